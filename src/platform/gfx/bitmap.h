@@ -1,0 +1,58 @@
+// Pixels in memory: 32 bits a pixel (see color.h), or 1 bit a pixel with the leftmost pixel in the highest bit
+// and 1 meaning white. Rows run top to bottom and are padded to 4 bytes. A bitmap owns its pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/geometry.h"
+
+namespace qs::gfx {
+
+enum class PixelFormat : uint8_t { mono = 1, rgb32 = 32 };
+
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(PixelFormat format, Size size)
+        : format_(format),
+          size_(clamped(size)),
+          stride_(row_bytes(format, size_.width)),
+          words_(stride_ / 4 * static_cast<size_t>(size_.height)) {}
+
+    PixelFormat format() const { return format_; }
+    bool is_mono() const { return format_ == PixelFormat::mono; }
+    Size size() const { return size_; }
+    int32_t width() const { return size_.width; }
+    int32_t height() const { return size_.height; }
+    Rect bounds() const { return Rect::at({}, size_); }
+    size_t stride() const { return stride_; }
+    bool empty() const { return words_.empty(); }
+
+    std::span<uint8_t> bytes() { return {reinterpret_cast<uint8_t*>(words_.data()), words_.size() * 4}; }
+    std::span<const uint8_t> bytes() const {
+        return {reinterpret_cast<const uint8_t*>(words_.data()), words_.size() * 4};
+    }
+    uint8_t* row(int32_t y) { return bytes().data() + stride_ * static_cast<size_t>(y); }
+    const uint8_t* row(int32_t y) const { return bytes().data() + stride_ * static_cast<size_t>(y); }
+    Pixel* row32(int32_t y) { return words_.data() + stride_ / 4 * static_cast<size_t>(y); }
+    const Pixel* row32(int32_t y) const { return words_.data() + stride_ / 4 * static_cast<size_t>(y); }
+
+    static size_t row_bytes(PixelFormat format, int32_t width) {
+        const size_t bits = static_cast<size_t>(width) * static_cast<size_t>(format);
+        return (bits + 31) / 32 * 4;
+    }
+
+private:
+    static Size clamped(Size size) { return {size.width > 0 ? size.width : 0, size.height > 0 ? size.height : 0}; }
+
+    PixelFormat format_ = PixelFormat::rgb32;
+    Size size_;
+    size_t stride_ = 0;
+    std::vector<uint32_t> words_;  // words, so that colour rows are read as pixels without casting
+};
+
+}  // namespace qs::gfx
