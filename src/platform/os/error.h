@@ -28,8 +28,12 @@ enum class [[nodiscard]] Error : int32_t{
     invalid_parameter = 87,
     disk_full = 112,
     invalid_name = 123,
+    mod_not_found = 126,
+    proc_not_found = 127,
     folder_not_empty = 145,
     already_exists = 183,
+    bad_exe_format = 193,
+    privilege_not_held = 1314,
 };
 
 constexpr bool failed(Error error) { return error != Error::none; }
