@@ -9,15 +9,35 @@
 
 namespace qs {
 
-enum class [[nodiscard]] Error : int32_t{
-    none = 0,           invalid_function = 1,    file_not_found = 2,
-    path_not_found = 3, too_many_open_files = 4, access_denied = 5,
-    invalid_handle = 6, invalid_data = 13,       out_of_memory = 8,
-    invalid_drive = 15, write_protected = 19,    not_ready = 21,
-    write_fault = 29,   read_fault = 30,         sharing_violation = 32,
-    file_exists = 80,   invalid_parameter = 87,  disk_full = 112,
-    invalid_name = 123, folder_not_empty = 145,  already_exists = 183,
+// clang-format off
+enum class [[nodiscard]] Error : int32_t {
+    none = 0,
+    invalid_function = 1,
+    file_not_found = 2,
+    path_not_found = 3,
+    too_many_open_files = 4,
+    access_denied = 5,
+    invalid_handle = 6,
+    out_of_memory = 8,
+    invalid_data = 13,
+    invalid_drive = 15,
+    write_protected = 19,
+    not_ready = 21,
+    write_fault = 29,
+    read_fault = 30,
+    sharing_violation = 32,
+    file_exists = 80,
+    invalid_parameter = 87,
+    disk_full = 112,
+    invalid_name = 123,
+    mod_not_found = 126,
+    proc_not_found = 127,
+    folder_not_empty = 145,
+    already_exists = 183,
+    bad_exe_format = 193,
+    privilege_not_held = 1314,
 };
+// clang-format on
 
 constexpr bool failed(Error error) { return error != Error::none; }
 

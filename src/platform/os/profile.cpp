@@ -1,0 +1,265 @@
+#include "platform/os/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/os/case_blind.h"
+#include "platform/os/scope.h"
+
+namespace qs::os {
+namespace {
+
+constexpr std::string_view blanks = " \t";
+constexpr std::string_view line_end = "\r\n";
+
+std::string_view trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string_view without_trailing_blanks(std::string_view text) {
+    const size_t last = text.find_last_not_of(blanks);
+    return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+std::string_view without_matching_quotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+Error error_of_errno(int number) {
+    switch (number) {
+        case ENOENT:
+        case ENOTDIR: return Error::path_not_found;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return Error::access_denied;
+        case EROFS: return Error::write_protected;
+        case ENOSPC:
+        case EDQUOT: return Error::disk_full;
+        case ENOMEM: return Error::out_of_memory;
+        case EMFILE:
+        case ENFILE: return Error::too_many_open_files;
+        case ENAMETOOLONG: return Error::invalid_name;
+        default: return Error::write_fault;
+    }
+}
+
+bool write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+Profile::Profile(std::string_view text) {
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines_.push_back(parse_line(line));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+Profile::Line Profile::parse_line(std::string_view text) {
+    Line line{.text = std::string{text}};
+    const std::string_view content = trimmed(text);
+    if (content.empty() || content.front() == ';') return line;
+    if (content.front() == '[') {
+        line.kind = LineKind::heading;
+        line.name = trimmed(content.substr(1, content.find(']') - 1));
+        return line;
+    }
+    // A line without "=" is a key without a value.
+    const size_t equals = content.find('=');
+    line.kind = LineKind::entry;
+    line.name = trimmed(content.substr(0, equals));
+    if (equals != std::string_view::npos) line.value = trimmed(content.substr(equals + 1));
+    return line;
+}
+
+Profile::Line Profile::entry_line(std::string_view key, std::string_view value) {
+    std::string text{key};
+    text.append("=").append(value);
+    return parse_line(text);
+}
+
+std::string Profile::text() const {
+    std::string text;
+    for (const Line& line : lines_) text.append(line.text).append(line_end);
+    return text;
+}
+
+std::optional<std::pair<size_t, size_t>> Profile::find_section(std::string_view section) const {
+    for (size_t heading = 0; heading < lines_.size(); ++heading) {
+        if (lines_[heading].kind != LineKind::heading || !equal_case_blind(lines_[heading].name, section)) continue;
+        size_t last = heading + 1;
+        while (last < lines_.size() && lines_[last].kind != LineKind::heading) ++last;
+        return std::pair{heading + 1, last};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> Profile::value(std::string_view section, std::string_view key) const {
+    const auto lines = find_section(section);
+    if (!lines) return std::nullopt;
+    for (size_t i = lines->first; i < lines->second; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == LineKind::entry && equal_case_blind(line.name, key)) return line.value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> Profile::section_names() const {
+    std::vector<std::string_view> names;
+    for (const Line& line : lines_) {
+        if (line.kind == LineKind::heading) names.push_back(line.name);
+    }
+    return names;
+}
+
+std::vector<std::string_view> Profile::key_names(std::string_view section) const {
+    std::vector<std::string_view> names;
+    if (const auto lines = find_section(section)) {
+        for (size_t i = lines->first; i < lines->second; ++i) {
+            if (lines_[i].kind == LineKind::entry) names.push_back(lines_[i].name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> Profile::entries(std::string_view section) const {
+    std::vector<std::string> entries;
+    if (const auto lines = find_section(section)) {
+        for (size_t i = lines->first; i < lines->second; ++i) {
+            if (lines_[i].kind == LineKind::entry) entries.push_back(lines_[i].name + "=" + lines_[i].value);
+        }
+    }
+    return entries;
+}
+
+void Profile::set_value(std::string_view section, std::string_view key, std::string_view value) {
+    const auto lines = find_section(section);
+    if (!lines) {
+        if (!lines_.empty() && !trimmed(lines_.back().text).empty()) lines_.push_back({});
+        lines_.push_back(parse_line("[" + std::string{section} + "]"));
+        lines_.push_back(entry_line(key, value));
+        return;
+    }
+    size_t after_last_entry = lines->first;
+    for (size_t i = lines->first; i < lines->second; ++i) {
+        Line& line = lines_[i];
+        if (line.kind != LineKind::entry) continue;
+        if (equal_case_blind(line.name, key)) {
+            line = entry_line(line.name, value);
+            return;
+        }
+        after_last_entry = i + 1;
+    }
+    lines_.insert(lines_.begin() + static_cast<ptrdiff_t>(after_last_entry), entry_line(key, value));
+}
+
+void Profile::erase_key(std::string_view section, std::string_view key) {
+    const auto lines = find_section(section);
+    if (!lines) return;
+    for (size_t i = lines->first; i < lines->second; ++i) {
+        if (lines_[i].kind == LineKind::entry && equal_case_blind(lines_[i].name, key)) {
+            lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void Profile::erase_section(std::string_view section) {
+    if (const auto lines = find_section(section)) {
+        lines_.erase(lines_.begin() + static_cast<ptrdiff_t>(lines->first - 1),
+                     lines_.begin() + static_cast<ptrdiff_t>(lines->second));
+    }
+}
+
+// A missing file is an empty profile; one that is there but cannot be read is an error, so that nothing overwrites it.
+Result<Profile> load_profile(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return errno == ENOENT ? Result<Profile>{Profile{}} : Result<Profile>{Error::access_denied};
+    ScopeExit close_file{[&] { ::close(descriptor); }};
+    std::string text;
+    char block[4096];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block, sizeof block);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return Error::read_fault;
+        if (count == 0) return Profile{text};
+        text.append(block, static_cast<size_t>(count));
+    }
+}
+
+Profile read_profile(const std::filesystem::path& file) { return load_profile(file).value_or(Profile{}); }
+
+Error write_profile(const std::filesystem::path& file, const Profile& profile) {
+    // The new text goes to a file of its own beside the old one, which it replaces only once it is safely written.
+    std::string temporary = file.string() + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return error_of_errno(errno);
+    ScopeExit remove_temporary{[&] { ::unlink(temporary.c_str()); }};
+    const bool written = write_all(descriptor, profile.text()) && ::fsync(descriptor) == 0;
+    const int write_errno = errno;
+    if (::close(descriptor) != 0 || !written) return error_of_errno(written ? errno : write_errno);
+    ::chmod(temporary.c_str(), 0644);
+    if (::rename(temporary.c_str(), file.c_str()) != 0) return error_of_errno(errno);
+    remove_temporary.dismiss();
+    return Error::none;
+}
+
+std::string profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                           std::string_view fallback, size_t size) {
+    const Profile profile = read_profile(file);
+    const std::optional<std::string_view> value = profile.value(section, key);
+    const std::string_view text = value ? without_matching_quotes(*value) : without_trailing_blanks(fallback);
+    return std::string{text.substr(0, size > 0 ? size - 1 : 0)};
+}
+
+int32_t profile_int(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    int32_t fallback) {
+    const Profile profile = read_profile(file);
+    const std::optional<std::string_view> value = profile.value(section, key);
+    if (!value) return fallback;
+    std::string_view digits = *value;
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    // Digits beyond what 32 bits hold wrap, as the system's own conversion does.
+    uint32_t number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') break;
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return static_cast<int32_t>(negative ? 0u - number : number);
+}
+
+Error write_profile_string(const std::filesystem::path& file, std::string_view section,
+                           std::optional<std::string_view> key, std::optional<std::string_view> value) {
+    Result<Profile> loaded = load_profile(file);
+    if (!loaded) return loaded.error();
+    Profile& profile = *loaded;
+    if (!key) {
+        profile.erase_section(section);
+    } else if (!value) {
+        profile.erase_key(section, *key);
+    } else {
+        profile.set_value(section, *key, *value);
+    }
+    return write_profile(file, profile);
+}
+
+}  // namespace qs::os
