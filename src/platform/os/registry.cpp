@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "platform/os/case_blind.h"
+#include "platform/os/home.h"
 #include "platform/os/integers.h"
 #include "platform/os/profile.h"
 #include "platform/os/scope.h"
@@ -168,18 +168,7 @@ Error change_registry(Change change) {
 
 std::filesystem::path registry_file() {
     State& registry = state();
-    if (!registry.file) {
-        std::filesystem::path home;
-        if (const char* value = std::getenv("QUILLSCAPE_HOME"); value != nullptr && *value != '\0') {
-            home = value;
-        } else if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-            home = std::filesystem::path{data} / "quillscape";
-        } else {
-            const char* user_home = std::getenv("HOME");
-            home = std::filesystem::path{user_home != nullptr ? user_home : "."} / ".local/share/quillscape";
-        }
-        registry.file = home / "registry";
-    }
+    if (!registry.file) registry.file = quillscape_home() / "registry";
     return *registry.file;
 }
 

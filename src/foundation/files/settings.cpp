@@ -1,0 +1,132 @@
+#include "foundation/files/settings.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "platform/os/home.h"
+#include "platform/os/profile.h"
+
+namespace qs {
+namespace {
+
+constexpr std::string_view settings_file_name = "Q35W.INI";
+constexpr std::string_view windows_folder = "C:\\WINDOWS\\";
+constexpr std::string_view system_folder = "C:\\WINDOWS\\SYSTEM32\\";
+constexpr std::string_view host_root_drive = "Z:";
+
+struct Settings {
+    std::optional<std::filesystem::path> file;  // present while the file is known to be there
+    bool creation_tried = false;
+};
+
+Settings& settings() {
+    static Settings state;
+    return state;
+}
+
+// Drive C: is the folder c/ of the player's home, its Windows folder made on demand.
+std::filesystem::path host_windows_folder() { return os::quillscape_home() / "c" / "WINDOWS"; }
+
+std::filesystem::path host_settings_file() { return host_windows_folder() / settings_file_name; }
+
+bool can_read(const std::filesystem::path& file) { return ::access(file.c_str(), R_OK) == 0; }
+
+void set_folder(std::string& path, std::string_view folder) {
+    const size_t name = path.find_last_of("\\:");
+    path = std::string{folder} + path.substr(name == std::string::npos ? 0 : name + 1);
+}
+
+std::string_view without_extension(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+void ini_open() {
+    const std::filesystem::path file = host_settings_file();
+    settings() = {};
+    if (can_read(file)) settings().file = file;
+}
+
+void ini_close() { settings() = {}; }
+
+std::string ini_get_string(std::string_view section, std::string_view key, std::string_view fallback, size_t size) {
+    if (const auto& file = settings().file) return os::profile_string(*file, section, key, fallback, size);
+    return std::string{fallback.substr(0, size > 0 ? size - 1 : 0)};
+}
+
+std::string ini_get_string(const TextSetting& setting) {
+    return ini_get_string(setting.section, setting.key, setting.fallback, setting.size);
+}
+
+int32_t ini_get_int(std::string_view section, std::string_view key, uint16_t fallback) {
+    if (const auto& file = settings().file) return os::profile_int(*file, section, key, fallback);
+    return fallback;
+}
+
+int32_t ini_get_int(const NumberSetting& setting) {
+    return ini_get_int(setting.section, setting.key, setting.fallback);
+}
+
+bool ini_put_string(std::string_view section, std::string_view key, std::string_view value) {
+    Settings& state = settings();
+    if (!state.file && !state.creation_tried) {
+        state.creation_tried = true;
+        const std::filesystem::path file = host_settings_file();
+        std::error_code failure;
+        std::filesystem::create_directories(file.parent_path(), failure);
+        if (!failure) state.file = file;
+    }
+    if (!state.file) return false;
+    return !failed(os::write_profile_string(*state.file, section, key, value));
+}
+
+bool ini_put_string(const TextSetting& setting, std::string_view value) {
+    return ini_put_string(setting.section, setting.key, value);
+}
+
+SoundBufferSettings ini_sound_buffers() {
+    constexpr int32_t fewest = 2, most = 32, smallest = 1024, largest = 65535;
+    const SoundBufferSettings read{ini_get_int(setting::sound_buffer_count), ini_get_int(setting::sound_buffer_size)};
+    if (read.count < fewest || read.count > most || read.size < smallest || read.size > largest) {
+        return {setting::sound_buffer_count.fallback, setting::sound_buffer_size.fallback};
+    }
+    return read;
+}
+
+std::string ini_records_location(std::string_view piece_file_name) {
+    const TextSetting& setting = setting::records_location;
+    std::string own = ini_get_string(without_extension(piece_file_name), setting.key, "", setting.size);
+    return !own.empty() ? own : ini_get_string(setting);
+}
+
+PieceSearchPaths ini_search_paths(std::string_view piece_file_name) {
+    const TextSetting& setting = setting::search_path;
+    return {ini_get_string(piece_file_name, setting.key, "", setting.size), ini_get_string(setting)};
+}
+
+void ini_set_program_folder(std::string& path) {
+    // The host's root is drive Z:, so the executable's Windows path is its host path under that drive.
+    std::error_code failure;
+    std::string folder{host_root_drive};
+    folder += std::filesystem::read_symlink("/proc/self/exe", failure).parent_path().string();
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    if (!folder.ends_with('\\')) folder += '\\';
+    set_folder(path, folder);
+}
+
+void ini_set_windows_folder(std::string& path) { set_folder(path, windows_folder); }
+
+void ini_set_system_folder(std::string& path) { set_folder(path, system_folder); }
+
+std::string ini_file_path() {
+    std::string path{settings_file_name};
+    ini_set_windows_folder(path);
+    return path;
+}
+
+}  // namespace qs
