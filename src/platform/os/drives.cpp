@@ -1,6 +1,5 @@
 #include "platform/os/drives.h"
 
-
 #include <array>
 #include <cstdlib>
 #include <filesystem>
