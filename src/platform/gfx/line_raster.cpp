@@ -1,0 +1,212 @@
+// Lines and polygons: the digital line, polylines with thin, styled and wide pens, and polygon outlines.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gfx/polygon_fill.h"
+#include "platform/gfx/raster_figure.h"
+
+namespace qs::gfx::raster {
+
+namespace {
+
+int64_t sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// Joins single pixels painted one after another into runs, so that a horizontal line reaches the sink as one run.
+class PixelRuns {
+public:
+    explicit PixelRuns(SpanSink& sink) : sink_(sink) {}
+    ~PixelRuns() { flush(); }
+
+    void pixel(Ink ink, Point p) {
+        if (open_ && ink == ink_ && p.y == y_ && (p.x == right_ || p.x == left_ - 1)) {
+            left_ = std::min(left_, p.x);
+            right_ = std::max(right_, p.x + 1);
+            return;
+        }
+        flush();
+        open_ = true;
+        ink_ = ink;
+        y_ = p.y;
+        left_ = p.x;
+        right_ = p.x + 1;
+    }
+
+private:
+    void flush() {
+        if (open_) sink_.span(ink_, y_, left_, right_);
+        open_ = false;
+    }
+
+    SpanSink& sink_;
+    bool open_ = false;
+    Ink ink_ = Ink::pen;
+    int32_t y_ = 0, left_ = 0, right_ = 0;
+};
+
+// A polyline or a polygon as a figure.
+class PolyFigure final : public Figure {
+public:
+    PolyFigure(std::span<const Point> points, bool closed, PolygonRule mode, uint32_t phase)
+        : points_(points), closed_(closed), mode_(mode), phase_(phase) {
+        bounds_ = {points[0].x, points[0].y, points[0].x, points[0].y};
+        for (Point p : points) {
+            bounds_.left = std::min(bounds_.left, p.x);
+            bounds_.top = std::min(bounds_.top, p.y);
+            bounds_.right = std::max(bounds_.right, p.x);
+            bounds_.bottom = std::max(bounds_.bottom, p.y);
+        }
+        ++bounds_.right;
+        ++bounds_.bottom;
+    }
+
+    Rect bounds() const override { return bounds_; }
+
+    void outline_row(int32_t y, Runs& out) const override {
+        for (size_t i = 0; i < segments(); ++i) {
+            const Point a = points_[i];
+            const Point b = points_[(i + 1) % points_.size()];
+            if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+            DigitalLine{a, b}.row(y, out);
+        }
+    }
+
+    void inside_row(int32_t y, Runs& out) const override {
+        if (closed_) polygon_row(points_, mode_, y, crossings_, out);
+    }
+
+    void solid_row(int32_t y, Runs& out) const override { inside_row(y, out); }
+
+    // Segment by segment, each without its last pixel, the dashes running on from one to the next.
+    void stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const override {
+        const StylePattern pattern{pen.styled() ? pen.style : PenStyle::solid, phase_};
+        PixelRuns runs{sink};
+        uint64_t travelled = 0;
+        for (size_t i = 0; i < segments(); ++i) {
+            const DigitalLine line{points_[i], points_[(i + 1) % points_.size()]};
+            int64_t first = 0, last = 0;
+            line.steps_within(clip, first, last);
+            last = std::min(last, line.steps() - 1);
+            for (int64_t step = first; step <= last; ++step) {
+                const Point p = line.pixel(step);
+                if (!clip.contains(p)) continue;
+                runs.pixel(pattern.on(travelled + static_cast<uint64_t>(step)) ? Ink::pen : Ink::pen_gap, p);
+            }
+            travelled += static_cast<uint64_t>(line.steps());
+        }
+    }
+
+private:
+    size_t segments() const { return closed_ ? points_.size() : points_.size() - 1; }
+
+    std::span<const Point> points_;
+    bool closed_;
+    PolygonRule mode_;
+    uint32_t phase_;
+    Rect bounds_;
+    mutable std::vector<PolygonCrossing> crossings_;
+};
+
+bool all_within_range(std::span<const Point> points) {
+    return std::all_of(points.begin(), points.end(), [](Point p) { return within_range(p); });
+}
+
+}  // namespace
+
+DigitalLine::DigitalLine(Point from, Point to)
+    : from_(from), dx_(int64_t{to.x} - from.x), dy_(int64_t{to.y} - from.y) {
+    major_ = std::max(std::abs(dx_), std::abs(dy_));
+    x_major_ = std::abs(dx_) >= std::abs(dy_);
+}
+
+Point DigitalLine::pixel(int64_t step) const {
+    if (major_ == 0) return from_;
+    if (x_major_) {
+        return {static_cast<int32_t>(from_.x + step * sign(dx_)),
+                static_cast<int32_t>(from_.y + round_half_down(step * dy_, major_))};
+    }
+    return {static_cast<int32_t>(from_.x + round_half_down(step * dx_, major_)),
+            static_cast<int32_t>(from_.y + step * sign(dy_))};
+}
+
+void DigitalLine::steps_within(Rect clip, int64_t& first, int64_t& last) const {
+    const int64_t start = x_major_ ? from_.x : from_.y;
+    const int64_t low = x_major_ ? clip.left : clip.top;
+    const int64_t high = int64_t{x_major_ ? clip.right : clip.bottom} - 1;
+    const int64_t direction = x_major_ ? sign(dx_) : sign(dy_);
+    if (direction >= 0) {
+        first = low - start;
+        last = high - start;
+    } else {
+        first = start - high;
+        last = start - low;
+    }
+    if (major_ == 0) {
+        first = std::max<int64_t>(first, 0);
+        last = std::min<int64_t>(last, 0);
+        if (!clip.contains(from_)) last = first - 1;
+        return;
+    }
+    first = std::max<int64_t>(first, 0);
+    last = std::min(last, major_);
+}
+
+void DigitalLine::row(int32_t y, Runs& out) const {
+    if (!x_major_) {
+        const int64_t step = (y - int64_t{from_.y}) * sign(dy_);
+        if (step >= 0 && step <= major_) out.add_pixel(pixel(step).x);
+        return;
+    }
+    // Along an x-major line y changes monotonically; find the first step on the row and the first one beyond it.
+    const int64_t down = dy_ >= 0 ? 1 : -1;
+    const auto first_reaching = [&](int64_t target) {
+        int64_t low = 0, high = major_ + 1;
+        while (low < high) {
+            const int64_t mid = low + (high - low) / 2;
+            if ((int64_t{pixel(mid).y} - target) * down >= 0) {
+                high = mid;
+            } else {
+                low = mid + 1;
+            }
+        }
+        return low;
+    };
+    const int64_t begin = first_reaching(y);
+    const int64_t end = first_reaching(y + down);
+    if (begin >= end || begin > major_) return;
+    const int64_t x0 = pixel(begin).x;
+    const int64_t x1 = pixel(end - 1).x;
+    out.add(std::min(x0, x1), std::max(x0, x1) + 1);
+}
+
+}  // namespace qs::gfx::raster
+
+namespace qs::gfx {
+
+using namespace raster;
+
+Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink, uint32_t style_phase) {
+    if (!all_within_range(points)) return Error::invalid_parameter;
+    if (points.size() < 2 || !pen.draws()) return Error::none;
+    pen = bounded(pen);
+    const PolyFigure figure{points, false, PolygonRule::alternate, style_phase};
+    if (pen.wide()) {
+        paint_figure(figure, pen, false, clip, sink);
+    } else {
+        figure.stroke_thin(pen, clip, sink);
+    }
+    return Error::none;
+}
+
+uint32_t polyline_style_length(std::span<const Point> points) {
+    uint64_t length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += static_cast<uint64_t>(DigitalLine{points[i - 1], points[i]}.steps());
+    return static_cast<uint32_t>(length);
+}
+
+Error raster_polygon(std::span<const Point> points, PolygonRule mode, Stroke pen, bool fill, Rect clip, SpanSink& sink) {
+    if (points.size() < 2 || !all_within_range(points)) return Error::invalid_parameter;
+    paint_figure(PolyFigure{points, true, mode, 0}, bounded(pen), fill, clip, sink);
+    return Error::none;
+}
+
+}  // namespace qs::gfx

@@ -1,0 +1,233 @@
+// Pens: runs of pixels, dash patterns, the round nib of wide pens, and painting a figure with a pen and a brush.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/gfx/raster_figure.h"
+
+namespace qs::gfx::raster {
+
+namespace {
+
+int32_t clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+void emit(SpanSink& sink, Ink ink, int32_t y, const Runs& runs) {
+    for (const Run& run : runs.runs()) sink.span(ink, y, run.left, run.right);
+}
+
+// Alternating lengths of dash and gap, in pixels, starting with a dash.
+constexpr std::array<uint8_t, 2> dash_lengths{18, 6};
+constexpr std::array<uint8_t, 2> dot_lengths{3, 3};
+constexpr std::array<uint8_t, 4> dash_dot_lengths{9, 6, 3, 6};
+constexpr std::array<uint8_t, 6> dash_dot_dot_lengths{9, 3, 3, 3, 3, 3};
+
+}  // namespace
+
+void Runs::add(int64_t left, int64_t right) {
+    if (right <= left) return;
+    runs_.push_back({clamp32(left), clamp32(right)});
+}
+
+void Runs::add(const Runs& other) { runs_.insert(runs_.end(), other.runs_.begin(), other.runs_.end()); }
+
+void Runs::normalize() {
+    if (runs_.size() < 2) return;
+    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
+    size_t kept = 0;
+    for (size_t i = 1; i < runs_.size(); ++i) {
+        if (runs_[i].left <= runs_[kept].right) {
+            runs_[kept].right = std::max(runs_[kept].right, runs_[i].right);
+        } else {
+            runs_[++kept] = runs_[i];
+        }
+    }
+    runs_.resize(kept + 1);
+}
+
+void Runs::subtract(const Runs& other) {
+    if (other.empty() || empty()) return;
+    std::vector<Run> result;
+    auto cut = other.runs_.begin();
+    for (Run run : runs_) {
+        while (cut != other.runs_.end() && cut->right <= run.left) ++cut;
+        for (auto c = cut; c != other.runs_.end() && c->left < run.right; ++c) {
+            if (c->left > run.left) result.push_back({run.left, c->left});
+            run.left = std::max(run.left, c->right);
+        }
+        if (run.left < run.right) result.push_back(run);
+    }
+    runs_ = std::move(result);
+}
+
+void Runs::clip(int32_t left, int32_t right) {
+    size_t kept = 0;
+    for (Run run : runs_) {
+        run.left = std::max(run.left, left);
+        run.right = std::min(run.right, right);
+        if (run.left < run.right) runs_[kept++] = run;
+    }
+    runs_.resize(kept);
+}
+
+StylePattern::StylePattern(PenStyle style, uint32_t phase) {
+    switch (style) {
+        case PenStyle::dash: lengths_ = dash_lengths; break;
+        case PenStyle::dot: lengths_ = dot_lengths; break;
+        case PenStyle::dash_dot: lengths_ = dash_dot_lengths; break;
+        case PenStyle::dash_dot_dot: lengths_ = dash_dot_dot_lengths; break;
+        default: return;
+    }
+    period_ = 0;
+    for (uint8_t length : lengths_) period_ += length;
+    phase_ = phase % period_;
+}
+
+bool StylePattern::on(uint64_t pixel) const {
+    if (lengths_.empty()) return true;
+    uint32_t at = static_cast<uint32_t>((pixel + phase_) % period_);
+    for (size_t i = 0; i < lengths_.size(); ++i) {
+        if (at < lengths_[i]) return i % 2 == 0;
+        at -= lengths_[i];
+    }
+    return true;
+}
+
+void Figure::solid_row(int32_t y, Runs& out) const {
+    outline_row(y, out);
+    inside_row(y, out);
+}
+
+bool Figure::walk(std::vector<Point>&) const { return false; }
+
+void Figure::stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const {
+    std::vector<Point> path;
+    if (pen.styled() && walk(path)) {
+        const StylePattern pattern{pen.style, 0};
+        for (size_t i = 0; i < path.size(); ++i) {
+            const Point p = path[i];
+            if (clip.contains(p)) sink.span(pattern.on(i) ? Ink::pen : Ink::pen_gap, p.y, p.x, p.x + 1);
+        }
+        return;
+    }
+    const Rect area = bounds().intersection(clip);
+    Runs row;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        row.clear();
+        outline_row(y, row);
+        row.normalize();
+        row.clip(area.left, area.right);
+        emit(sink, Ink::pen, y, row);
+    }
+}
+
+// The pixels whose centres lie inside a circle `width` across; for an even width its centre is half a pixel up and
+// to the left of the origin.
+Nib::Nib(int32_t width) : top_(-(width / 2)) {
+    const int64_t shift = width % 2 == 0 ? 1 : 0;
+    const int64_t diameter_squared = int64_t{width} * width;
+    for (int32_t dy = top_; dy <= (width - 1) / 2; ++dy) {
+        const int64_t y2 = 2 * int64_t{dy} + shift;
+        // The widest reach |2 dx + shift| whose square with y2's stays below the diameter's; it has shift's parity.
+        const int64_t room = diameter_squared - y2 * y2;
+        int64_t reach = static_cast<int64_t>(std::sqrt(static_cast<double>(room)));
+        while (reach * reach >= room) --reach;
+        while ((reach + 1) * (reach + 1) < room) ++reach;
+        if ((reach - shift) % 2 != 0) --reach;
+        const int32_t left = static_cast<int32_t>(floor_div(-reach - shift, 2));
+        const int32_t right = static_cast<int32_t>(floor_div(reach - shift, 2));
+        rows_.push_back(reach < 0 ? Run{0, 0} : Run{left, right + 1});
+    }
+}
+
+void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink& sink) {
+    const Rect shape = figure.bounds();
+    Runs row;
+    Runs outline;
+    if (!pen.draws()) {
+        if (!fill) return;
+        const Rect area = shape.intersection(clip);
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            row.clear();
+            figure.solid_row(y, row);
+            row.normalize();
+            row.clip(area.left, area.right);
+            emit(sink, Ink::brush, y, row);
+        }
+        return;
+    }
+
+    if (!pen.wide()) {
+        if (fill) {
+            const Rect area = shape.intersection(clip);
+            for (int32_t y = area.top; y < area.bottom; ++y) {
+                row.clear();
+                outline.clear();
+                figure.inside_row(y, row);
+                figure.outline_row(y, outline);
+                row.normalize();
+                outline.normalize();
+                row.subtract(outline);
+                row.clip(area.left, area.right);
+                emit(sink, Ink::brush, y, row);
+            }
+        }
+        figure.stroke_thin(pen, clip, sink);
+        return;
+    }
+
+    // A wide pen is its nib stamped on every pixel of the thin outline; the brush fills what it leaves inside.
+    const Nib nib{pen.width};
+    const int32_t reach_before = pen.width / 2;
+    const int32_t reach_after = (pen.width - 1) / 2;
+    const Rect area = Rect{wrapping_sub(shape.left, reach_before), wrapping_sub(shape.top, reach_before),
+                           wrapping_add(shape.right, reach_after), wrapping_add(shape.bottom, reach_after)}
+                          .intersection(clip);
+    if (area.empty()) return;
+
+    const int32_t first_outline_row = area.top - reach_after;
+    std::vector<Runs> outline_rows(static_cast<size_t>(area.height()) + static_cast<size_t>(pen.width));
+    for (size_t i = 0; i < outline_rows.size(); ++i) {
+        const int32_t y = first_outline_row + static_cast<int32_t>(i);
+        if (y < shape.top || y >= shape.bottom) continue;
+        figure.outline_row(y, outline_rows[i]);
+        outline_rows[i].normalize();
+    }
+
+    Runs stroke;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        stroke.clear();
+        for (int32_t dy = nib.top(); dy < nib.bottom(); ++dy) {
+            const Run tip = nib.row(dy);
+            for (const Run& run : outline_rows[static_cast<size_t>(y - dy - first_outline_row)].runs()) {
+                stroke.add(int64_t{run.left} + tip.left, int64_t{run.right} - 1 + tip.right);
+            }
+        }
+        stroke.normalize();
+        if (fill) {
+            row.clear();
+            figure.inside_row(y, row);
+            row.normalize();
+            row.subtract(stroke);
+            row.clip(area.left, area.right);
+            emit(sink, Ink::brush, y, row);
+        }
+        stroke.clip(area.left, area.right);
+        emit(sink, Ink::pen, y, stroke);
+    }
+}
+
+Stroke bounded(Stroke pen) {
+    constexpr int32_t max_pen_width = 1 << 13;
+    pen.width = std::clamp(pen.width, 1, max_pen_width);
+    return pen;
+}
+
+bool within_range(Point p) {
+    return p.x >= -max_coordinate && p.x <= max_coordinate && p.y >= -max_coordinate && p.y <= max_coordinate;
+}
+
+bool within_range(const Rect& r) { return within_range(r.top_left()) && within_range(r.bottom_right()); }
+
+}  // namespace qs::gfx::raster

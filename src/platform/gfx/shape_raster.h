@@ -1,0 +1,76 @@
+// The shape rasteriser: lines, rectangles, rounded rectangles, ellipses, arcs, pies and polygons turned into
+// horizontal runs of device pixels. It knows nothing of colours or raster operations; a sink receives each run with
+// the ink it is to be painted in, and the device context decides what that ink means.
+//
+// Conventions kept from the system that pieces were made on, since pieces rely on exact edges:
+// - pixel centres lie on integer coordinates; a line from A to B lights A but not B;
+// - a bounding box holds its left and top edges but not its right and bottom ones; the outline of a box shape runs
+//   along its inner pixels, and without a pen the filled shape is one pixel narrower and lower;
+// - a polygon fills the pixels whose centres lie inside it, those on a left or top edge included;
+// - pens wider than one pixel are round, with round ends and joins, and are always solid;
+// - arcs run counter-clockwise, as seen on the screen, from the radial through the start point to the radial through
+//   the end point.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/gfx/gdi_objects.h"
+#include "platform/gfx/geometry.h"
+#include "platform/os/error.h"
+
+namespace qs::gfx {
+
+enum class Ink : uint8_t {
+    brush,    // the inside of a shape
+    pen,      // the outline, or a line
+    pen_gap,  // the gaps of a dashed or dotted pen: painted in the background colour, unless it is transparent
+};
+
+class SpanSink {
+public:
+    virtual ~SpanSink() = default;
+    // Paints the pixels from `left` up to, but not including, `right` on row `y`. Runs of one shape and ink never
+    // overlap, and a shape paints no pixel with two inks.
+    virtual void span(Ink ink, int32_t y, int32_t left, int32_t right) = 0;
+};
+
+struct Stroke {
+    PenStyle style = PenStyle::solid;
+    int32_t width = 1;  // 0 draws as 1
+
+    bool draws() const { return style != PenStyle::null; }
+    bool wide() const { return draws() && width > 1; }
+    bool styled() const { return !wide() && style >= PenStyle::dash && style <= PenStyle::dash_dot_dot; }
+};
+
+// Which pixels inside a polygon's edges it fills: those that the edges surround an odd number of times, or any number.
+enum class PolygonRule : uint8_t { alternate, winding };
+
+enum class ArcShape : uint8_t { arc, pie };
+
+// Coordinates beyond this many pixels from the origin cannot be drawn; shapes that reach so far draw nothing and
+// answer invalid_parameter.
+inline constexpr int32_t max_coordinate = 1 << 27;
+
+// Every function paints only inside `clip` and answers invalid_parameter, painting nothing, when a coordinate is out
+// of range.
+
+// Line segments from each point to the next. A thin pen leaves out the last point of every segment, so a closed
+// polyline paints its corner once; the dashes of a styled pen run on from one segment to the next, starting
+// `style_phase` pixels into the pattern. A wide pen paints the whole polyline as one area.
+Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink, uint32_t style_phase = 0);
+
+// The number of pixels a thin styled pen advances over the polyline (to carry the pattern into the next one).
+uint32_t polyline_style_length(std::span<const Point> points);
+
+Error raster_rectangle(Rect box, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+// `corner` is the size of the ellipse whose quarters round the corners.
+Error raster_round_rect(Rect box, Size corner, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+Error raster_ellipse(Rect box, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+// An arc of the ellipse in `box` (fill is ignored), or a pie: the arc closed by the radii to its ends.
+Error raster_arc(ArcShape shape, Rect box, Point start, Point end, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+// A closed polygon; the last point joins the first.
+Error raster_polygon(std::span<const Point> points, PolygonRule rule, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+
+}  // namespace qs::gfx
