@@ -174,9 +174,7 @@ private:
     }
 
     int64_t column_top(int64_t x) const { return nearest_up((double(cy2_) - column_reach(x)) / 2); }
-    int64_t column_bottom(int64_t x) const {
-        return nearest_down((double(cy2_) + column_reach(x)) / 2) + gap_y_;
-    }
+    int64_t column_bottom(int64_t x) const { return nearest_down((double(cy2_) + column_reach(x)) / 2) + gap_y_; }
     int64_t row_left(int64_t y) const { return nearest_up((double(cx2_) - row_reach(y)) / 2); }
     int64_t row_right(int64_t y) const { return nearest_down((double(cx2_) + row_reach(y)) / 2) + gap_x_; }
 
@@ -205,21 +203,28 @@ public:
         Runs curve;
         oval_.outline_row(y, curve);
         curve.normalize();
-        keep_swept(y, curve, out);
+        keep(y, curve, out, [&](Point p) { return swept(p); });
         if (shape_ == ArcShape::pie) {
             DigitalLine{centre_, first_}.row(y, out);
             DigitalLine{centre_, last_}.row(y, out);
+        } else if (shape_ == ArcShape::chord && !whole_) {
+            DigitalLine{first_, last_}.row(y, out);
         }
     }
 
     void inside_row(int32_t y, Runs& out) const override {
-        if (shape_ != ArcShape::pie) return;
+        if (shape_ == ArcShape::arc) return;
         Runs inside;
         oval_.inside_row(y, inside);
-        keep_swept(y, inside, out);
+        if (shape_ == ArcShape::pie) {
+            keep(y, inside, out, [&](Point p) { return swept(p); });
+        } else {
+            keep(y, inside, out, [&](Point p) { return beside_chord(p); });
+        }
     }
 
-    // The arc from its start, then for a pie the radius in to the centre and out again to the start.
+    // The arc from its start, then for a pie the radius in to the centre and out again to the start, for a chord the
+    // line back to the start.
     bool walk(std::vector<Point>& out) const override {
         std::vector<Point> curve;
         if (!oval_.walk_from(start_, curve)) return false;
@@ -229,6 +234,8 @@ public:
         if (shape_ == ArcShape::pie) {
             append_line(last_, centre_, out);
             append_line(centre_, first_, out);
+        } else if (shape_ == ArcShape::chord && !whole_) {
+            append_line(last_, first_, out);
         }
         return true;
     }
@@ -249,7 +256,19 @@ private:
         return !turns_before(start_, end_, d);
     }
 
-    void keep_swept(int32_t y, const Runs& runs, Runs& out) const {
+    // The arc runs counter-clockwise from its first point to its last, so what it closes off lies to the right of
+    // the chord from the first to the last.
+    bool beside_chord(Point p) const {
+        if (whole_) return true;
+        const Direction from = oval_.direction_of(first_);
+        const Direction to = oval_.direction_of(last_);
+        const Direction chord{to.x - from.x, to.y - from.y};
+        const Direction offset = oval_.direction_of(p);
+        return cross(chord, Direction{offset.x - from.x, offset.y - from.y}) <= 0;
+    }
+
+    template <typename Keep>
+    void keep(int32_t y, const Runs& runs, Runs& out, Keep keep_pixel) const {
         for (const Run& run : runs.runs()) {
             if (whole_) {
                 out.add(run.left, run.right);
@@ -257,9 +276,9 @@ private:
             }
             int32_t x = run.left;
             while (x < run.right) {
-                while (x < run.right && !swept({x, y})) ++x;
+                while (x < run.right && !keep_pixel(Point{x, y})) ++x;
                 const int32_t from = x;
-                while (x < run.right && swept({x, y})) ++x;
+                while (x < run.right && keep_pixel(Point{x, y})) ++x;
                 out.add(from, x);
             }
         }
@@ -333,7 +352,11 @@ Error raster_arc(ArcShape shape, Rect box, Point start, Point end, Stroke pen, b
     }
     Rect outline;
     if (!figure_box(box, pen, outline)) return Error::none;
-    const Oval oval{outline.left, outline.top, outline.right, outline.bottom, int64_t{outline.right} - outline.left + 1,
+    const Oval oval{outline.left,
+                    outline.top,
+                    outline.right,
+                    outline.bottom,
+                    int64_t{outline.right} - outline.left + 1,
                     int64_t{outline.bottom} - outline.top + 1};
     paint_figure(ArcFigure{oval, shape, start, end}, pen, fill, clip, sink);
     return Error::none;

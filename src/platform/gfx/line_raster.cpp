@@ -43,11 +43,12 @@ private:
     int32_t y_ = 0, left_ = 0, right_ = 0;
 };
 
-// A polyline or a polygon as a figure.
+// Polylines and polygons as a figure: a polyline is one open contour, a set of polygons one closed contour each.
 class PolyFigure final : public Figure {
 public:
-    PolyFigure(std::span<const Point> points, bool closed, PolygonRule mode, uint32_t phase)
-        : points_(points), closed_(closed), mode_(mode), phase_(phase) {
+    PolyFigure(std::span<const Point> points, std::span<const size_t> counts, bool closed, PolygonRule rule,
+               uint32_t phase)
+        : rule_(rule), phase_(phase) {
         bounds_ = {points[0].x, points[0].y, points[0].x, points[0].y};
         for (Point p : points) {
             bounds_.left = std::min(bounds_.left, p.x);
@@ -57,32 +58,44 @@ public:
         }
         ++bounds_.right;
         ++bounds_.bottom;
+        size_t first = 0;
+        for (size_t count : counts) {
+            const std::span<const Point> contour = points.subspan(first, count);
+            first += count;
+            for (size_t i = 0; i + 1 < contour.size(); ++i) edges_.push_back({contour[i], contour[i + 1]});
+            if (closed && contour.size() > 1) edges_.push_back({contour.back(), contour.front()});
+            contour_ends_.push_back(edges_.size());
+        }
+        closed_ = closed;
     }
 
     Rect bounds() const override { return bounds_; }
 
     void outline_row(int32_t y, Runs& out) const override {
-        for (size_t i = 0; i < segments(); ++i) {
-            const Point a = points_[i];
-            const Point b = points_[(i + 1) % points_.size()];
-            if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
-            DigitalLine{a, b}.row(y, out);
+        for (const PolygonEdge& edge : edges_) {
+            if (y < std::min(edge.from.y, edge.to.y) || y > std::max(edge.from.y, edge.to.y)) continue;
+            DigitalLine{edge.from, edge.to}.row(y, out);
         }
     }
 
     void inside_row(int32_t y, Runs& out) const override {
-        if (closed_) polygon_row(points_, mode_, y, crossings_, out);
+        if (closed_) polygon_row(edges_, rule_, y, crossings_, out);
     }
 
     void solid_row(int32_t y, Runs& out) const override { inside_row(y, out); }
 
-    // Segment by segment, each without its last pixel, the dashes running on from one to the next.
+    // Edge by edge, each without its last pixel; the dashes run on from one edge to the next of a contour.
     void stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const override {
         const StylePattern pattern{pen.styled() ? pen.style : PenStyle::solid, phase_};
         PixelRuns runs{sink};
         uint64_t travelled = 0;
-        for (size_t i = 0; i < segments(); ++i) {
-            const DigitalLine line{points_[i], points_[(i + 1) % points_.size()]};
+        size_t contour = 0;
+        for (size_t i = 0; i < edges_.size(); ++i) {
+            while (contour < contour_ends_.size() && i == contour_ends_[contour]) {
+                ++contour;
+                travelled = 0;
+            }
+            const DigitalLine line{edges_[i].from, edges_[i].to};
             int64_t first = 0, last = 0;
             line.steps_within(clip, first, last);
             last = std::min(last, line.steps() - 1);
@@ -96,11 +109,10 @@ public:
     }
 
 private:
-    size_t segments() const { return closed_ ? points_.size() : points_.size() - 1; }
-
-    std::span<const Point> points_;
-    bool closed_;
-    PolygonRule mode_;
+    std::vector<PolygonEdge> edges_;
+    std::vector<size_t> contour_ends_;  // the index after each contour's last edge
+    bool closed_ = false;
+    PolygonRule rule_;
     uint32_t phase_;
     Rect bounds_;
     mutable std::vector<PolygonCrossing> crossings_;
@@ -112,8 +124,7 @@ bool all_within_range(std::span<const Point> points) {
 
 }  // namespace
 
-DigitalLine::DigitalLine(Point from, Point to)
-    : from_(from), dx_(int64_t{to.x} - from.x), dy_(int64_t{to.y} - from.y) {
+DigitalLine::DigitalLine(Point from, Point to) : from_(from), dx_(int64_t{to.x} - from.x), dy_(int64_t{to.y} - from.y) {
     major_ = std::max(std::abs(dx_), std::abs(dy_));
     x_major_ = std::abs(dx_) >= std::abs(dy_);
 }
@@ -188,7 +199,8 @@ Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, Span
     if (!all_within_range(points)) return Error::invalid_parameter;
     if (points.size() < 2 || !pen.draws()) return Error::none;
     pen = bounded(pen);
-    const PolyFigure figure{points, false, PolygonRule::alternate, style_phase};
+    const size_t count = points.size();
+    const PolyFigure figure{points, {&count, 1}, false, PolygonRule::alternate, style_phase};
     if (pen.wide()) {
         paint_figure(figure, pen, false, clip, sink);
     } else {
@@ -199,13 +211,28 @@ Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, Span
 
 uint32_t polyline_style_length(std::span<const Point> points) {
     uint64_t length = 0;
-    for (size_t i = 1; i < points.size(); ++i) length += static_cast<uint64_t>(DigitalLine{points[i - 1], points[i]}.steps());
+    for (size_t i = 1; i < points.size(); ++i)
+        length += static_cast<uint64_t>(DigitalLine{points[i - 1], points[i]}.steps());
     return static_cast<uint32_t>(length);
 }
 
-Error raster_polygon(std::span<const Point> points, PolygonRule mode, Stroke pen, bool fill, Rect clip, SpanSink& sink) {
-    if (points.size() < 2 || !all_within_range(points)) return Error::invalid_parameter;
-    paint_figure(PolyFigure{points, true, mode, 0}, bounded(pen), fill, clip, sink);
+Error raster_polygon(std::span<const Point> points, PolygonRule rule, Stroke pen, bool fill, Rect clip,
+                     SpanSink& sink) {
+    const size_t count = points.size();
+    return raster_poly_polygon(points, {&count, 1}, rule, pen, fill, clip, sink);
+}
+
+Error raster_poly_polygon(std::span<const Point> points, std::span<const size_t> counts, PolygonRule rule, Stroke pen,
+                          bool fill, Rect clip, SpanSink& sink) {
+    size_t total = 0;
+    for (size_t count : counts) {
+        if (count < 2) return Error::invalid_parameter;
+        total += count;
+    }
+    if (counts.empty() || total > points.size() || !all_within_range(points.first(total))) {
+        return Error::invalid_parameter;
+    }
+    paint_figure(PolyFigure{points.first(total), counts, true, rule, 0}, bounded(pen), fill, clip, sink);
     return Error::none;
 }
 

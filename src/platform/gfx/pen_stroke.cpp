@@ -9,9 +9,7 @@ namespace qs::gfx::raster {
 
 namespace {
 
-int32_t clamp32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
+int32_t clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 void emit(SpanSink& sink, Ink ink, int32_t y, const Runs& runs) {
     for (const Run& run : runs.runs()) sink.span(ink, y, run.left, run.right);

@@ -4,12 +4,12 @@
 
 namespace qs::gfx::raster {
 
-void polygon_row(std::span<const Point> points, PolygonRule mode, int32_t y, std::vector<PolygonCrossing>& scratch,
+void polygon_row(std::span<const PolygonEdge> edges, PolygonRule rule, int32_t y, std::vector<PolygonCrossing>& scratch,
                  Runs& out) {
     scratch.clear();
-    for (size_t i = 0; i < points.size(); ++i) {
-        Point top = points[i];
-        Point bottom = points[(i + 1) % points.size()];
+    for (const PolygonEdge& edge : edges) {
+        Point top = edge.from;
+        Point bottom = edge.to;
         if (top.y == bottom.y) continue;
         int32_t direction = 1;
         if (top.y > bottom.y) {
@@ -26,7 +26,7 @@ void polygon_row(std::span<const Point> points, PolygonRule mode, int32_t y, std
 
     int32_t winding = 0;
     for (size_t i = 0; i < scratch.size(); ++i) {
-        const bool inside_before = mode == PolygonRule::alternate ? i % 2 == 1 : winding != 0;
+        const bool inside_before = rule == PolygonRule::alternate ? i % 2 == 1 : winding != 0;
         winding += scratch[i].direction;
         if (inside_before) out.add(scratch[i - 1].x, scratch[i].x);
     }

@@ -11,13 +11,18 @@
 
 namespace qs::gfx::raster {
 
+struct PolygonEdge {
+    Point from;
+    Point to;
+};
+
 struct PolygonCrossing {
     int64_t x;          // the first pixel at or to the right of the edge
     int32_t direction;  // +1 for an edge that runs down, -1 for one that runs up
 };
 
 // `scratch` keeps its storage from row to row.
-void polygon_row(std::span<const Point> points, PolygonRule mode, int32_t y, std::vector<PolygonCrossing>& scratch,
+void polygon_row(std::span<const PolygonEdge> edges, PolygonRule rule, int32_t y, std::vector<PolygonCrossing>& scratch,
                  Runs& out);
 
 }  // namespace qs::gfx::raster

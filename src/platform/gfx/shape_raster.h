@@ -47,7 +47,7 @@ struct Stroke {
 // Which pixels inside a polygon's edges it fills: those that the edges surround an odd number of times, or any number.
 enum class PolygonRule : uint8_t { alternate, winding };
 
-enum class ArcShape : uint8_t { arc, pie };
+enum class ArcShape : uint8_t { arc, pie, chord };
 
 // Coordinates beyond this many pixels from the origin cannot be drawn; shapes that reach so far draw nothing and
 // answer invalid_parameter.
@@ -68,9 +68,13 @@ Error raster_rectangle(Rect box, Stroke pen, bool fill, Rect clip, SpanSink& sin
 // `corner` is the size of the ellipse whose quarters round the corners.
 Error raster_round_rect(Rect box, Size corner, Stroke pen, bool fill, Rect clip, SpanSink& sink);
 Error raster_ellipse(Rect box, Stroke pen, bool fill, Rect clip, SpanSink& sink);
-// An arc of the ellipse in `box` (fill is ignored), or a pie: the arc closed by the radii to its ends.
+// An arc of the ellipse in `box` (fill is ignored); a pie, the arc closed by the radii to its ends; or a chord, the
+// arc closed by the line between its ends.
 Error raster_arc(ArcShape shape, Rect box, Point start, Point end, Stroke pen, bool fill, Rect clip, SpanSink& sink);
 // A closed polygon; the last point joins the first.
 Error raster_polygon(std::span<const Point> points, PolygonRule rule, Stroke pen, bool fill, Rect clip, SpanSink& sink);
+// Several closed polygons, `counts` points each, filled together as one area by the rule.
+Error raster_poly_polygon(std::span<const Point> points, std::span<const size_t> counts, PolygonRule rule, Stroke pen,
+                          bool fill, Rect clip, SpanSink& sink);
 
 }  // namespace qs::gfx
