@@ -23,10 +23,27 @@ std::string PictureSink::picture() const {
     return text;
 }
 
-std::string draw(Rect area, const std::function<void(gfx::SpanSink&, Rect)>& shape) {
-    PictureSink sink{area};
-    shape(sink, area);
-    return sink.outside == 0 ? sink.picture() : "painted outside the clip";
+std::string draw(Rect area, const std::function<Error(gfx::SpanSink&, Rect clip)>& shape) {
+    return draw(area, area, shape);
+}
+
+std::string draw(Rect area, Rect clip, const std::function<Error(gfx::SpanSink&, Rect clip)>& shape) {
+    PictureSink sink{clip};
+    if (failed(shape(sink, clip))) return "failed";
+    if (sink.outside != 0) return "painted outside the clip";
+    // Drawn inside the clip, shown on the whole area.
+    std::string picture = sink.picture();
+    if (clip == area) return picture;
+    std::string framed = "\n";
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            const size_t at = 1 + static_cast<size_t>(y - clip.top) * static_cast<size_t>(clip.width() + 1) +
+                              static_cast<size_t>(x - clip.left);
+            framed += clip.contains(Point{x, y}) ? picture[at] : '.';
+        }
+        framed += '\n';
+    }
+    return framed;
 }
 
 }  // namespace qs::test

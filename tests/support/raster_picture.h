@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/shape_raster.h"
+#include "platform/os/error.h"
 
 namespace qs::test {
 
@@ -16,6 +17,8 @@ public:
     void span(gfx::Ink ink, int32_t y, int32_t left, int32_t right) override;
     // Rows joined by newlines, each row ending in one; a leading newline keeps raw strings in tests aligned.
     std::string picture() const;
+    std::vector<std::string> rows() const { return rows_; }
+    Rect area() const { return area_; }
     int outside = 0;  // runs that reached beyond the area
 
 private:
@@ -23,7 +26,8 @@ private:
     std::vector<std::string> rows_;
 };
 
-// Draws with the area as clip and answers the picture.
-std::string draw(Rect area, const std::function<void(gfx::SpanSink&, Rect)>& shape);
+// Draws with `clip` (all of the area without one) and answers the picture, or why there is none.
+std::string draw(Rect area, const std::function<Error(gfx::SpanSink&, Rect clip)>& shape);
+std::string draw(Rect area, Rect clip, const std::function<Error(gfx::SpanSink&, Rect clip)>& shape);
 
 }  // namespace qs::test
