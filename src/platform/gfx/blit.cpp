@@ -316,11 +316,11 @@ bool DeviceContext::bit_blt(Point destination, Size size, const DeviceContext* s
 bool DeviceContext::stretch_blt(Point destination, Size destination_size, const DeviceContext* source,
                                 Point source_origin, Size source_size, RasterOp op) {
     const Point far = destination + Point{destination_size.width, destination_size.height};
-    const Rect target = Rect::between(to_surface(destination), to_surface(far));
+    const Rect target = oriented(to_surface(destination), to_surface(far));
     Rect from;
     if (source && uses_source(op)) {
         const Point source_far = source_origin + Point{source_size.width, source_size.height};
-        from = Rect::between(source->to_surface(source_origin), source->to_surface(source_far));
+        from = oriented(source->to_surface(source_origin), source->to_surface(source_far));
     }
     return blit(target, source, from, op);
 }

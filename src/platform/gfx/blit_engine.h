@@ -44,6 +44,15 @@ struct BlitRequest {
 
 void run_blit(const BlitRequest& request);
 
+// A rectangle given by a corner and a signed size, as blits take it. A negative extent runs back from the corner
+// and includes it: a width of -4 at x = 3 covers pixels 3, 2, 1 and 0, so the edges move one to the right.
+constexpr Rect oriented(Point corner, Point far) {
+    Rect rect = Rect::between(corner, far);
+    if (rect.right < rect.left) rect.left += 1, rect.right += 1;
+    if (rect.bottom < rect.top) rect.top += 1, rect.bottom += 1;
+    return rect;
+}
+
 // The source conversion that blits between two contexts use.
 SourceImage source_between(const DeviceContext& target, const DeviceContext& source);
 

@@ -1,5 +1,6 @@
 // DIB bits drawn through a device context, and moved between DIBs and bitmaps.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/gfx/blit_engine.h"
 #include "platform/gfx/pixel_access.h"
@@ -70,7 +71,10 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     const Rect target = Rect::between(to_surface(destination),
                                       to_surface(destination + Point{destination_size.width, destination_size.height}));
     // A negative source size mirrors, as a negative destination size does.
-    const Rect area = Rect::at({source.x, image_top(info.header, source.y, source_size.height)}, source_size);
+    const Size extent{std::abs(source_size.width), std::abs(source_size.height)};
+    const int32_t left = source_size.width < 0 ? wrapping_add(source.x, source_size.width + 1) : source.x;
+    const int32_t lowest = source_size.height < 0 ? wrapping_add(source.y, source_size.height + 1) : source.y;
+    const Rect area = Rect::at({left, image_top(info.header, lowest, extent.height)}, extent);
     BlitRequest request;
     request.target = surface_.get();
     request.clip = &clip_;
