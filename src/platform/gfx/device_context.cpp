@@ -15,10 +15,10 @@ namespace {
 int32_t scale(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;
     const int64_t product = a * b;
-    const int64_t half = (c < 0 ? -c : c) / 2;
-    const int64_t rounded = (product < 0) == (c < 0) ? (product + (product < 0 ? -half : half)) / c
-                                                     : (product - (product < 0 ? -half : half)) / c;
-    return saturate<int32_t>(rounded);
+    const bool negative = (product < 0) != (c < 0);
+    const int64_t divisor = c < 0 ? -c : c;
+    const int64_t quotient = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+    return saturate<int32_t>(negative ? -quotient : quotient);
 }
 
 }  // namespace
