@@ -126,7 +126,7 @@ Result<DibInfo> DibInfo::decode(ByteReader& in, ColorUsage usage) {
         info.colors.push_back(usage == ColorUsage::palette_indices ? in.u16() : in.u32() & 0x00FFFFFF);
     }
     if (!in.ok()) return Error::invalid_parameter;
-    if (header->bit_count > 8) {
+    if (header->bit_count == 16 || header->bit_count == 32) {
         for (const uint32_t mask : info.masks) {
             if (!Channel::of(mask)) return Error::invalid_parameter;
         }

@@ -89,7 +89,7 @@ TEST(Clipping, IntersectExcludeAndOffsetWorkInDeviceCoordinates) {
     Canvas canvas{{10, 10}};
     (void)canvas.dc.set_window_origin({2, 0});
     EXPECT_EQ(canvas.dc.intersect_clip_rect({2, 0, 8, 4}), RegionKind::simple);  // device (0, 0, 6, 4)
-    EXPECT_EQ(canvas.dc.exclude_clip_rect({4, 0, 6, 4}), RegionKind::complex);  // device (2, 0, 4, 4)
+    EXPECT_EQ(canvas.dc.exclude_clip_rect({4, 0, 6, 4}), RegionKind::complex);   // device (2, 0, 4, 4)
     EXPECT_TRUE(canvas.dc.point_visible({3, 0}));
     EXPECT_FALSE(canvas.dc.point_visible({4, 0}));
     EXPECT_EQ(canvas.dc.offset_clip_region({0, 5}), RegionKind::complex);
