@@ -128,7 +128,8 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // Milliseconds since some moment well before the player started; wraps after 49.7 days.
+    // Milliseconds since some moment well before the player started; wraps after 49.7 days. A host that runs in
+    // real time answers os::steady_now_ms().
     virtual uint32_t now_ms() = 0;
 
     // The next waiting event, if any; never blocks.
@@ -168,16 +169,10 @@ public:
     virtual void beep() = 0;
 };
 
-// The host that the player runs on. app/ installs the SDL host at start-up, a test its scripted one.
+// The host that the player runs on. app/ installs the SDL host at start-up, a test its scripted one. Installing a
+// host also puts its clock behind os::now_ms(), which every timing of the player reads.
 Host* current();
 void install(Host* host);
-
-// The millisecond clock that every timing of the player reads: the installed host's, or the process's own steady
-// clock (offset as the host's would be) while none is installed.
-uint32_t now_ms();
-
-// The process's steady clock on the same scale, for hosts that run in real time.
-uint32_t steady_ms();
 
 // Installs a host for the length of a scope.
 class [[nodiscard]] Installed {

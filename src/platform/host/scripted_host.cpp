@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/virtual_keys.h"
+#include "platform/os/virtual_keys.h"
 
 namespace qs::host {
 
@@ -16,17 +16,17 @@ struct PunctuationKey {
     uint8_t virtual_key;
 };
 constexpr PunctuationKey punctuation_keys[] = {
-    {';', ':', ui::VK_OEM_1},
-    {'=', '+', ui::VK_OEM_PLUS},
-    {',', '<', ui::VK_OEM_COMMA},
-    {'-', '_', ui::VK_OEM_MINUS},
-    {'.', '>', ui::VK_OEM_PERIOD},
-    {'/', '?', ui::VK_OEM_2},
-    {'`', '~', ui::VK_OEM_3},
-    {'[', '{', ui::VK_OEM_4},
-    {'\\', '|', ui::VK_OEM_5},
-    {']', '}', ui::VK_OEM_6},
-    {'\'', '"', ui::VK_OEM_7},
+    {';', ':', os::VK_OEM_1},
+    {'=', '+', os::VK_OEM_PLUS},
+    {',', '<', os::VK_OEM_COMMA},
+    {'-', '_', os::VK_OEM_MINUS},
+    {'.', '>', os::VK_OEM_PERIOD},
+    {'/', '?', os::VK_OEM_2},
+    {'`', '~', os::VK_OEM_3},
+    {'[', '{', os::VK_OEM_4},
+    {'\\', '|', os::VK_OEM_5},
+    {']', '}', os::VK_OEM_6},
+    {'\'', '"', os::VK_OEM_7},
     {'1', '!', '1'},
     {'2', '@', '2'},
     {'3', '#', '3'},
@@ -48,11 +48,11 @@ TypedKey key_for(char c) {
     if (c >= 'a' && c <= 'z') return {static_cast<uint8_t>(c - 'a' + 'A'), false};
     if (c >= 'A' && c <= 'Z') return {static_cast<uint8_t>(c), true};
     switch (c) {
-        case ' ': return {ui::VK_SPACE, false};
-        case '\r': return {ui::VK_RETURN, false};
-        case '\t': return {ui::VK_TAB, false};
-        case '\b': return {ui::VK_BACK, false};
-        case '\x1b': return {ui::VK_ESCAPE, false};
+        case ' ': return {os::VK_SPACE, false};
+        case '\r': return {os::VK_RETURN, false};
+        case '\t': return {os::VK_TAB, false};
+        case '\b': return {os::VK_BACK, false};
+        case '\x1b': return {os::VK_ESCAPE, false};
     }
     for (const auto& key : punctuation_keys) {
         if (key.plain == c) return {key.virtual_key, false};
@@ -102,16 +102,16 @@ void ScriptedHost::key(HostWindow window, uint8_t virtual_key, bool down, uint8_
 }
 
 void ScriptedHost::key_down(HostWindow window, uint8_t virtual_key, uint8_t character, bool repeat) {
-    if (virtual_key == ui::VK_SHIFT) set_bits(modifiers_, modifier::shift, true);
-    if (virtual_key == ui::VK_CONTROL) set_bits(modifiers_, modifier::control, true);
-    if (virtual_key == ui::VK_MENU) set_bits(modifiers_, modifier::alt, true);
+    if (virtual_key == os::VK_SHIFT) set_bits(modifiers_, modifier::shift, true);
+    if (virtual_key == os::VK_CONTROL) set_bits(modifiers_, modifier::control, true);
+    if (virtual_key == os::VK_MENU) set_bits(modifiers_, modifier::alt, true);
     key(window, virtual_key, true, character, false, repeat);
 }
 
 void ScriptedHost::key_up(HostWindow window, uint8_t virtual_key) {
-    if (virtual_key == ui::VK_SHIFT) set_bits(modifiers_, modifier::shift, false);
-    if (virtual_key == ui::VK_CONTROL) set_bits(modifiers_, modifier::control, false);
-    if (virtual_key == ui::VK_MENU) set_bits(modifiers_, modifier::alt, false);
+    if (virtual_key == os::VK_SHIFT) set_bits(modifiers_, modifier::shift, false);
+    if (virtual_key == os::VK_CONTROL) set_bits(modifiers_, modifier::control, false);
+    if (virtual_key == os::VK_MENU) set_bits(modifiers_, modifier::alt, false);
     key(window, virtual_key, false, 0, false, false);
 }
 
@@ -129,10 +129,10 @@ void ScriptedHost::type(HostWindow window, std::string_view text) {
             continue;
         }
         const bool shift_held = modifiers_ & modifier::shift;
-        if (typed.shift && !shift_held) key_down(window, ui::VK_SHIFT);
+        if (typed.shift && !shift_held) key_down(window, os::VK_SHIFT);
         key_down(window, typed.virtual_key, character);
         key_up(window, typed.virtual_key);
-        if (typed.shift && !shift_held) key_up(window, ui::VK_SHIFT);
+        if (typed.shift && !shift_held) key_up(window, os::VK_SHIFT);
     }
 }
 

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/host/sdl_keys.h"
-#include "platform/host/windows_1252.h"
+#include "platform/os/clock.h"
+#include "platform/os/codepage.h"
 
 namespace qs::host {
 
@@ -77,7 +78,7 @@ public:
         SDL_Quit();
     }
 
-    uint32_t now_ms() override { return steady_ms(); }
+    uint32_t now_ms() override { return os::steady_now_ms(); }
 
     std::optional<Event> poll_event() override {
         if (pending_text_) {
@@ -116,8 +117,8 @@ public:
         Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
-        SDL_Window* window = SDL_CreateWindow(utf8_from_1252(spec.title).c_str(), spec.content.left, spec.content.top,
-                                              size.width, size.height, flags);
+        SDL_Window* window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left,
+                                              spec.content.top, size.width, size.height, flags);
         if (!window) return Error::out_of_memory;
         const HostWindow id{next_window_++};
         windows_[id] = window;
@@ -130,7 +131,7 @@ public:
     }
 
     void set_window_title(HostWindow window, std::string_view title) override {
-        if (SDL_Window* sdl = find(window)) SDL_SetWindowTitle(sdl, utf8_from_1252(title).c_str());
+        if (SDL_Window* sdl = find(window)) SDL_SetWindowTitle(sdl, os::utf8_from_ansi(title).c_str());
     }
 
     void set_window_content(HostWindow window, Rect content) override {
@@ -247,12 +248,12 @@ public:
         if (!SDL_HasClipboardText()) return std::nullopt;
         char* text = SDL_GetClipboardText();
         if (!text) return std::nullopt;
-        std::string converted = windows_1252_from_utf8(text);
+        std::string converted = os::ansi_from_utf8(text);
         SDL_free(text);
         return converted;
     }
 
-    void set_clipboard_text(std::string_view text) override { SDL_SetClipboardText(utf8_from_1252(text).c_str()); }
+    void set_clipboard_text(std::string_view text) override { SDL_SetClipboardText(os::utf8_from_ansi(text).c_str()); }
 
     Result<AudioFormat> open_audio(AudioFormat wanted, AudioStream& stream) override {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error::not_ready;
@@ -337,7 +338,7 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP: return translate_key(event.key);
             case SDL_TEXTINPUT: {
-                std::string text = windows_1252_from_utf8(event.text.text);
+                std::string text = os::ansi_from_utf8(event.text.text);
                 if (text.empty()) return std::nullopt;
                 return TextTyped{window_of(event.text.windowID), std::move(text)};
             }
@@ -362,7 +363,7 @@ private:
         SDL_PumpEvents();
         if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            std::string text = windows_1252_from_utf8(next.text.text);
+            std::string text = os::ansi_from_utf8(next.text.text);
             if (!text.empty()) {
                 change.character = static_cast<uint8_t>(text[0]);
                 if (text.size() > 1) pending_text_ = TextTyped{change.window, text.substr(1)};

@@ -1,12 +1,12 @@
 #include "platform/host/sdl_keys.h"
 
-#include "platform/ui/virtual_keys.h"
+#include "platform/os/virtual_keys.h"
 
 namespace qs::host {
 
 namespace {
 
-using namespace qs::ui;
+using namespace qs::os;
 
 // Scan codes of the letters A to Z on a PC keyboard, which numbers its keys row by row.
 constexpr uint8_t letter_scan_codes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,

@@ -5,7 +5,7 @@
 
 namespace qs::os {
 
-using VirtualKey = uint16_t;
+using VirtualKey = uint8_t;
 
 inline constexpr VirtualKey VK_LBUTTON = 0x01;
 inline constexpr VirtualKey VK_RBUTTON = 0x02;
@@ -97,5 +97,8 @@ inline constexpr VirtualKey VK_OEM_5 = 0xDC;    // '\|'
 inline constexpr VirtualKey VK_OEM_6 = 0xDD;    // ']}'
 inline constexpr VirtualKey VK_OEM_7 = 0xDE;    // quote
 inline constexpr VirtualKey VK_OEM_102 = 0xE2;  // '<>' beside the left Shift
+
+// Function key F`number`, 1 to 24.
+constexpr VirtualKey VK_F(int number) { return static_cast<VirtualKey>(VK_F1 + number - 1); }
 
 }  // namespace qs::os
