@@ -34,9 +34,8 @@ int32_t logical_length_y(const DeviceContext& dc, int32_t device) {
 }
 
 bool scales(const DeviceContext& dc) {
-    return dc.map_mode() != MapMode::text &&
-           (dc.window_extent().width != dc.viewport_extent().width ||
-            dc.window_extent().height != dc.viewport_extent().height);
+    return dc.map_mode() != MapMode::text && (dc.window_extent().width != dc.viewport_extent().width ||
+                                              dc.window_extent().height != dc.viewport_extent().height);
 }
 
 // The selected font as the device draws it. A LOGFONT's sizes are logical units, so under a scaling mapping the
@@ -46,8 +45,8 @@ const Font* device_font(const DeviceContext& dc) {
     if (font == nullptr || !scales(dc)) return font;
     LogFont scaled = font->log_font();
     auto magnitude = [](int32_t length) { return length < 0 ? -length : length; };
-    scaled.height = (scaled.height < 0 ? -1 : 1) * magnitude(device_length_y(dc, scaled.height));
-    scaled.width = magnitude(device_length_x(dc, scaled.width));
+    scaled.height = (scaled.height < 0 ? -1 : 1) * magnitude(device_length_y(dc, magnitude(scaled.height)));
+    scaled.width = magnitude(device_length_x(dc, magnitude(scaled.width)));
     if (scaled == font->log_font()) return font;
 
     static std::map<std::string, std::unique_ptr<Font>> made;
@@ -81,17 +80,10 @@ std::vector<int32_t> pen_positions(const DeviceContext& dc, const Font& font, st
     return positions;
 }
 
-// Paints [x_begin, x_end) of row y where the context's clip and `limit` allow.
+// Paints [x_begin, x_end) of row y where `limit` allows; the context keeps to its own clip.
 void paint_span(DeviceContext& dc, const Rect& limit, int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint) {
     if (y < limit.top || y >= limit.bottom) return;
-    x_begin = std::max(x_begin, limit.left);
-    x_end = std::min(x_end, limit.right);
-    if (x_begin >= x_end) return;
-    for (const Rect& band : dc.surface_clip().band_at(y)) {
-        const int32_t from = std::max(x_begin, band.left);
-        const int32_t to = std::min(x_end, band.right);
-        if (from < to) dc.fill_span(y, from, to, paint);
-    }
+    dc.fill_span(y, std::max(x_begin, limit.left), std::min(x_end, limit.right), paint);
 }
 
 void paint_rect(DeviceContext& dc, const Rect& limit, const Rect& area, const Paint& paint) {
@@ -143,7 +135,8 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     Rect box = everywhere;
     if (rect != nullptr && (options & (text_option::opaque | text_option::clipped)) != 0) {
         box = to_device(*rect).offset(device_origin_);
-        if (options & text_option::opaque) paint_rect(*this, everywhere, box, solid_paint(*this, state_.background_color));
+        if (options & text_option::opaque)
+            paint_rect(*this, everywhere, box, solid_paint(*this, state_.background_color));
     }
     const Rect limit = (options & text_option::clipped) != 0 && rect != nullptr ? box : everywhere;
 
@@ -185,12 +178,16 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     const TextLines& lines = font->lines();
     const LogFont& style = font->log_font();
     if (style.underline) {
-        paint_rect(*this, limit, Rect{x, baseline + lines.underline_offset, x + width,
-                                      baseline + lines.underline_offset + lines.underline_rows}, ink);
+        paint_rect(*this, limit,
+                   Rect{x, baseline + lines.underline_offset, x + width,
+                        baseline + lines.underline_offset + lines.underline_rows},
+                   ink);
     }
     if (style.strike_out) {
-        paint_rect(*this, limit, Rect{x, baseline + lines.strikeout_offset, x + width,
-                                      baseline + lines.strikeout_offset + lines.strikeout_rows}, ink);
+        paint_rect(*this, limit,
+                   Rect{x, baseline + lines.strikeout_offset, x + width,
+                        baseline + lines.strikeout_offset + lines.strikeout_rows},
+                   ink);
     }
     return true;
 }
