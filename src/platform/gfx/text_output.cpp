@@ -215,4 +215,30 @@ TextMetrics DeviceContext::text_metrics() const {
     return metrics;
 }
 
+int32_t DeviceContext::char_width(uint8_t code) const {
+    const Font* font = device_font(*this);
+    return font == nullptr ? 0 : logical_length_x(*this, font->char_width(code));
+}
+
+std::string DeviceContext::text_face() const {
+    const Font* font = device_font(*this);
+    return font == nullptr ? std::string() : font->face_name();
+}
+
+std::optional<OutlineMetrics> DeviceContext::outline_text_metrics() const {
+    const Font* font = device_font(*this);
+    if (font == nullptr) return std::nullopt;
+    std::optional<OutlineMetrics> metrics = font->outline_metrics();
+    if (metrics && scales(*this)) {
+        for (int32_t* length : {&metrics->ascent, &metrics->descent, &metrics->line_gap, &metrics->font_box.top,
+                                &metrics->font_box.bottom, &metrics->underscore_size, &metrics->underscore_position,
+                                &metrics->strikeout_size, &metrics->strikeout_position}) {
+            *length = logical_length_y(*this, *length);
+        }
+        metrics->font_box.left = logical_length_x(*this, metrics->font_box.left);
+        metrics->font_box.right = logical_length_x(*this, metrics->font_box.right);
+    }
+    return metrics;
+}
+
 }  // namespace qs::gfx

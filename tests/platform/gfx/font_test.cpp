@@ -48,7 +48,7 @@ TEST(Font, FacesPiecesNameAreMatchedThroughTheSubstitutionTable) {
         {"", char_set::ansi, font_family::swiss, "Arial", true, false, char_set::ansi},
         {"Arial", char_set::symbol, 0, "Symbol", true, false, char_set::symbol},
         // Installed faces are found under their own names.
-        {"DejaVu Sans", char_set::ansi, 0, "DejaVu Sans", true, false, char_set::ansi},
+        {"Nimbus Sans", char_set::ansi, 0, "Nimbus Sans", true, false, char_set::ansi},
     };
     for (const Case& c : cases) {
         LogFont log_font = face(c.asked, -16);
@@ -236,7 +236,7 @@ TEST(FontTable, FaceFamiliesAnswerWhatTheFontListKnows) {
     ASSERT_TRUE(system);
     EXPECT_FALSE(system->outline);
 
-    const auto mono = find_face_family("DejaVu Sans Mono");
+    const auto mono = find_face_family("Nimbus Mono PS");
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->pitch_and_family, font_pitch::fixed | font_family::modern);
 

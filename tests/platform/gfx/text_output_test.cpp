@@ -226,10 +226,24 @@ TEST(TextOutput, AScalingMappingDrawsTheFontAtItsDeviceSize) {
     EXPECT_NEAR(canvas.dc.text_extent("Big").width, doubled.text_width("Big") / 2, 1);
 }
 
-TEST(TextOutput, AContextStartsWithTheSystemFont) {
+TEST(TextOutput, AContextStartsWithTheSystemFontAndAnswersForTheSelectedOne) {
     DeviceContext dc;
     EXPECT_EQ(dc.text_metrics(), find_font(stock_font(StockFont::system))->metrics());
     EXPECT_EQ(dc.text_metrics().height, 16);
+    EXPECT_EQ(dc.text_face(), "System");
+    EXPECT_FALSE(dc.outline_text_metrics());
+
+    const FontId font = create_font(arial(-13));
+    (void)dc.select_font(font);
+    EXPECT_EQ(dc.text_face(), "Arial");
+    EXPECT_EQ(dc.char_width('M'), find_font(font)->char_width('M'));
+    ASSERT_TRUE(dc.outline_text_metrics());
+    EXPECT_EQ(dc.outline_text_metrics()->em_square, 2048);
+    EXPECT_LT(dc.outline_text_metrics()->descent, 0);
+
+    // A deleted font leaves the context drawing in the system font.
+    EXPECT_TRUE(delete_font(font));
+    EXPECT_EQ(dc.text_face(), "System");
 }
 
 }  // namespace
