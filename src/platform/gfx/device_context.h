@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -230,6 +231,10 @@ public:
                       std::span<const int32_t> advances = {});
     Size text_extent(std::string_view text) const;
     TextMetrics text_metrics() const;
+    // GetCharWidth for one character, GetTextFace, and GetOutlineTextMetrics (none for a face without outlines).
+    int32_t char_width(uint8_t code) const;
+    std::string text_face() const;
+    std::optional<OutlineMetrics> outline_text_metrics() const;
 
     // For the rasterisers: drawing in surface coordinates (device coordinates plus the device origin), always
     // inside the clip.

@@ -12,15 +12,11 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/os/codepage.h"
+
 namespace qs::gfx {
 
 namespace {
-
-constexpr std::array<char32_t, 32> upper_half_of_1252{
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // The letter frequencies by which the character width of a Latin face is averaged (lower case, then the space),
 // in thousandths: the average that the first versions of the OS/2 table define and that old faces carry.
@@ -50,8 +46,6 @@ constexpr size_t glyph_sets_kept = 48;
 int32_t round_26_6(FT_Pos value) { return static_cast<int32_t>((value + 32) >> 6); }
 
 }  // namespace
-
-char32_t unicode_of_1252(uint8_t code) { return code >= 0x80 && code < 0xA0 ? upper_half_of_1252[code - 0x80] : code; }
 
 class LoadedFace {
 public:
@@ -183,7 +177,7 @@ void LoadedFace::map_codes() {
                 if ((index = index_in(encoding, at)) != 0) break;
             }
         } else if (has_unicode_map) {
-            index = index_in(FT_ENCODING_UNICODE, unicode_of_1252(static_cast<uint8_t>(code)));
+            index = index_in(FT_ENCODING_UNICODE, os::code_point_of(static_cast<uint8_t>(code)));
         } else if (face_->num_charmaps > 0 && FT_Set_Charmap(face_, face_->charmaps[0]) == 0) {
             index = FT_Get_Char_Index(face_, static_cast<FT_ULong>(code));
         }

@@ -108,9 +108,6 @@ const FaceDesign* face_design(const FaceFile& file);
 // be read. Sets nobody holds any more are dropped once more than a few dozen have been made.
 std::shared_ptr<GlyphSet> glyph_set(const FaceFile& file, const GlyphStyle& style);
 
-// The Unicode character of a Windows-1252 byte; the five unassigned bytes keep their own values, as Windows maps them.
-char32_t unicode_of_1252(uint8_t code);
-
 // Sizes beyond this are drawn at this size: no screen needs more, and a glyph's image grows with its square.
 inline constexpr int32_t max_pixels_per_em = 1024;
 

@@ -48,7 +48,7 @@ TEST(Font, FacesPiecesNameAreMatchedThroughTheSubstitutionTable) {
         {"", char_set::ansi, font_family::swiss, "Arial", true, false, char_set::ansi},
         {"Arial", char_set::symbol, 0, "Symbol", true, false, char_set::symbol},
         // Installed faces are found under their own names.
-        {"DejaVu Sans", char_set::ansi, 0, "DejaVu Sans", true, false, char_set::ansi},
+        {"Nimbus Sans", char_set::ansi, 0, "Nimbus Sans", true, false, char_set::ansi},
     };
     for (const Case& c : cases) {
         LogFont log_font = face(c.asked, -16);
@@ -149,12 +149,8 @@ TEST(Font, CourierNewHasOneAdvanceForEveryCharacter) {
     EXPECT_EQ(font.metrics().max_char_width, 8);
 }
 
-TEST(Font, UpperHalfIsWindows1252) {
-    EXPECT_EQ(unicode_of_1252(0x80), U'\u20AC');
-    EXPECT_EQ(unicode_of_1252(0x93), U'\u201C');
-    EXPECT_EQ(unicode_of_1252(0x81), U'\u0081');
-    EXPECT_EQ(unicode_of_1252(0xE9), U'\u00E9');
-    // The euro sign is drawn as the face's euro, not as the missing-character glyph.
+TEST(Font, TheUpperHalfIsWindows1252) {
+    // The euro sign is drawn as the face's euro, not as the missing-character glyph of an unassigned byte.
     const Font font(face("Arial", -16));
     EXPECT_NE(font.glyphs()->glyph(0x80).bits, font.glyphs()->glyph(0x81).bits);
 }
@@ -240,7 +236,7 @@ TEST(FontTable, FaceFamiliesAnswerWhatTheFontListKnows) {
     ASSERT_TRUE(system);
     EXPECT_FALSE(system->outline);
 
-    const auto mono = find_face_family("DejaVu Sans Mono");
+    const auto mono = find_face_family("Nimbus Mono PS");
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->pitch_and_family, font_pitch::fixed | font_family::modern);
 
