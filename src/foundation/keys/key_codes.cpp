@@ -4,18 +4,12 @@
 
 #include "platform/os/codepage.h"
 #include "platform/os/keyboard_layout.h"
+#include "platform/ui/messages.h"
 
 namespace qs {
 namespace {
 
 using namespace os;
-
-// The keyboard messages, with their Windows numbers.
-constexpr uint32_t message_key_down = 0x100;
-constexpr uint32_t message_key_up = 0x101;
-constexpr uint32_t message_char = 0x102;
-constexpr uint32_t message_system_key_down = 0x104;
-constexpr uint32_t message_system_key_up = 0x105;
 
 constexpr intptr_t previous_state_bit = intptr_t{1} << 30;
 
@@ -71,13 +65,13 @@ KeyCode key_get_modifiers() {
 bool key_event_from_msg(uint32_t message, uintptr_t wparam, intptr_t lparam, KeyEvent& out) {
     const auto key = static_cast<VirtualKey>(wparam);
     switch (message) {
-        case message_key_down:
-        case message_system_key_down:
+        case ui::WM_KEYDOWN:
+        case ui::WM_SYSKEYDOWN:
             out = {KeyEventKind::down, key_from_vk(key, key_get_modifiers()), (lparam & previous_state_bit) != 0, 0};
             return true;
-        case message_key_up:
-        case message_system_key_up: out = {KeyEventKind::up, key_from_vk(key, 0), false, 0}; return true;
-        case message_char: out = {KeyEventKind::character, 0, false, static_cast<int32_t>(wparam)}; return true;
+        case ui::WM_KEYUP:
+        case ui::WM_SYSKEYUP: out = {KeyEventKind::up, key_from_vk(key, 0), false, 0}; return true;
+        case ui::WM_CHAR: out = {KeyEventKind::character, 0, false, static_cast<int32_t>(wparam)}; return true;
         default: return false;
     }
 }

@@ -1,17 +1,14 @@
 #include "foundation/keys/key_names.h"
 
+#include "foundation/messages/string_table.h"
 #include "foundation/strings/formatted_output.h"
 #include "platform/os/codepage.h"
 
 namespace qs {
 namespace {
 
-// The key names of the string table, in its order.
-constexpr std::string_view key_names[key_name_count] = {
-    "Shift",  "Opt",    "Alt",      "F",     "Backspace", "Tab",       "Clear",      "Enter",   "Pause",     "SysReq",
-    "Esc",    "PageUp", "PageDown", "End",   "Home",      "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Print",
-    "Insert", "Delete", "Help",     "Break", "Cmd",       "Return",    "Ctrl",       "Control",
-};
+// The key names are strings of the string table from this one on, in the order of KeyName.
+constexpr uint16_t first_key_name = 1408;
 
 enum KeyName : size_t {
     name_shift = 0,
@@ -89,20 +86,24 @@ constexpr ModifierWord modifier_words[] = {
 
 constexpr int function_key_count = 16;
 
+std::string_view text_of(KeyName name) { return res_string(StringId(first_key_name + name)); }
+
 }  // namespace
 
-std::string_view key_load_name(size_t n) { return n < key_name_count ? key_names[n] : std::string_view{}; }
+std::string_view key_load_name(size_t n) {
+    return n < key_name_count ? text_of(static_cast<KeyName>(n)) : std::string_view{};
+}
 
 KeyBaseName key_base_name(unsigned flags, KeyCode code) {
     const KeyCode key = code & key_bit::key_mask;
     for (const NamedKey& entry : named_keys) {
         if ((code & key_bit::shift) && (key | key_bit::shift) == entry.code) {
-            return {KeyNameKind::character, std::string{key_names[entry.name]}};
+            return {KeyNameKind::character, std::string{text_of(entry.name)}};
         }
-        if (key == entry.code) return {KeyNameKind::named, std::string{key_names[entry.name]}};
+        if (key == entry.code) return {KeyNameKind::named, std::string{text_of(entry.name)}};
     }
     if (key >= key_f1 && key <= key_f16) {
-        return {KeyNameKind::named, aprintf_string("%s%d", key_names[name_function], int32_t(key - key_f1 + 1))};
+        return {KeyNameKind::named, aprintf_string("%s%d", text_of(name_function), int32_t(key - key_f1 + 1))};
     }
     const auto low_byte = static_cast<uint8_t>(code);
     if ((flags & key_name_flag::high_chars) && low_byte >= 0x80) {
@@ -120,7 +121,7 @@ std::string key_to_text(unsigned flags, KeyCode code) {
     if (base.kind == KeyNameKind::none) return {};
     std::string text;
     const auto word = [&](KeyName name) {
-        text += key_names[name];
+        text += text_of(name);
         if (flags & key_name_flag::separate) text += '+';
     };
     if (code & key_bit::ctrl) word(name_ctrl);
@@ -143,7 +144,7 @@ KeyCode key_find_name(std::string_view upper_name) {
         }
     }
     for (const NamedKey& entry : named_keys) {
-        if (os::to_upper(key_names[entry.name]) == upper_name) return entry.code;
+        if (os::to_upper(text_of(entry.name)) == upper_name) return entry.code;
     }
     return 0;
 }
@@ -157,7 +158,7 @@ KeyCode key_from_text(std::string_view typed) {
     for (bool stripped = true; stripped;) {
         stripped = false;
         for (const ModifierWord& modifier : modifier_words) {
-            const std::string word = os::to_upper(key_names[modifier.name]);
+            const std::string word = os::to_upper(text_of(modifier.name));
             if (key_has_prefix(word, rest)) {
                 rest.remove_prefix(word.size());
                 bits |= modifier.bit;

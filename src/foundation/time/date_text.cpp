@@ -2,20 +2,20 @@
 
 #include <optional>
 
+#include "foundation/messages/string_table.h"
 #include "foundation/strings/formatted_output.h"
 #include "foundation/strings/intl_settings.h"
 
 namespace qs {
 namespace {
 
-// The names of the string table (weekdays from Sunday, months from January).
-constexpr std::string_view short_weekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::string_view long_weekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                               "Thursday", "Friday", "Saturday"};
-constexpr std::string_view short_months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::string_view long_months[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
+// The names in the string table: weekdays from Sunday, months from January.
+constexpr uint16_t short_weekday_names = 16;
+constexpr uint16_t short_month_names = 32;
+constexpr uint16_t long_month_names = 1184;
+constexpr uint16_t long_weekday_names = 1200;
+
+std::string_view name(uint16_t first, int index) { return res_string(StringId(first + index)); }
 
 constexpr int noon = 12;
 
@@ -33,7 +33,8 @@ void put_field(std::string& out, int value, size_t run, std::string_view short_n
 std::string intl_day_month_name(TimeValue time, NameOf which) {
     const std::optional<os::SystemTime> fields = intl_fields_of(time);
     if (!fields) return {};
-    return std::string{which == NameOf::weekday ? long_weekdays[fields->day_of_week] : long_months[fields->month - 1]};
+    return std::string{which == NameOf::weekday ? name(long_weekday_names, fields->day_of_week)
+                                                : name(long_month_names, fields->month - 1)};
 }
 
 std::string intl_format_date(TimeValue time, std::string_view picture) {
@@ -58,10 +59,10 @@ std::string intl_format_date(TimeValue time, std::string_view picture) {
         i += run;
         if (c == 'M') {
             const int month = fields->month;
-            put_field(out, month, run, short_months[month - 1], long_months[month - 1]);
+            put_field(out, month, run, name(short_month_names, month - 1), name(long_month_names, month - 1));
         } else if (c == 'd') {
             const int weekday = fields->day_of_week;
-            put_field(out, fields->day, run, short_weekdays[weekday], long_weekdays[weekday]);
+            put_field(out, fields->day, run, name(short_weekday_names, weekday), name(long_weekday_names, weekday));
         } else {
             out += run == 2 ? aprintf_string("%02d", fields->year % 100) : aprintf_string("%d", fields->year);
         }
