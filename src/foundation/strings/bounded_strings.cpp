@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/messages/string_table.h"
 #include "foundation/strings/intl_settings.h"
 #include "platform/os/integers.h"
 
@@ -15,6 +16,11 @@ constexpr std::string_view digit_set = "0123456789";
 std::string_view before_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 }  // namespace
+
+size_t str_load(std::span<char> buffer, uint16_t base, int offset) {
+    const std::optional<std::string_view> text = res_find_string(StringId(static_cast<uint16_t>(base + offset)));
+    return str_copy(buffer, text.value_or(std::string_view{}));
+}
 
 std::string_view str_view(std::span<const char> buffer) {
     return before_nul(std::string_view{buffer.data(), buffer.size()});

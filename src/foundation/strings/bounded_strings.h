@@ -10,6 +10,10 @@
 
 namespace qs {
 
+// Loads string base + offset of the string table into the buffer, cut to fit with its NUL; the length, or 0 (and
+// an empty text) when the string is missing.
+size_t str_load(std::span<char> buffer, uint16_t base, int offset);
+
 // The text in a buffer: up to its first NUL, or all of it when there is none.
 std::string_view str_view(std::span<const char> buffer);
 

@@ -140,6 +140,14 @@ std::optional<int64_t> unix_from_local_fields(int year, int month, int day, int 
     return static_cast<int64_t>(time);
 }
 
+std::optional<int64_t> unix_from_utc_fields(int year, int month, int day, int hour, int minute, int second) {
+    if (year < -1'000'000 || year > 1'000'000) return std::nullopt;
+    const int64_t months = int64_t{year} * 12 + month - 1;
+    const int64_t first_of_month =
+        days_from_civil(floor_div(months, 12), static_cast<unsigned>(months - floor_div(months, 12) * 12 + 1), 1);
+    return (first_of_month + day - 1) * seconds_per_day + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
+}
+
 FileTime file_time_from_unix(int64_t unix_seconds, uint32_t nanoseconds) {
     // Unsigned arithmetic: a time beyond what a file time can hold wraps rather than overflows.
     return {static_cast<uint64_t>(unix_seconds) * file_ticks_per_second + nanoseconds / 100 + file_time_of_unix_epoch};

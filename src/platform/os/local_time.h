@@ -54,6 +54,9 @@ std::optional<SystemTime> local_fields(int64_t unix_seconds);
 std::optional<int64_t> unix_from_local_fields(int year, int month, int day, int hour = 0, int minute = 0,
                                               int second = 0);
 
+// UTC fields to seconds, running on the same way; pure arithmetic, for any year within a million of ours.
+std::optional<int64_t> unix_from_utc_fields(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
 FileTime file_time_from_unix(int64_t unix_seconds, uint32_t nanoseconds = 0);
 int64_t unix_from_file_time(FileTime time);  // rounded down to the second
 

@@ -34,6 +34,9 @@ TEST(LocalTime, UtcFieldsAndFileTimesAgree) {
     EXPECT_EQ(system_time_from_file_time(file), with_milliseconds);
     EXPECT_EQ(file_time_from_system_time(with_milliseconds), file);
     EXPECT_EQ(file_time_from_unix(0).ticks, file_time_of_unix_epoch);
+    EXPECT_EQ(unix_from_utc_fields(1999, 7, 4, 12), july_4_1999_noon_utc);
+    EXPECT_EQ(unix_from_utc_fields(1999, 6, 34, 12), july_4_1999_noon_utc);
+    EXPECT_EQ(unix_from_utc_fields(2000, -5, 4, 12), july_4_1999_noon_utc);
     EXPECT_EQ(system_time_from_file_time(FileTime{}), (SystemTime{1601, 1, 1, 1, 0, 0, 0, 0}));  // a Monday
 }
 
