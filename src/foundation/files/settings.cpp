@@ -109,14 +109,25 @@ PieceSearchPaths ini_search_paths(std::string_view piece_file_name) {
     return {ini_get_string(piece_file_name, setting.key, "", setting.size), ini_get_string(setting)};
 }
 
-void ini_set_program_folder(std::string& path) {
+std::string ini_program_path() {
     // The host's root is drive Z:, so the executable's Windows path is its host path under that drive.
     std::error_code failure;
-    std::string folder{host_root_drive};
-    folder += std::filesystem::read_symlink("/proc/self/exe", failure).parent_path().string();
-    std::replace(folder.begin(), folder.end(), '/', '\\');
-    if (!folder.ends_with('\\')) folder += '\\';
-    set_folder(path, folder);
+    std::string path{host_root_drive};
+    path += std::filesystem::read_symlink("/proc/self/exe", failure).string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+void ini_set_program_folder(std::string& path) {
+    const std::string program = ini_program_path();
+    set_folder(path, std::string_view{program}.substr(0, program.rfind('\\') + 1));
+}
+
+std::filesystem::path ini_windows_folder_on_host() {
+    const std::filesystem::path folder = host_windows_folder();
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
 }
 
 void ini_set_windows_folder(std::string& path) { set_folder(path, windows_folder); }
