@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -95,8 +94,5 @@ void ini_set_system_folder(std::string& path);
 // The settings file's full Windows path, and the player's executable's.
 std::string ini_file_path();
 std::string ini_program_path();
-
-// Where the Windows folder lies on the host, made when it is missing.
-std::filesystem::path ini_windows_folder_on_host();
 
 }  // namespace qs

@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 
 #include "foundation/files/settings.h"
 #include "foundation/messages/alerts.h"
 #include "platform/os/case_blind.h"
 #include "platform/os/codepage.h"
+#include "platform/os/file_faults.h"
 #include "platform/os/local_time.h"
 #include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 namespace {
@@ -63,9 +66,12 @@ std::string log_entry(std::string_view tag, std::string_view text) {
     return entry.append(line_end);
 }
 
-void append_to(const std::filesystem::path& file, std::string_view text) {
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (descriptor < 0) return;  // a log that cannot be had is skipped
+// A log that cannot be opened or made is skipped.
+void append_to_log(std::string_view text) {
+    const Result<os::HostFile> file = os::resolve(os::windows_folder() + "\\" + std::string{log_file_name});
+    if (!file || failed(os::file_fault(os::FileOperation::write, file->windows))) return;
+    const int descriptor = ::open(file->host.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (descriptor < 0) return;
     ScopeExit close_file{[&] { ::close(descriptor); }};
     while (!text.empty()) {
         const ssize_t written = ::write(descriptor, text.data(), text.size());
@@ -84,7 +90,7 @@ bool err_log(std::string_view tag, std::string_view text) {
     if (log.writing) return true;
     const ScopedValue writing{log.writing, true};
     if (!log_enabled()) return false;
-    append_to(ini_windows_folder_on_host() / log_file_name, log_entry(tag, text));
+    append_to_log(log_entry(tag, text));
     return true;
 }
 

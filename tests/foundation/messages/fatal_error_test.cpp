@@ -7,7 +7,7 @@
 #include "foundation/files/settings.h"
 #include "foundation/messages/alerts.h"
 #include "platform/os/local_time.h"
-#include "support/scratch_folder.h"
+#include "support/scratch_drives.h"
 
 namespace qs::test {
 namespace {
@@ -18,7 +18,6 @@ int64_t independence_day() { return 931093509LL * 1'000'000'000; }
 class ErrorLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("QUILLSCAPE_HOME", folder.path().c_str(), 1);
         ::setenv("TZ", "UTC", 1);
         os::reload_time_zone();
         os::set_calendar_clock(independence_day);
@@ -35,12 +34,12 @@ protected:
     }
 
     void show_errors(std::string_view value) {
-        folder.write("c/WINDOWS/Q35W.INI", "[Debug]\nShowErrors=" + std::string{value} + "\n");
+        drives.put("WINDOWS/Q35W.INI", "[Debug]\nShowErrors=" + std::string{value} + "\n");
         ini_open();
     }
-    std::string log() const { return folder.read("c/WINDOWS/Q3W.LOG"); }
+    std::string log() const { return drives.read("WINDOWS/Q3W.LOG"); }
 
-    ScratchFolder folder;
+    ScratchDrives drives;
     std::vector<AlertBox> shown;
 };
 
@@ -67,7 +66,7 @@ TEST_F(ErrorLog, IsWrittenOnlyWhenShowErrorsSaysSo) {
     ini_open();  // no settings file at all
     EXPECT_FALSE(err_log("Internal Error", "text"));
     EXPECT_THROW(err_fatal("%s, %d", "message", 272), FatalError);
-    EXPECT_FALSE(std::filesystem::exists(folder / "c/WINDOWS/Q3W.LOG"));
+    EXPECT_FALSE(drives.exists("WINDOWS/Q3W.LOG"));
 
     for (const char* on : {"True", "1", "y"}) {
         show_errors(on);
