@@ -1,24 +1,18 @@
 #include "foundation/files/settings.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 
-#include "platform/os/home.h"
+#include "platform/os/files.h"
 #include "platform/os/profile.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 namespace {
 
 constexpr std::string_view settings_file_name = "Q35W.INI";
-constexpr std::string_view windows_folder = "C:\\WINDOWS\\";
-constexpr std::string_view system_folder = "C:\\WINDOWS\\SYSTEM32\\";
-constexpr std::string_view host_root_drive = "Z:";
 
 struct Settings {
-    std::optional<std::filesystem::path> file;  // present while the file is known to be there
+    std::optional<std::string> file;  // present while the file is known to be there
     bool creation_tried = false;
 };
 
@@ -27,12 +21,18 @@ Settings& settings() {
     return state;
 }
 
-// Drive C: is the folder c/ of the player's home, its Windows folder made on demand.
-std::filesystem::path host_windows_folder() { return os::quillscape_home() / "c" / "WINDOWS"; }
+std::string folder_with_backslash(std::string folder) {
+    if (!folder.ends_with('\\')) folder += '\\';
+    return folder;
+}
 
-std::filesystem::path host_settings_file() { return host_windows_folder() / settings_file_name; }
-
-bool can_read(const std::filesystem::path& file) { return ::access(file.c_str(), R_OK) == 0; }
+bool opens(std::string_view path, os::Disposition disposition) {
+    const auto file =
+        os::open_file(path, {.read = true, .share_read = true, .share_write = true, .disposition = disposition});
+    if (!file) return false;
+    (void)os::close_file(*file);
+    return true;
+}
 
 void set_folder(std::string& path, std::string_view folder) {
     const size_t name = path.find_last_of("\\:");
@@ -47,9 +47,9 @@ std::string_view without_extension(std::string_view name) {
 }  // namespace
 
 void ini_open() {
-    const std::filesystem::path file = host_settings_file();
     settings() = {};
-    if (can_read(file)) settings().file = file;
+    std::string file = ini_file_path();
+    if (opens(file, os::Disposition::open_existing)) settings().file = std::move(file);
 }
 
 void ini_close() { settings() = {}; }
@@ -76,10 +76,8 @@ bool ini_put_string(std::string_view section, std::string_view key, std::string_
     Settings& state = settings();
     if (!state.file && !state.creation_tried) {
         state.creation_tried = true;
-        const std::filesystem::path file = host_settings_file();
-        std::error_code failure;
-        std::filesystem::create_directories(file.parent_path(), failure);
-        if (!failure) state.file = file;
+        std::string file = ini_file_path();
+        if (opens(file, os::Disposition::open_always)) state.file = std::move(file);
     }
     if (!state.file) return false;
     return !failed(os::write_profile_string(*state.file, section, key, value));
@@ -109,19 +107,16 @@ PieceSearchPaths ini_search_paths(std::string_view piece_file_name) {
     return {ini_get_string(piece_file_name, setting.key, "", setting.size), ini_get_string(setting)};
 }
 
+std::string ini_program_path() { return os::program_path().value_or(std::string{}); }
+
 void ini_set_program_folder(std::string& path) {
-    // The host's root is drive Z:, so the executable's Windows path is its host path under that drive.
-    std::error_code failure;
-    std::string folder{host_root_drive};
-    folder += std::filesystem::read_symlink("/proc/self/exe", failure).parent_path().string();
-    std::replace(folder.begin(), folder.end(), '/', '\\');
-    if (!folder.ends_with('\\')) folder += '\\';
-    set_folder(path, folder);
+    const std::string program = ini_program_path();
+    set_folder(path, std::string_view{program}.substr(0, program.rfind('\\') + 1));
 }
 
-void ini_set_windows_folder(std::string& path) { set_folder(path, windows_folder); }
+void ini_set_windows_folder(std::string& path) { set_folder(path, folder_with_backslash(os::windows_folder())); }
 
-void ini_set_system_folder(std::string& path) { set_folder(path, system_folder); }
+void ini_set_system_folder(std::string& path) { set_folder(path, folder_with_backslash(os::system_folder())); }
 
 std::string ini_file_path() {
     std::string path{settings_file_name};

@@ -91,7 +91,8 @@ void ini_set_program_folder(std::string& path);
 void ini_set_windows_folder(std::string& path);
 void ini_set_system_folder(std::string& path);
 
-// The settings file's full Windows path.
+// The settings file's full Windows path, and the player's executable's.
 std::string ini_file_path();
+std::string ini_program_path();
 
 }  // namespace qs

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/number_format.h"
 #include "platform/os/profile.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 namespace {
@@ -16,8 +17,8 @@ constexpr size_t day_half_size = 7;
 
 IntlSettings settings;
 
-void set_character(const std::filesystem::path& file, std::string_view key, std::string_view fallback,
-                   char always_accepted, char& character, std::string& set) {
+void set_character(std::string_view file, std::string_view key, std::string_view fallback, char always_accepted,
+                   char& character, std::string& set) {
     const std::string value = os::profile_string(file, intl_section, key, fallback, character_value_size);
     character = value.empty() ? '\0' : value[0];
     set = value + always_accepted;
@@ -25,9 +26,12 @@ void set_character(const std::filesystem::path& file, std::string_view key, std:
 
 }  // namespace
 
-void intl_init(const std::filesystem::path& win_ini) {
+void intl_init(const std::filesystem::path& host_win_ini) {
     settings = IntlSettings{};
-    if (win_ini.empty()) return;
+    if (host_win_ini.empty()) return;
+    const Result<std::string> windows_path = os::windows_path_of_host(host_win_ini.string());
+    if (!windows_path) return;
+    const std::string_view win_ini = *windows_path;
     const auto text = [&win_ini](std::string_view key, std::string_view fallback, size_t size) {
         return os::profile_string(win_ini, intl_section, key, fallback, size);
     };

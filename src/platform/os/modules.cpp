@@ -11,6 +11,7 @@
 #include "platform/os/bytes.h"
 #include "platform/os/integers.h"
 #include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs::os {
 namespace {
@@ -62,10 +63,8 @@ bool is_loadable_elf(ByteSpan header) {
            type == elf_shared_object && machine == native_machine;
 }
 
-}  // namespace
-
-Error check_module_image(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+Error check_host_image(const std::string& host) {
+    const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return errno == ENOENT || errno == ENOTDIR ? Error::file_not_found : Error::access_denied;
     ScopeExit close_file{[&] { ::close(descriptor); }};
     uint8_t header[elf_header_size];
@@ -77,11 +76,22 @@ Error check_module_image(const std::filesystem::path& file) {
     return is_loadable_elf(header) ? Error::none : Error::bad_exe_format;
 }
 
-Result<ModuleId> load_module(const std::filesystem::path& file) {
-    if (const Error error = check_module_image(file); failed(error)) return remember(error);
-    // A name without a folder would make the loader search its own places; the path is always the file's.
-    const std::filesystem::path absolute = std::filesystem::absolute(file);
-    void* handle = ::dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+}  // namespace
+
+Error check_module_image(std::string_view path) {
+    const Result<HostFile> file = resolve(path);
+    if (!file) return file.error();
+    if (!file->exists) return Error::file_not_found;
+    return check_host_image(file->host);
+}
+
+Result<ModuleId> load_module(std::string_view path) {
+    const Result<HostFile> file = resolve(path);
+    if (!file) return remember(file.error());
+    if (!file->exists) return remember(Error::file_not_found);
+    if (const Error error = check_host_image(file->host); failed(error)) return remember(error);
+    // The host path is absolute, so the loader never searches its own places for it.
+    void* handle = ::dlopen(file->host.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return remember(Error::mod_not_found);
     State& loader = state();
     for (auto& [id, module] : loader.modules) {

@@ -7,7 +7,10 @@
 #include <cerrno>
 
 #include "platform/os/case_blind.h"
+#include "platform/os/file_faults.h"
+#include "platform/os/host_errors.h"
 #include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs::os {
 namespace {
@@ -33,24 +36,6 @@ std::string_view without_matching_quotes(std::string_view value) {
     return value;
 }
 
-Error error_of_errno(int number) {
-    switch (number) {
-        case ENOENT:
-        case ENOTDIR: return Error::path_not_found;
-        case EACCES:
-        case EPERM:
-        case EISDIR: return Error::access_denied;
-        case EROFS: return Error::write_protected;
-        case ENOSPC:
-        case EDQUOT: return Error::disk_full;
-        case ENOMEM: return Error::out_of_memory;
-        case EMFILE:
-        case ENFILE: return Error::too_many_open_files;
-        case ENAMETOOLONG: return Error::invalid_name;
-        default: return Error::write_fault;
-    }
-}
-
 bool write_all(int descriptor, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
@@ -59,6 +44,26 @@ bool write_all(int descriptor, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
+}
+
+// The new text goes to a file of its own beside the old one, which it replaces only once it is safely written.
+// `windows` names the file to the fault seam.
+Error replace_host_file(const std::string& host, const Profile& profile, std::string_view windows) {
+    if (const Error fault = file_fault(FileOperation::write, windows); failed(fault)) return fault;
+    std::string temporary = host + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return error_of_errno(errno, Error::path_not_found);
+    ScopeExit remove_temporary{[&] { ::unlink(temporary.c_str()); }};
+    const bool written = write_all(descriptor, profile.text());
+    const int write_errno = errno;
+    Error error = written ? file_fault(FileOperation::sync, windows) : error_of_errno(write_errno);
+    if (!failed(error) && ::fsync(descriptor) != 0) error = error_of_errno(errno);
+    if (::close(descriptor) != 0 && !failed(error)) error = error_of_errno(errno);
+    if (failed(error)) return error;
+    ::chmod(temporary.c_str(), 0644);
+    if (::rename(temporary.c_str(), host.c_str()) != 0) return error_of_errno(errno);
+    remove_temporary.dismiss();
+    return Error::none;
 }
 
 }  // namespace
@@ -189,50 +194,50 @@ void Profile::erase_section(std::string_view section) {
     }
 }
 
-// A missing file is an empty profile; one that is there but cannot be read is an error, so that nothing overwrites it.
-Result<Profile> load_profile(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return errno == ENOENT ? Result<Profile>{Profile{}} : Result<Profile>{Error::access_denied};
+Result<Profile> load_host_profile(const std::string& host) {
+    const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return errno == ENOENT ? Result<Profile>{Profile{}} : Result<Profile>{error_of_errno(errno)};
     ScopeExit close_file{[&] { ::close(descriptor); }};
     std::string text;
     char block[4096];
     for (;;) {
         const ssize_t count = ::read(descriptor, block, sizeof block);
         if (count < 0 && errno == EINTR) continue;
-        if (count < 0) return Error::read_fault;
+        if (count < 0) return errno == EISDIR ? Error::access_denied : Error::read_fault;
         if (count == 0) return Profile{text};
         text.append(block, static_cast<size_t>(count));
     }
 }
 
-Profile read_profile(const std::filesystem::path& file) { return load_profile(file).value_or(Profile{}); }
-
-Error write_profile(const std::filesystem::path& file, const Profile& profile) {
-    // The new text goes to a file of its own beside the old one, which it replaces only once it is safely written.
-    std::string temporary = file.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return error_of_errno(errno);
-    ScopeExit remove_temporary{[&] { ::unlink(temporary.c_str()); }};
-    const bool written = write_all(descriptor, profile.text()) && ::fsync(descriptor) == 0;
-    const int write_errno = errno;
-    if (::close(descriptor) != 0 || !written) return error_of_errno(written ? errno : write_errno);
-    ::chmod(temporary.c_str(), 0644);
-    if (::rename(temporary.c_str(), file.c_str()) != 0) return error_of_errno(errno);
-    remove_temporary.dismiss();
-    return Error::none;
+Error write_host_profile(const std::string& host, const Profile& profile) {
+    return replace_host_file(host, profile, host);
 }
 
-std::string profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+Result<Profile> load_profile(std::string_view path) {
+    const Result<HostFile> file = resolve(path);
+    if (!file) return file.error();
+    return file->exists ? load_host_profile(file->host) : Profile{};
+}
+
+Profile read_profile(std::string_view path) { return load_profile(path).value_or(Profile{}); }
+
+Error write_profile(std::string_view path, const Profile& profile) {
+    const Result<HostFile> file = resolve(path);
+    if (!file) return file.error();
+    if (file->drive->write_protected) return Error::write_protected;
+    return replace_host_file(file->host, profile, file->windows);
+}
+
+std::string profile_string(std::string_view path, std::string_view section, std::string_view key,
                            std::string_view fallback, size_t size) {
-    const Profile profile = read_profile(file);
+    const Profile profile = read_profile(path);
     const std::optional<std::string_view> value = profile.value(section, key);
     const std::string_view text = value ? without_matching_quotes(*value) : without_trailing_blanks(fallback);
     return std::string{text.substr(0, size > 0 ? size - 1 : 0)};
 }
 
-int32_t profile_int(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                    int32_t fallback) {
-    const Profile profile = read_profile(file);
+int32_t profile_int(std::string_view path, std::string_view section, std::string_view key, int32_t fallback) {
+    const Profile profile = read_profile(path);
     const std::optional<std::string_view> value = profile.value(section, key);
     if (!value) return fallback;
     std::string_view digits = *value;
@@ -247,9 +252,9 @@ int32_t profile_int(const std::filesystem::path& file, std::string_view section,
     return static_cast<int32_t>(negative ? 0u - number : number);
 }
 
-Error write_profile_string(const std::filesystem::path& file, std::string_view section,
-                           std::optional<std::string_view> key, std::optional<std::string_view> value) {
-    Result<Profile> loaded = load_profile(file);
+Error write_profile_string(std::string_view path, std::string_view section, std::optional<std::string_view> key,
+                           std::optional<std::string_view> value) {
+    Result<Profile> loaded = load_profile(path);
     if (!loaded) return loaded.error();
     Profile& profile = *loaded;
     if (!key) {
@@ -259,7 +264,7 @@ Error write_profile_string(const std::filesystem::path& file, std::string_view s
     } else {
         profile.set_value(section, *key, *value);
     }
-    return write_profile(file, profile);
+    return write_profile(path, profile);
 }
 
 }  // namespace qs::os

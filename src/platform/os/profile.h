@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,29 +51,33 @@ private:
     std::vector<Line> lines_;
 };
 
-// The file's profile: an empty one when the file is missing, an error when it is there but cannot be read.
-Result<Profile> load_profile(const std::filesystem::path& file);
+// A profile file by Windows path: an empty profile when the file is missing, an error when it is there but cannot
+// be read (so that nothing overwrites it), or when its folder cannot be found.
+Result<Profile> load_profile(std::string_view path);
 
-// The same for reading only, where an unreadable file counts as missing.
-Profile read_profile(const std::filesystem::path& file);
+// The same for reading only, where a file that cannot be read counts as missing.
+Profile read_profile(std::string_view path);
 
-// Replaces the file as a whole, so that a failure leaves the old file in place. The folder must exist.
-[[nodiscard]] Error write_profile(const std::filesystem::path& file, const Profile& profile);
+// Replaces the file as a whole, so that a failure leaves the old file in place. Its folder must exist.
+[[nodiscard]] Error write_profile(std::string_view path, const Profile& profile);
+
+// The same for the player's own files outside the drives, by host path.
+Result<Profile> load_host_profile(const std::string& host);
+[[nodiscard]] Error write_host_profile(const std::string& host, const Profile& profile);
 
 // What a program reads for a key, as the system gives it: a value in matching single or double quotes loses them,
 // the fallback loses its trailing blanks, and the answer is cut to `size` - 1 characters as a buffer of that size
 // would hold it.
-std::string profile_string(const std::filesystem::path& file, std::string_view section, std::string_view key,
+std::string profile_string(std::string_view path, std::string_view section, std::string_view key,
                            std::string_view fallback, size_t size);
 
 // The decimal number at the start of the value (after blanks, with an optional sign), 0 when the value has no
 // digits, and the fallback when the key is missing.
-int32_t profile_int(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                    int32_t fallback);
+int32_t profile_int(std::string_view path, std::string_view section, std::string_view key, int32_t fallback);
 
 // Sets a key, creating the file, the section or the key as needed; no key removes the whole section, no value
 // removes the key.
-[[nodiscard]] Error write_profile_string(const std::filesystem::path& file, std::string_view section,
+[[nodiscard]] Error write_profile_string(std::string_view path, std::string_view section,
                                          std::optional<std::string_view> key, std::optional<std::string_view> value);
 
 }  // namespace qs::os

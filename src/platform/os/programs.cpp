@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/os/codepage.h"
+#include "platform/os/host_errors.h"
 #include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
 
 extern char** environ;
 
@@ -32,17 +35,22 @@ void collect_ended_programs() {
     });
 }
 
-Error error_of_errno(int number) {
-    switch (number) {
-        case ENOENT:
-        case ENOTDIR: return Error::file_not_found;
-        case EACCES:
-        case EPERM: return Error::access_denied;
-        case ENOEXEC: return Error::bad_exe_format;
-        case ENOMEM:
-        case EAGAIN: return Error::out_of_memory;
-        default: return Error::invalid_function;
-    }
+// Starts one of the host's own programs with host texts.
+Error spawn_helper(const char* const* argv) {
+    collect_ended_programs();
+    pid_t child;
+    const int failure = ::posix_spawnp(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (failure != 0) return error_of_errno(failure);
+    started().push_back(child);
+    return Error::none;
+}
+
+// The host file of a Windows path that must be there.
+Result<std::string> existing_host_file(std::string_view path) {
+    const Result<HostFile> file = resolve(path);
+    if (!file) return file.error();
+    if (!file->exists) return Error::file_not_found;
+    return file->host;
 }
 
 const char* power_command() {
@@ -52,41 +60,55 @@ const char* power_command() {
 
 }  // namespace
 
-Error start_program(std::span<const std::string> arguments, const std::filesystem::path& working_folder) {
+Error start_program(std::span<const std::string> arguments, std::string_view working_folder) {
     if (arguments.empty() || arguments.front().empty()) return Error::file_not_found;
     collect_ended_programs();
 
+    // A program given with a folder or a drive is a file of the drives; a bare name is the host's to find on PATH.
+    std::vector<std::string> texts;
+    const std::string& program = arguments.front();
+    if (program.find_first_of("\\:") != std::string::npos) {
+        Result<std::string> host = existing_host_file(program);
+        if (!host) return host.error();
+        texts.push_back(*std::move(host));
+    } else {
+        texts.push_back(utf8_from_ansi(program));
+    }
+    for (const std::string& argument : arguments.subspan(1)) texts.push_back(utf8_from_ansi(argument));
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 
-    if (!working_folder.empty() && !std::filesystem::is_directory(working_folder)) return Error::path_not_found;
     posix_spawn_file_actions_t actions;
     if (::posix_spawn_file_actions_init(&actions) != 0) return Error::out_of_memory;
     ScopeExit destroy_actions{[&] { ::posix_spawn_file_actions_destroy(&actions); }};
-    if (!working_folder.empty() && ::posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str()) != 0) {
-        return Error::out_of_memory;
+    if (!working_folder.empty()) {
+        const Result<HostFile> folder = resolve(working_folder);
+        if (!folder) return folder.error();
+        if (!folder->exists) return Error::path_not_found;
+        if (::posix_spawn_file_actions_addchdir_np(&actions, folder->host.c_str()) != 0) return Error::out_of_memory;
     }
 
     pid_t child;
-    // A name without a slash is looked up on PATH; a path is taken as it stands.
     const int failure = ::posix_spawnp(&child, argv.front(), &actions, nullptr, argv.data(), environ);
-    if (failure != 0) return error_of_errno(failure);
+    if (failure != 0) return failure == ENOEXEC ? Error::bad_exe_format : error_of_errno(failure);
     started().push_back(child);
     return Error::none;
 }
 
-Error open_document(const std::filesystem::path& document) {
-    if (!std::filesystem::exists(document)) return Error::file_not_found;
-    const std::string arguments[] = {document_opener, std::filesystem::absolute(document).string()};
-    return start_program(arguments);
+// The desktop's helpers are handed host paths, which start with "/" and so never read as options.
+Error open_document(std::string_view document) {
+    const Result<std::string> host = existing_host_file(document);
+    if (!host) return host.error();
+    const char* argv[] = {document_opener, host->c_str(), nullptr};
+    return spawn_helper(argv);
 }
 
-Error print_document(const std::filesystem::path& document) {
-    if (!std::filesystem::exists(document)) return Error::file_not_found;
-    // "--" so that a document whose name begins with "-" is never read as an option.
-    const std::string arguments[] = {document_printer, "--", std::filesystem::absolute(document).string()};
-    return start_program(arguments);
+Error print_document(std::string_view document) {
+    const Result<std::string> host = existing_host_file(document);
+    if (!host) return host.error();
+    const char* argv[] = {document_printer, "--", host->c_str(), nullptr};
+    return spawn_helper(argv);
 }
 
 bool may_change_power() { return power_command() != nullptr; }
@@ -94,8 +116,8 @@ bool may_change_power() { return power_command() != nullptr; }
 Error change_power(PowerAction action) {
     const char* command = power_command();
     if (command == nullptr) return Error::privilege_not_held;
-    const std::string arguments[] = {command, action == PowerAction::restart ? "restart" : "shutdown"};
-    return start_program(arguments);
+    const char* argv[] = {command, action == PowerAction::restart ? "restart" : "shutdown", nullptr};
+    return spawn_helper(argv);
 }
 
 }  // namespace qs::os

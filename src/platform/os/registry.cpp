@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <optional>
 
 #include "platform/os/case_blind.h"
-#include "platform/os/home.h"
+#include "platform/os/drives.h"
 #include "platform/os/integers.h"
 #include "platform/os/profile.h"
 #include "platform/os/scope.h"
@@ -22,7 +23,6 @@ constexpr std::string_view dword_tag = "dword:";
 constexpr std::string_view default_value_name = "@";
 
 struct State {
-    std::optional<std::filesystem::path> file;
     std::map<uint32_t, std::string> open_keys;  // handle -> full path
     uint32_t next_handle = 1;
 };
@@ -147,44 +147,39 @@ std::string encoded(const RegistryValue& value) {
 // Changes the file under a lock of its own, so that players changing it at once all keep their changes.
 template <typename Change>
 Error change_registry(Change change) {
-    const std::filesystem::path file = registry_file();
+    const std::string file = registry_file();
     std::error_code failure;
-    std::filesystem::create_directories(file.parent_path(), failure);
+    std::filesystem::create_directories(home(), failure);
     if (failure) return Error::path_not_found;
-    const std::string lock_name = file.string() + ".lock";
+    const std::string lock_name = file + ".lock";
     const int lock = ::open(lock_name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock < 0) return Error::access_denied;
     ScopeExit close_lock{[&] { ::close(lock); }};
     while (::flock(lock, LOCK_EX) != 0) {
         if (errno != EINTR) return Error::access_denied;
     }
-    Result<Profile> profile = load_profile(file);
+    Result<Profile> profile = load_host_profile(file);
     if (!profile) return profile.error();
     change(*profile);
-    return write_profile(file, *profile);
+    return write_host_profile(file, *profile);
 }
 
 }  // namespace
 
-std::filesystem::path registry_file() {
-    State& registry = state();
-    if (!registry.file) registry.file = quillscape_home() / "registry";
-    return *registry.file;
-}
-
-void set_registry_file(std::filesystem::path file) { state().file = std::move(file); }
+std::string registry_file() { return home() + "/registry"; }
 
 Result<RegistryKey> registry_open_key(RegistryKey parent, std::string_view path) {
     std::optional<std::string> full = full_path(parent, path);
     if (!full) return Error::invalid_handle;
-    if (!is_root_path(*full) && !key_exists(read_profile(registry_file()), *full)) return Error::file_not_found;
+    if (!is_root_path(*full) && !key_exists(load_host_profile(registry_file()).value_or(Profile{}), *full))
+        return Error::file_not_found;
     return open_handle(std::move(*full));
 }
 
 Result<RegistryKey> registry_create_key(RegistryKey parent, std::string_view path) {
     std::optional<std::string> full = full_path(parent, path);
     if (!full) return Error::invalid_handle;
-    if (!is_root_path(*full) && !key_exists(read_profile(registry_file()), *full)) {
+    if (!is_root_path(*full) && !key_exists(load_host_profile(registry_file()).value_or(Profile{}), *full)) {
         // A key is a section; one with no values yet is an empty section.
         const Error error = change_registry([&](Profile& profile) {
             if (!key_exists(profile, *full)) profile.set_value(*full, default_value_name, "");
@@ -203,7 +198,7 @@ Error registry_close_key(RegistryKey key) {
 Result<RegistryValue> registry_query_value(RegistryKey key, std::string_view name) {
     const std::optional<std::string> path = path_of(key);
     if (!path) return Error::invalid_handle;
-    const Profile profile = read_profile(registry_file());
+    const Profile profile = load_host_profile(registry_file()).value_or(Profile{});
     const std::optional<std::string_view> stored = profile.value(*path, stored_name(name));
     if (!stored) return Error::file_not_found;
     if (std::optional<RegistryValue> value = decoded(*stored)) return *std::move(value);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,11 +24,8 @@ enum class RegistryKey : uint32_t {
 // A string or a double word; what the Windows side calls REG_SZ and REG_DWORD.
 using RegistryValue = std::variant<std::string, uint32_t>;
 
-// The file that holds the registry: $QUILLSCAPE_HOME/registry.
-std::filesystem::path registry_file();
-
-// Puts the registry in another file, for tests.
-void set_registry_file(std::filesystem::path file);
+// The host file that holds the registry, in the player's home folder.
+std::string registry_file();
 
 // An existing key below `parent` (an empty path is the parent itself), or file_not_found.
 Result<RegistryKey> registry_open_key(RegistryKey parent, std::string_view path);

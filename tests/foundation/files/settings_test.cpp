@@ -1,20 +1,18 @@
 #include "foundation/files/settings.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
+#include "platform/os/drives.h"
+#include "support/scratch_drives.h"
 
 namespace qs::test {
 namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { ::setenv("QUILLSCAPE_HOME", folder.path().c_str(), 1); }
     void TearDown() override { ini_close(); }
-    void write_settings(std::string_view text) { folder.write("c/WINDOWS/Q35W.INI", text); }
-    ScratchFolder folder;
+    void write_settings(std::string_view text) { drives.put("WINDOWS/Q35W.INI", text); }
+    ScratchDrives drives;
 };
 
 TEST_F(Settings, WithoutAFileEverySettingReadsAsItsDefault) {
@@ -58,20 +56,20 @@ TEST_F(Settings, TheFirstWriteMakesTheFile) {
     ini_open();
     EXPECT_TRUE(ini_put_string(setting::courses_folder, "C:\\COURSES\\"));
     EXPECT_EQ(ini_get_string(setting::courses_folder), "C:\\COURSES\\");
-    EXPECT_EQ(folder.read("c/WINDOWS/Q35W.INI"), "[Directory]\r\nCourses=C:\\COURSES\\\r\n");
+    EXPECT_EQ(drives.read("WINDOWS/Q35W.INI"), "[Directory]\r\nCourses=C:\\COURSES\\\r\n");
 }
 
 TEST_F(Settings, MakingTheFileIsTriedOnlyOnce) {
-    const auto blocked = folder.write("blocked", "a file where the home folder should be");
-    ::setenv("QUILLSCAPE_HOME", blocked.c_str(), 1);
+    os::mount_drive('C', {.host_folder = drives.c_folder(), .write_protected = true});
     ini_open();
     EXPECT_FALSE(ini_put_string(setting::movies_folder, "C:\\MOVIES\\"));
-    ::setenv("QUILLSCAPE_HOME", folder.path().c_str(), 1);
+    os::mount_drive('C', {.host_folder = drives.c_folder()});
     EXPECT_FALSE(ini_put_string(setting::movies_folder, "C:\\MOVIES\\"));
     EXPECT_EQ(ini_get_string(setting::movies_folder), "");
 }
 
 TEST(SettingsFolders, PutAPathIntoTheFoldersOfTheSystem) {
+    ScratchDrives drives;
     std::string path = "D:\\ANY\\Q35W.INI";
     ini_set_windows_folder(path);
     EXPECT_EQ(path, "C:\\WINDOWS\\Q35W.INI");

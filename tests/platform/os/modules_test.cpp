@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/integers.h"
+#include "platform/os/windows_paths.h"
 #include "support/hex.h"
-#include "support/scratch_folder.h"
+#include "support/scratch_drives.h"
 
 namespace qs::test {
 namespace {
 
+// The sample module as the player names it, on the host's drive.
+std::string sample_module() { return *os::windows_path_of_host(SAMPLE_MODULE); }
+
 TEST(Modules, LoadsASharedObjectAndFindsItsExports) {
-    auto module = os::load_module(SAMPLE_MODULE);
+    ScratchDrives drives;
+    auto module = os::load_module(sample_module());
     ASSERT_TRUE(module) << raw(module.error());
     auto add = reinterpret_cast<int (*)(int, int)>(os::module_symbol(*module, "sample_add"));
     ASSERT_NE(add, nullptr);
@@ -21,7 +26,7 @@ TEST(Modules, LoadsASharedObjectAndFindsItsExports) {
 
     // Loaded twice, it stays until the second free.
     auto loads = reinterpret_cast<int (*)()>(os::module_symbol(*module, "sample_loads"));
-    EXPECT_EQ(*os::load_module(SAMPLE_MODULE), *module);
+    EXPECT_EQ(*os::load_module(sample_module()), *module);
     EXPECT_EQ(os::free_module(*module), Error::none);
     EXPECT_EQ(loads(), 1);
     EXPECT_EQ(os::free_module(*module), Error::none);
@@ -29,7 +34,7 @@ TEST(Modules, LoadsASharedObjectAndFindsItsExports) {
 }
 
 TEST(Modules, RefusesWhatIsNotAModuleOfThisMachine) {
-    ScratchFolder folder;
+    ScratchDrives drives;
     struct Case {
         const char* name;
         Bytes contents;
@@ -42,13 +47,15 @@ TEST(Modules, RefusesWhatIsNotAModuleOfThisMachine) {
         {"short.so", hex("7F 'ELF' 02 01")},
     };
     for (const Case& c : cases) {
-        const auto file = folder.write(c.name, text_of(c.contents));
+        drives.put(c.name, text_of(c.contents));
+        const std::string file = std::string{"C:\\"} + c.name;
         EXPECT_EQ(os::check_module_image(file), Error::bad_exe_format) << c.name;
         EXPECT_EQ(os::load_module(file).error(), Error::bad_exe_format) << c.name;
         EXPECT_EQ(os::last_module_error(), Error::bad_exe_format);
     }
-    EXPECT_EQ(os::load_module(folder / "missing.u32").error(), Error::file_not_found);
-    EXPECT_EQ(os::check_module_image(SAMPLE_MODULE), Error::none);
+    EXPECT_EQ(os::load_module("C:\\missing.u32").error(), Error::file_not_found);
+    EXPECT_EQ(os::load_module("C:\\NO\\missing.u32").error(), Error::path_not_found);
+    EXPECT_EQ(os::check_module_image(sample_module()), Error::none);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/os/profile.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
+#include "platform/os/file_faults.h"
+#include "support/scratch_drives.h"
 
 namespace qs::test {
 namespace {
@@ -24,8 +27,9 @@ constexpr std::string_view settings =
     "Extra=1\r\n";
 
 TEST(Profile, ReadsKeysAsTheSystemGivesThem) {
-    ScratchFolder folder;
-    const auto file = folder.write("Q.INI", settings);
+    ScratchDrives drives;
+    drives.put("Q.INI", settings);
+    const std::string file = "C:\\q.ini";
     struct Case {
         std::string_view section, key, fallback;
         size_t size;
@@ -45,12 +49,14 @@ TEST(Profile, ReadsKeysAsTheSystemGivesThem) {
     for (const Case& c : cases) {
         EXPECT_EQ(os::profile_string(file, c.section, c.key, c.fallback, c.size), c.expected) << c.section << c.key;
     }
-    EXPECT_EQ(os::profile_string(folder / "none.ini", "Debug", "ShowErrors", "dflt", 20), "dflt");
+    EXPECT_EQ(os::profile_string("C:\\none.ini", "Debug", "ShowErrors", "dflt", 20), "dflt");
+    EXPECT_EQ(os::profile_string("C:\\NO\\none.ini", "Debug", "ShowErrors", "dflt", 20), "dflt");
 }
 
 TEST(Profile, ReadsTheLeadingNumberOfAValue) {
-    ScratchFolder folder;
-    const auto file = folder.write("Q.INI", "[S]\nplain=42\nsigned= -7\ntrailing=12abc\nwords=many\n");
+    ScratchDrives drives;
+    drives.put("Q.INI", "[S]\nplain=42\nsigned= -7\ntrailing=12abc\nwords=many\n");
+    const std::string file = "C:\\Q.INI";
     EXPECT_EQ(os::profile_int(file, "s", "plain", 8), 42);
     EXPECT_EQ(os::profile_int(file, "s", "signed", 8), -7);
     EXPECT_EQ(os::profile_int(file, "s", "trailing", 8), 12);
@@ -66,35 +72,46 @@ TEST(Profile, ListsSectionsKeysAndEntries) {
 }
 
 TEST(Profile, WritingChangesOnlyTheLinesItMust) {
-    ScratchFolder folder;
-    const auto file =
-        folder.write("Q.INI", "; keep me\n[Directory]\nCourses = C:\\OLD\n\n; end of folders\n[Video]\nPort=COM1\n");
+    ScratchDrives drives;
+    const std::string file = "C:\\Q.INI";
+    drives.put("Q.INI", "; keep me\n[Directory]\nCourses = C:\\OLD\n\n; end of folders\n[Video]\nPort=COM1\n");
     EXPECT_EQ(os::write_profile_string(file, "DIRECTORY", "courses", "C:\\NEW"), Error::none);
     EXPECT_EQ(os::write_profile_string(file, "Directory", "Movies", "D:\\"), Error::none);
     EXPECT_EQ(os::write_profile_string(file, "Debug", "ShowErrors", "yes"), Error::none);
-    EXPECT_EQ(folder.read("Q.INI"),
+    EXPECT_EQ(drives.read("Q.INI"),
               "; keep me\r\n[Directory]\r\nCourses=C:\\NEW\r\nMovies=D:\\\r\n\r\n; end of folders\r\n"
               "[Video]\r\nPort=COM1\r\n\r\n[Debug]\r\nShowErrors=yes\r\n");
 
     EXPECT_EQ(os::write_profile_string(file, "directory", "COURSES", std::nullopt), Error::none);
     EXPECT_EQ(os::write_profile_string(file, "video", std::nullopt, std::nullopt), Error::none);
-    EXPECT_EQ(folder.read("Q.INI"),
+    EXPECT_EQ(drives.read("Q.INI"),
               "; keep me\r\n[Directory]\r\nMovies=D:\\\r\n\r\n; end of folders\r\n[Debug]\r\nShowErrors=yes\r\n");
 }
 
 TEST(Profile, WritingCreatesTheFileButNotItsFolder) {
-    ScratchFolder folder;
-    EXPECT_EQ(os::write_profile_string(folder / "new.ini", "Options", "QuickTime", "no"), Error::none);
-    EXPECT_EQ(folder.read("new.ini"), "[Options]\r\nQuickTime=no\r\n");
-    EXPECT_EQ(os::write_profile_string(folder / "absent" / "new.ini", "Options", "QuickTime", "no"),
-              Error::path_not_found);
+    ScratchDrives drives;
+    EXPECT_EQ(os::write_profile_string("C:\\new.ini", "Options", "QuickTime", "no"), Error::none);
+    EXPECT_EQ(drives.read("new.ini"), "[Options]\r\nQuickTime=no\r\n");
+    EXPECT_EQ(os::write_profile_string("C:\\absent\\new.ini", "Options", "QuickTime", "no"), Error::path_not_found);
 }
 
-TEST(Profile, AFileThatCannotBeReadIsNeverOverwritten) {
-    ScratchFolder folder;
-    std::filesystem::create_directory(folder / "Q.INI");
-    EXPECT_NE(os::write_profile_string(folder / "Q.INI", "Options", "QuickTime", "no"), Error::none);
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "Q.INI"));
+TEST(Profile, AFailedWriteLeavesTheOldFile) {
+    ScratchDrives drives;
+    drives.put("Q.INI", "[Options]\r\nQuickTime=no\r\n");
+    os::set_file_fault([](os::FileOperation operation, std::string_view) {
+        return operation == os::FileOperation::sync ? Error::disk_full : Error::none;
+    });
+    EXPECT_EQ(os::write_profile_string("C:\\Q.INI", "Options", "QuickTime", "yes"), Error::disk_full);
+    EXPECT_EQ(drives.read("Q.INI"), "[Options]\r\nQuickTime=no\r\n");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drives.c_folder())) ++files;
+    EXPECT_EQ(files, 1u);  // no half-written file is left beside it
+
+    // Nor is a file that cannot be read overwritten.
+    os::set_file_fault({});
+    drives.make_folder("DIR.INI");
+    EXPECT_NE(os::write_profile_string("C:\\DIR.INI", "Options", "QuickTime", "no"), Error::none);
+    EXPECT_TRUE(std::filesystem::is_directory(drives.host("DIR.INI")));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch_folder.h"
+#include <fstream>
+#include <iterator>
+
+#include "support/scratch_drives.h"
 
 namespace qs::test {
 namespace {
@@ -12,8 +15,11 @@ using os::RegistryValue;
 
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override { os::set_registry_file(folder / "home" / "registry"); }
-    ScratchFolder folder;
+    std::string stored() const {
+        std::ifstream in{os::registry_file(), std::ios::binary};
+        return {std::istreambuf_iterator<char>{in}, {}};
+    }
+    ScratchDrives drives;
 };
 
 TEST_F(Registry, KeepsValuesInItsFileForTheNextPlayer) {
@@ -25,7 +31,7 @@ TEST_F(Registry, KeepsValuesInItsFileForTheNextPlayer) {
     EXPECT_EQ(os::registry_set_value(*boa, "=odd name", RegistryValue{0xFFFFFFFFu}), Error::none);
     EXPECT_EQ(os::registry_close_key(*boa), Error::none);
 
-    EXPECT_EQ(folder.read("home/registry"),
+    EXPECT_EQ(stored(),
               "[HKEY_LOCAL_MACHINE\\Software\\Brightmoor\\BOA]\r\n"
               "SharedAddonsDir=sz:%20C:\\Addons\\ 100%25%0A\r\n"
               "Count=dword:0000002a\r\n"

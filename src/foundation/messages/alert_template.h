@@ -1,0 +1,44 @@
+// Alert templates: the icon, up to three button labels, the message text and its sub-texts of each numbered alert,
+// kept as readable sources in resources/alerts/:
+//     alert    15          a new template and its number
+//     icon     stop        information, exclamation, stop, question, or a number
+//     button1  Cancel      a label; one not given, or empty, hides its button; a leading digit 1 to 3 gives the
+//                          button's place in the row and is not shown
+//     text     %m          the message: a format in which "%m" stands for a sub-text
+//     subtext  ...         sub-texts 1, 2, ... in order; a sub-text may itself hold "%m"
+// (a TAB between word and text, escapes as in every resource source).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qs {
+
+enum class AlertNumber : uint16_t {};
+
+namespace alert {
+inline constexpr AlertNumber file_problem{15};
+inline constexpr AlertNumber missing_alert{207};
+}  // namespace alert
+
+// Kinds beyond the four named ones are kept, and show no icon.
+enum class AlertIcon : uint16_t { information = 0, exclamation = 1, stop = 2, question = 3 };
+
+inline constexpr size_t alert_button_count = 3;
+
+struct AlertTemplate {
+    AlertIcon icon = AlertIcon::information;
+    std::array<std::string, alert_button_count> labels;
+    std::string text;
+    std::vector<std::string> subtexts;
+};
+
+const AlertTemplate* msg_find_template(AlertNumber number);
+
+// What is wrong in the shipped sources: unknown words, lines outside a template, numbers given twice.
+std::vector<std::string> msg_template_problems();
+
+}  // namespace qs
