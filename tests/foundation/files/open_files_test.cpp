@@ -106,7 +106,7 @@ TEST_F(OpenFiles, KeepsTheWriteTimeOfDiskFilesOnly) {
     drives.put("dated.txt", "x");
     const auto file = fs_open(FileSpec{"C:\\dated.txt"}, fs_mode::read_write);
     ASSERT_TRUE(file);
-    const os::FileTime july_4_1999{125'755'200'000'000'000}  // 1999-07-04 00:00 UTC;
+    const os::FileTime july_4_1999{125'755'200'000'000'000};  // 00:00 UTC
     EXPECT_EQ(fs_set_file_time(*file, july_4_1999), 1);
     os::FileTime time;
     EXPECT_EQ(fs_get_file_time(*file, time), 1);
