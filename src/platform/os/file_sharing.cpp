@@ -73,7 +73,9 @@ bool take_share_marks(int descriptor, const ShareRequest& request) {
     return true;
 }
 
-bool held_open(int descriptor) { return held(descriptor, Mark::reading) || held(descriptor, Mark::writing); }
+bool held_for_reading(int descriptor) { return held(descriptor, Mark::reading); }
+
+bool held_for_writing(int descriptor) { return held(descriptor, Mark::writing); }
 
 bool held_against_delete(int descriptor) { return held(descriptor, Mark::open); }
 

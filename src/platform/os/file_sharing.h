@@ -17,8 +17,9 @@ struct ShareRequest {
 // File systems that take no locks share everything.
 bool take_share_marks(int descriptor, const ShareRequest& request);
 
-// Whether someone holds the file open for reading or writing, or open without sharing its deletion.
-bool held_open(int descriptor);
+// Whether someone holds the file open for reading, for writing, or without sharing its deletion.
+bool held_for_reading(int descriptor);
+bool held_for_writing(int descriptor);
 bool held_against_delete(int descriptor);
 
 }  // namespace qs::os

@@ -225,15 +225,17 @@ Error set_file_write_time(FileId id, FileTime time) {
     return Error::none;
 }
 
-Result<bool> file_in_use(std::string_view path) {
+Result<FileUse> file_use(std::string_view path) {
     const auto file = resolve(path);
-    if (!file) return fail<bool>(file.error());
-    if (!file->exists) return false;
+    if (!file) return fail<FileUse>(file.error());
+    if (!file->exists) return FileUse::none;
     const int descriptor = ::open(file->host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return fail<bool>(error_of_errno(errno));
-    const bool in_use = held_open(descriptor);
+    if (descriptor < 0) return fail<FileUse>(error_of_errno(errno));
+    const FileUse use = held_for_writing(descriptor)   ? FileUse::writing
+                        : held_for_reading(descriptor) ? FileUse::reading
+                                                       : FileUse::none;
     ::close(descriptor);
-    return in_use;
+    return use;
 }
 
 }  // namespace qs::os

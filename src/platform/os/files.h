@@ -60,7 +60,9 @@ Error flush_file(FileId file);
 Result<FileInfo> open_file_info(FileId file);
 Error set_file_write_time(FileId file, FileTime time);
 
-// Whether anyone, in this player or another, has the file open for reading or writing.
-Result<bool> file_in_use(std::string_view path);
+enum class FileUse { none, reading, writing };
+
+// How anyone, in this player or another, has the file open: `writing` when any opener may write.
+Result<FileUse> file_use(std::string_view path);
 
 }  // namespace qs::os

@@ -151,11 +151,11 @@ TEST(Sharing, AnOpenFileCannotBeDeletedOrRenamed) {
     drives.put("busy.txt", "x");
     const auto file = os::open_file("C:\\busy.txt", reading);
     ASSERT_TRUE(file);
-    EXPECT_TRUE(*os::file_in_use("C:\\BUSY.TXT"));
+    EXPECT_EQ(*os::file_use("C:\\BUSY.TXT"), os::FileUse::reading);
     EXPECT_EQ(os::delete_file("C:\\busy.txt"), Error::sharing_violation);
     EXPECT_EQ(os::move_file("C:\\busy.txt", "C:\\other.txt"), Error::sharing_violation);
     EXPECT_EQ(os::close_file(*file), Error::none);
-    EXPECT_FALSE(*os::file_in_use("C:\\busy.txt"));
+    EXPECT_EQ(*os::file_use("C:\\busy.txt"), os::FileUse::none);
     EXPECT_EQ(os::delete_file("C:\\busy.txt"), Error::none);
 }
 
@@ -178,7 +178,7 @@ TEST(Sharing, HoldsBetweenProcesses) {
     char signal = 0;
     ASSERT_EQ(::read(ready[0], &signal, 1), 1);
     ASSERT_EQ(signal, 'y');
-    EXPECT_TRUE(*os::file_in_use("C:\\course.rec"));
+    EXPECT_EQ(*os::file_use("C:\\course.rec"), os::FileUse::writing);
     EXPECT_EQ(os::open_file("C:\\course.rec", writing).error(), Error::sharing_violation);
     const auto reader = os::open_file("C:\\course.rec", {.read = true, .share_read = true, .share_write = true});
     EXPECT_TRUE(reader);
@@ -187,7 +187,7 @@ TEST(Sharing, HoldsBetweenProcesses) {
     (void)::write(done[1], &signal, 1);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_FALSE(*os::file_in_use("C:\\course.rec"));
+    EXPECT_EQ(*os::file_use("C:\\course.rec"), os::FileUse::none);
     const auto writer = os::open_file("C:\\course.rec", writing);
     EXPECT_TRUE(writer);
     if (writer) (void)os::close_file(*writer);
