@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "platform/ui/cursors.h"
-#include "platform/ui/virtual_keys.h"
+#include "platform/os/virtual_keys.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
 
 using namespace detail;
+using namespace qs::os;
 
 namespace {
 

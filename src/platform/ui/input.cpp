@@ -3,12 +3,13 @@
 // state bits, characters that ride on their key-downs, and the desktop's window changes.
 #include <cstdlib>
 
-#include "platform/ui/virtual_keys.h"
+#include "platform/os/virtual_keys.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
 
 using namespace detail;
+using namespace qs::os;
 
 namespace {
 
