@@ -304,9 +304,6 @@ private:
     int32_t level_;
 };
 
-// The palette of 20 static colours that every context starts with (DEFAULT_PALETTE).
-const std::shared_ptr<Palette>& default_palette();
-
 // SetDIBits and GetDIBits: between DIB bits and a bitmap, with `dc`'s palette for palette indices. Rows are
 // counted from the bottom of the image.
 [[nodiscard]] Result<int32_t> set_dib_bits(const DeviceContext& dc, Bitmap& bitmap, int32_t first_row,

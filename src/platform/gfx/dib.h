@@ -73,13 +73,15 @@ struct DibInfo {
 // The colours that palette indices stand for, resolved against a palette; RGB colours pass unchanged.
 std::vector<Pixel> resolve_colors(const DibInfo& info, ColorUsage usage, const Palette* palette);
 
-// Decodes rows [first_row, first_row + row_count) of the image (counted from the bottom, as SetDIBits counts) into
-// `out`, which has the image's width and is at least as tall; the image's bottom row is row `out.height() - 1`
-// of `out`. Pixels that run-length codes skip keep what `out` held. `colors` from resolve_colors(). Answers the
-// rows decoded, or invalid_parameter for bits that are short or malformed (nothing beyond the bits is read; rows
-// already written stay).
+// Decodes rows [first_row, first_row + row_count) of the image, counted from the bottom as SetDIBits counts them
+// (a row count below 0: to the last row), into `out`, a colour bitmap of the image's size; `bits` begins with row
+// `first_row`. Run-length coded bits always hold the whole image, and the pixels they skip keep what `out` held;
+// `coverage`, a monochrome bitmap of the image's size when given, is set to 1 where pixels were written.
+// `colors` come from resolve_colors(); an index past them is black. Answers the rows decoded, or invalid_parameter
+// for bits that are short or malformed, in which case `out` and `coverage` are left as they were.
 [[nodiscard]] Result<int32_t> decode_dib_bits(const DibInfo& info, std::span<const Pixel> colors, ByteSpan bits,
-                                              Bitmap& out, int32_t first_row = 0, int32_t row_count = -1);
+                                              Bitmap& out, int32_t first_row = 0, int32_t row_count = -1,
+                                              Bitmap* coverage = nullptr);
 
 // Encodes a bitmap as bits of 1, 4, 8, 24 or 32 bits a pixel with the given colour table (each pixel taking its
 // nearest entry), RLE4 or RLE8 coded when asked. The header's image size is set.

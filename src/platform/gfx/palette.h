@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,6 +29,7 @@ inline constexpr uint8_t explicit_ = 0x02;    // PC_EXPLICIT: the low byte of re
 inline constexpr uint8_t no_collapse = 0x04;  // PC_NOCOLLAPSE: takes a system entry of its own when one is free
 }  // namespace palette_flag
 
+using qs::color_of;
 constexpr ColorRef color_of(PaletteEntry entry) { return rgb(entry.red, entry.green, entry.blue); }
 constexpr PaletteEntry entry_of(ColorRef color, uint8_t flags = 0) {
     return {red_of(color), green_of(color), blue_of(color), flags};
@@ -66,6 +68,9 @@ private:
     std::vector<PaletteEntry> entries_;
     uint32_t version_ = 0;
 };
+
+// The palette of 20 static colours that every device context starts with (DEFAULT_PALETTE).
+const std::shared_ptr<Palette>& default_palette();
 
 // How the system palette shares its 256 entries (SetSystemPaletteUse), with the Windows numbers.
 enum class SystemPaletteUse : uint8_t { static_colors = 1, no_static = 2 };

@@ -49,9 +49,6 @@ inline constexpr RasterOp pattern_selects_destination{0x00E20746};  // "DSPDxax"
 inline constexpr RasterOp destination_or_not_pattern{0x00AF0229};   // "DPno"
 }  // namespace rop
 
-// The ternary code with truth table `table`, as Windows encodes it.
-RasterOp raster_op_of(uint8_t table);
-
 // Applies a truth table to three words, bit by bit.
 constexpr uint32_t apply_ternary(uint8_t table, uint32_t pattern, uint32_t source, uint32_t destination) {
     uint32_t result = 0;
