@@ -70,7 +70,8 @@ CursorId load_cursor(StandardCursor id) {
     return cursor;
 }
 
-CursorId create_cursor(Size size, Point hot_spot, std::span<const uint8_t> and_mask, std::span<const uint8_t> xor_mask) {
+CursorId create_cursor(Size size, Point hot_spot, std::span<const uint8_t> and_mask,
+                       std::span<const uint8_t> xor_mask) {
     if (!table) return CursorId::none;
     const host::CursorImage image{size, hot_spot, and_mask, xor_mask};
     const auto made = state().host->create_cursor(image);

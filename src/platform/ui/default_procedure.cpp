@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/cursors.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
@@ -44,7 +44,8 @@ void paint_frame(Window& window) {
     const gfx::Region frame = gfx::Region(whole).subtracted(inside).intersected(surface.visible);
     const Pixel pixel = pixel_of(system_color(COLOR_WINDOWFRAME));
     for (const Rect& rect : frame.rects())
-        for (int32_t y = rect.top; y < rect.bottom; ++y) std::fill_n(surface.pixels->row32(y) + rect.left, rect.width(), pixel);
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            std::fill_n(surface.pixels->row32(y) + rect.left, rect.width(), pixel);
     if (Window* top = top_level_window_of(window)) mark_dirty(*top, frame);
 }
 
@@ -88,6 +89,7 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
         case WM_PAINT: {
             const PaintInfo info = take_update(id);
             if (info.erase) send_message(id, WM_ERASEBKGND, 0, 0);
+            if (Window* painted = find(id)) painted->painting = {};
             return 0;
         }
         case WM_ERASEBKGND: {
@@ -104,7 +106,9 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 send_message(id, WM_MOVE, 0, point_lparam(window->rect.top_left() + window->client.top_left()));
             window = find(id);
             if (window && !(pos->flags & SWP_NOSIZE)) {
-                const WParam kind = window->maximized ? SIZE_MAXIMIZED : window->minimized ? SIZE_MINIMIZED : SIZE_RESTORED;
+                const WParam kind = window->maximized   ? SIZE_MAXIMIZED
+                                    : window->minimized ? SIZE_MINIMIZED
+                                                        : SIZE_RESTORED;
                 send_message(id, WM_SIZE, kind,
                              make_lparam(static_cast<uint16_t>(window->client.width()),
                                          static_cast<uint16_t>(window->client.height())));
@@ -112,13 +116,14 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             return 0;
         }
         case WM_ACTIVATE:
-            if (low_word(static_cast<uint32_t>(wparam)) != WA_INACTIVE && !window->minimized &&
-                state().focus != id && !is_child(id, state().focus))
+            if (low_word(static_cast<uint32_t>(wparam)) != WA_INACTIVE && !window->minimized && state().focus != id &&
+                !is_child(id, state().focus))
                 set_focus(id);
             return 0;
         case WM_MOUSEACTIVATE:
             if (window->is_child()) {
-                if (const LResult parent = send_message(window->parent, WM_MOUSEACTIVATE, wparam, lparam)) return parent;
+                if (const LResult parent = send_message(window->parent, WM_MOUSEACTIVATE, wparam, lparam))
+                    return parent;
             }
             return MA_ACTIVATE;
         case WM_SETCURSOR: {
@@ -128,7 +133,9 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 set_cursor(window->window_class->cursor);
                 return 1;
             }
-            if (hit == HTERROR && high_word(static_cast<uint32_t>(lparam)) >= WM_LBUTTONDOWN) message_beep();
+            const MessageId mouse = high_word(static_cast<uint32_t>(lparam));
+            if (hit == HTERROR && (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN))
+                message_beep();
             set_cursor(load_cursor(IDC_ARROW));
             return 0;
         }
@@ -139,7 +146,8 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+F4 closes, as the system menu's Close does.
-            if (wparam == VK_F(4) && (key_state(VK_MENU) & 0x8000)) post_message(top_level_of(id), WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (wparam == VK_F(4) && (key_state(VK_MENU) & 0x8000))
+                post_message(top_level_of(id), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSKEYUP:
             // Alt or F10 pressed and released alone opens the menu bar.
@@ -147,7 +155,8 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 send_message(id, WM_SYSCOMMAND, SC_KEYMENU, 0);
             return 0;
         case WM_SYSCHAR:
-            if (static_cast<uint32_t>(lparam) & (1u << 29)) send_message(top_level_of(id), WM_SYSCOMMAND, SC_KEYMENU, wparam);
+            if (static_cast<uint32_t>(lparam) & (1u << 29))
+                send_message(top_level_of(id), WM_SYSCOMMAND, SC_KEYMENU, wparam);
             return 0;
         case WM_SYSCOMMAND:
             switch (wparam & 0xFFF0) {

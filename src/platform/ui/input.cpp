@@ -27,7 +27,7 @@ WParam mouse_flags() {
 
 Message input(WindowId window, MessageId id, WParam wparam, LParam lparam) {
     Message message{window, id, wparam, lparam};
-    message.time = state().host->now_ms();
+    message.time = state().event_time;
     message.point = state().mouse;
     return message;
 }
@@ -40,7 +40,7 @@ bool is_button_down(MessageId message) {
 bool is_double_click(MessageId message, WindowId window, Point screen) {
     State& ui = state();
     const bool same = ui.last_down_message == message && ui.last_down_window == window &&
-                      ui.host->now_ms() - ui.last_down_time < double_click_time &&
+                      ui.event_time - ui.last_down_time < double_click_time &&
                       std::abs(screen.x - ui.last_down_point.x) <= system_metric(SM_CXDOUBLECLK) / 2 &&
                       std::abs(screen.y - ui.last_down_point.y) <= system_metric(SM_CYDOUBLECLK) / 2;
     if (same) {
@@ -48,7 +48,7 @@ bool is_double_click(MessageId message, WindowId window, Point screen) {
     } else {
         ui.last_down_message = message;
         ui.last_down_window = window;
-        ui.last_down_time = ui.host->now_ms();
+        ui.last_down_time = ui.event_time;
         ui.last_down_point = screen;
     }
     return same;
@@ -58,16 +58,16 @@ bool is_double_click(MessageId message, WindowId window, Point screen) {
 // disabled by a modal dialog brings the dialog forward instead.
 bool mouse_activate(WindowId target, HitTest hit, MessageId message) {
     const WindowId top = top_level_of(target);
-    if (top == WindowId::none || top == state().active) return true;
+    if (top == WindowId::none) return true;
     if (!is_enabled(top)) {
         for (const WindowId other : top_level_windows())
             if (owner_window(other) == top && is_visible(other) && is_enabled(other)) {
                 set_active_window(other);
                 break;
             }
-        message_beep();
-        return false;
+        return true;  // the window itself is told of nothing but the cursor (HTERROR)
     }
+    if (top == state().active) return true;
     const LResult answer = send_message(target, WM_MOUSEACTIVATE, static_cast<WParam>(raw(top)),
                                         make_lparam(static_cast<uint16_t>(hit), static_cast<uint16_t>(message)));
     if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT) set_active_window(top);
@@ -219,7 +219,8 @@ void window_changed(const host::WindowChanged& change) {
         case host::WindowChange::moved: {
             const Point origin = change.position - record->content_offset;
             if (origin != record->rect.top_left())
-                set_window_pos(window, {}, Rect::at(origin, record->rect.size()), SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                set_window_pos(window, {}, Rect::at(origin, record->rect.size()),
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             break;
         }
     }
@@ -230,6 +231,7 @@ void window_changed(const host::WindowChanged& change) {
 namespace detail {
 
 void handle_host_event(const host::Event& event) {
+    state().event_time = state().host->last_event_time();
     if (const auto* moved = std::get_if<host::MouseMoved>(&event)) {
         mouse_moved(*moved);
     } else if (const auto* button = std::get_if<host::MouseButtonChanged>(&event)) {

@@ -194,7 +194,8 @@ bool wait_message(std::optional<uint32_t> until) {
 bool translate_message(const Message& message) {
     const bool system = message.message == WM_SYSKEYDOWN;
     if ((message.message != WM_KEYDOWN && !system) || message.character == 0) return false;
-    const MessageId character = message.dead ? (system ? WM_SYSDEADCHAR : WM_DEADCHAR) : (system ? WM_SYSCHAR : WM_CHAR);
+    const MessageId character =
+        message.dead ? (system ? WM_SYSDEADCHAR : WM_DEADCHAR) : (system ? WM_SYSCHAR : WM_CHAR);
     Message typed = message;
     typed.message = character;
     typed.wparam = message.character;
@@ -217,7 +218,8 @@ LResult dispatch_message(const Message& message) {
     if (message.message == WM_PAINT) {
         const LResult result = send_message(message.window, WM_PAINT, message.wparam, message.lparam);
         // A procedure that does not paint would be asked again and again; Windows validates for it.
-        if (Window* window = find(message.window); window && !window->update.empty()) validate_rect(message.window, nullptr);
+        if (Window* window = find(message.window); window && !window->update.empty())
+            validate_rect(message.window, nullptr);
         return result;
     }
     return send_message(message.window, message.message, message.wparam, message.lparam);
@@ -277,11 +279,10 @@ bool kill_timer(WindowId window, uint32_t id) {
                  timers.end());
     // The WM_TIMER of a killed timer that is still queued goes too.
     auto& posted = state().posted;
-    posted.erase(std::remove_if(posted.begin(), posted.end(),
-                                [&](const Message& m) {
-                                    return m.message == WM_TIMER && m.window == window && m.wparam == id;
-                                }),
-                 posted.end());
+    posted.erase(
+        std::remove_if(posted.begin(), posted.end(),
+                       [&](const Message& m) { return m.message == WM_TIMER && m.window == window && m.wparam == id; }),
+        posted.end());
     return timers.size() != before;
 }
 

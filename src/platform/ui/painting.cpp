@@ -36,7 +36,8 @@ gfx::Region visible_area(Window& window, bool client) {
     if (visible.empty()) return visible;
 
     auto subtract_window = [&](const Window& other) {
-        if (other.visible()) visible = visible.subtracted(gfx::Region(Rect::at(surface_offset(other, false), other.rect.size())));
+        if (other.visible())
+            visible = visible.subtracted(gfx::Region(Rect::at(surface_offset(other, false), other.rect.size())));
     };
     for (Window* at = &window; at->is_child();) {
         Window* parent = find(at->parent);
@@ -95,7 +96,8 @@ void mark_drawn(WindowId id, const Rect& client) {
     if (!window) return;
     Window* top = top_level_window_of(*window);
     if (!top) return;
-    mark_dirty(*top, gfx::Region(client.offset(surface_offset(*window, true))).intersected(visible_area(*window, false)));
+    mark_dirty(*top,
+               gfx::Region(client.offset(surface_offset(*window, true))).intersected(visible_area(*window, false)));
 }
 
 bool invalidate_region(WindowId id, const gfx::Region& region, bool erase) {
@@ -193,7 +195,8 @@ void fill_client(WindowId id, const Rect& client, ColorRef color) {
     const gfx::Region area = gfx::Region(client.offset(surface.origin)).intersected(surface.visible);
     const Pixel pixel = pixel_of(color);
     for (const Rect& rect : area.rects())
-        for (int32_t y = rect.top; y < rect.bottom; ++y) std::fill_n(surface.pixels->row32(y) + rect.left, rect.width(), pixel);
+        for (int32_t y = rect.top; y < rect.bottom; ++y)
+            std::fill_n(surface.pixels->row32(y) + rect.left, rect.width(), pixel);
     if (Window* top = top_level_window_of(*window)) mark_dirty(*top, area);
 }
 

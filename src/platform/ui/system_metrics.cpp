@@ -48,16 +48,14 @@ struct Metric {
 
 // The frame metrics are nominal: caption 20, menu bar 17, border 1.
 constexpr Metric fixed_metrics[] = {
-    {SM_CXVSCROLL, 16},    {SM_CYHSCROLL, 16},    {SM_CYCAPTION, 20},     {SM_CXBORDER, 1},
-    {SM_CYBORDER, 1},      {SM_CXDLGFRAME, 1},    {SM_CYDLGFRAME, 1},     {SM_CYVTHUMB, 16},
-    {SM_CXHTHUMB, 16},     {SM_CXICON, 32},       {SM_CYICON, 32},        {SM_CXCURSOR, 32},
-    {SM_CYCURSOR, 32},     {SM_CYMENU, 17},       {SM_CYVSCROLL, 16},     {SM_CXHSCROLL, 16},
-    {SM_SWAPBUTTON, 0},    {SM_CXMIN, 112},       {SM_CYMIN, 27},         {SM_CXSIZE, 18},
-    {SM_CYSIZE, 18},       {SM_CXFRAME, 1},       {SM_CYFRAME, 1},        {SM_CXDOUBLECLK, 4},
-    {SM_CYDOUBLECLK, 4},   {SM_CXEDGE, 2},        {SM_CYEDGE, 2},         {SM_CXSMICON, 16},
-    {SM_CYSMICON, 16},     {SM_CYSMCAPTION, 16},  {SM_CXSMSIZE, 12},      {SM_CYSMSIZE, 14},
-    {SM_CXMENUSIZE, 18},   {SM_CYMENUSIZE, 18},   {SM_CXMENUCHECK, 13},   {SM_CYMENUCHECK, 13},
-    {SM_CMOUSEBUTTONS, 3},
+    {SM_CXVSCROLL, 16},   {SM_CYHSCROLL, 16},    {SM_CYCAPTION, 20},  {SM_CXBORDER, 1},    {SM_CYBORDER, 1},
+    {SM_CXDLGFRAME, 1},   {SM_CYDLGFRAME, 1},    {SM_CYVTHUMB, 16},   {SM_CXHTHUMB, 16},   {SM_CXICON, 32},
+    {SM_CYICON, 32},      {SM_CXCURSOR, 32},     {SM_CYCURSOR, 32},   {SM_CYMENU, 17},     {SM_CYVSCROLL, 16},
+    {SM_CXHSCROLL, 16},   {SM_SWAPBUTTON, 0},    {SM_CXMIN, 112},     {SM_CYMIN, 27},      {SM_CXSIZE, 18},
+    {SM_CYSIZE, 18},      {SM_CXFRAME, 1},       {SM_CYFRAME, 1},     {SM_CXDOUBLECLK, 4}, {SM_CYDOUBLECLK, 4},
+    {SM_CXEDGE, 2},       {SM_CYEDGE, 2},        {SM_CXSMICON, 16},   {SM_CYSMICON, 16},   {SM_CYSMCAPTION, 16},
+    {SM_CXSMSIZE, 12},    {SM_CYSMSIZE, 14},     {SM_CXMENUSIZE, 18}, {SM_CYMENUSIZE, 18}, {SM_CXMENUCHECK, 13},
+    {SM_CYMENUCHECK, 13}, {SM_CMOUSEBUTTONS, 3},
 };
 
 }  // namespace

@@ -281,9 +281,9 @@ WindowId create_window(const CreateWindowSpec& spec) {
     Window* made = find(id);
     if (!made) return WindowId::none;
     if (made->is_child()) {
-        send_message(id, WM_SIZE, SIZE_RESTORED,
-                     make_lparam(static_cast<uint16_t>(made->client.width()),
-                                 static_cast<uint16_t>(made->client.height())));
+        send_message(
+            id, WM_SIZE, SIZE_RESTORED,
+            make_lparam(static_cast<uint16_t>(made->client.width()), static_cast<uint16_t>(made->client.height())));
         send_message(id, WM_MOVE, 0, point_lparam(made->rect.top_left() + made->client.top_left()));
     }
     if (spec.style & WS_VISIBLE) show_window(id, SW_SHOW);
@@ -562,9 +562,7 @@ Point screen_to_client(WindowId id, Point point) {
     return window ? point - client_origin_on_screen(*window) : point;
 }
 
-Point map_point(WindowId from, WindowId to, Point point) {
-    return screen_to_client(to, client_to_screen(from, point));
-}
+Point map_point(WindowId from, WindowId to, Point point) { return screen_to_client(to, client_to_screen(from, point)); }
 
 Rect adjust_window_rect(const Rect& client, WindowStyle style, bool has_menu, ExtendedStyle extended_style) {
     // The insets do not depend on the size, so those of a large window give the answer.

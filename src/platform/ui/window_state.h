@@ -19,8 +19,8 @@ struct Window {
     std::string text;
     WindowStyle style = 0;
     ExtendedStyle extended_style = 0;
-    Rect rect;     // in the parent's client area, or on the screen for a top-level window
-    Rect client;   // in window coordinates
+    Rect rect;    // in the parent's client area, or on the screen for a top-level window
+    Rect client;  // in window coordinates
     WindowId parent{};
     WindowId owner{};
     std::vector<WindowId> children;  // front to back
@@ -35,7 +35,7 @@ struct Window {
 
     gfx::Region update;  // client coordinates
     bool erase_pending = false;
-    gfx::Region painting;  // what the last take_update handed out, for erasing it
+    gfx::Region painting;        // what the last take_update handed out, for erasing it
     bool frame_pending = false;  // the non-client area waits for WM_NCPAINT
 
     // Top-level windows only.
@@ -62,7 +62,7 @@ struct Timer {
 struct State {
     host::Host* host = nullptr;
     std::map<WindowId, std::unique_ptr<Window>> windows;
-    std::vector<WindowId> top_level;  // front to back
+    std::vector<WindowId> top_level;                                    // front to back
     std::map<std::string, std::shared_ptr<const WindowClass>> classes;  // by lower-case name
     uint32_t next_window = 0x10;
     WindowId desktop{};
@@ -90,6 +90,7 @@ struct State {
     WindowId last_down_window{};
 
     uint8_t keys[256] = {};
+    uint32_t event_time = 0;  // of the host event being turned into input
 
     int32_t presenting = 0;
 };

@@ -168,7 +168,7 @@ Rect menu_bar_rect(WindowId window);
 // ---- Showing, enabling, activation, focus and capture
 
 bool show_window(WindowId window, ShowCommand command);  // answers whether it was visible before
-bool is_visible(WindowId window);                         // it and all its ancestors
+bool is_visible(WindowId window);                        // it and all its ancestors
 bool is_minimized(WindowId window);
 bool is_maximized(WindowId window);
 bool enable_window(WindowId window, bool enable);  // answers whether it was disabled before
@@ -219,9 +219,9 @@ void mark_drawn(WindowId window, const Rect& client);
 
 // BeginPaint takes the update region (sending WM_ERASEBKGND first when it asks for erasing) and validates it.
 struct PaintInfo {
-    Rect paint;             // client coordinates
-    gfx::Region region;     // client coordinates
-    bool erase = false;     // the background still needs erasing (WM_ERASEBKGND answered 0)
+    Rect paint;          // client coordinates
+    gfx::Region region;  // client coordinates
+    bool erase = false;  // the background still needs erasing (WM_ERASEBKGND answered 0)
 };
 PaintInfo take_update(WindowId window);
 // Fills `client` (client coordinates) with the class background.
