@@ -134,6 +134,8 @@ public:
 
     // The next waiting event, if any; never blocks.
     virtual std::optional<Event> poll_event() = 0;
+    // When the event that poll_event gave last happened, on the same clock.
+    virtual uint32_t last_event_time() { return now_ms(); }
     // Sleeps until an event waits or `timeout_ms` has passed; nullopt sleeps until an event.
     virtual void wait_event(std::optional<uint32_t> timeout_ms) = 0;
 

@@ -160,9 +160,10 @@ const ScriptedHost::StreamState* ScriptedHost::stream(AudioStream stream) const 
 
 std::optional<Event> ScriptedHost::poll_event() {
     if (events_.empty()) return std::nullopt;
-    Event event = std::move(events_.front());
+    Timed next = std::move(events_.front());
     events_.pop_front();
-    return event;
+    last_event_time_ = next.time;
+    return std::move(next.event);
 }
 
 void ScriptedHost::wait_event(std::optional<uint32_t> timeout_ms) {

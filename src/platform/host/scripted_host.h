@@ -25,7 +25,8 @@ public:
     void advance(uint32_t ms);
     void set_time(uint32_t now) { now_ = now; }
 
-    void queue(Event event) { events_.push_back(std::move(event)); }
+    // Events happen when they are queued, by the virtual clock.
+    void queue(Event event) { events_.push_back({std::move(event), now_}); }
     void move_mouse(HostWindow window, Point at);
     void press(HostWindow window, Point at, MouseButton button = MouseButton::left);
     void release(HostWindow window, Point at, MouseButton button = MouseButton::left);
@@ -75,6 +76,7 @@ public:
     // Host
     uint32_t now_ms() override { return now_; }
     std::optional<Event> poll_event() override;
+    uint32_t last_event_time() override { return last_event_time_; }
     void wait_event(std::optional<uint32_t> timeout_ms) override;
     Screen screen() override { return screen_; }
     Result<HostWindow> create_window(const WindowSpec& spec) override;
@@ -105,7 +107,12 @@ private:
     void key(HostWindow window, uint8_t virtual_key, bool down, uint8_t character, bool dead, bool repeat);
 
     uint32_t now_ = start_time;
-    std::deque<Event> events_;
+    struct Timed {
+        Event event;
+        uint32_t time = 0;
+    };
+    std::deque<Timed> events_;
+    uint32_t last_event_time_ = start_time;
     std::map<HostWindow, WindowState> windows_;
     uint32_t next_window_ = 1;
     std::map<AudioStream, StreamState> streams_;

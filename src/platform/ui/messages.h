@@ -23,6 +23,9 @@ struct Message {
     LParam lparam = 0;
     uint32_t time = 0;  // the millisecond clock when it was queued
     Point point;        // the cursor on the screen when it was queued
+    // A key-down from the keyboard carries the character it types, which translate_message queues after it.
+    uint8_t character = 0;
+    bool dead = false;  // the character is an accent waiting for the next key
 };
 
 inline constexpr MessageId WM_NULL = 0x0000;

@@ -1,0 +1,24 @@
+// The caret: one per player, owned by a window, inverted into the window's pixels while it shows and blinking on
+// its own. It starts hidden; each hide_caret needs a show_caret to undo it. Painting takes it off the pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gfx/geometry.h"
+#include "platform/os/handles.h"
+
+namespace qs::ui {
+
+// A width or height of 0 takes the system's border width. A grey caret inverts only half of each colour's bits.
+bool create_caret(WindowId window, Size size, bool grey = false);
+bool destroy_caret();
+bool show_caret(WindowId window);  // none: whichever window owns it
+bool hide_caret(WindowId window);
+bool set_caret_position(Point client);
+Point caret_position();
+WindowId caret_window();
+bool caret_shown();  // visible and, at this moment, drawn
+uint32_t caret_blink_time();
+void set_caret_blink_time(uint32_t ms);
+
+}  // namespace qs::ui

@@ -1,0 +1,157 @@
+// The desktop holds the text; our own formats stay here and are good only while the desktop still holds the text
+// we last gave it, since anything copied elsewhere replaces the whole clipboard.
+#include "platform/ui/clipboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "platform/ui/window_state.h"
+
+namespace qs::ui {
+
+using namespace detail;
+
+namespace {
+
+struct Clipboard {
+    std::vector<std::string> names;  // registered formats, from first_registered_format
+    std::map<ClipboardFormat, std::vector<uint8_t>> data;
+    std::optional<std::string> text_given;  // what we last gave the desktop, in its line ends
+    WindowId opened_by{};
+    bool open = false;
+    bool changed = false;
+    WindowId owner{};
+};
+Clipboard board;
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string desktop_text(std::span<const uint8_t> text) {
+    std::string out;
+    for (const uint8_t c : text) {
+        if (c == 0) break;
+        if (c != '\r') out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::vector<uint8_t> windows_text(std::string_view text) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(static_cast<uint8_t>(c));
+    }
+    out.push_back(0);
+    return out;
+}
+
+// When someone else copied since, the clipboard is theirs: their text, none of our formats.
+void follow_desktop() {
+    if (!ui_started()) return;
+    const std::optional<std::string> text = state().host->clipboard_text();
+    if (text == board.text_given && (text || !board.data.empty())) return;
+    board.data.clear();
+    board.owner = WindowId::none;
+    board.text_given = text;
+    if (text) board.data[CF_TEXT] = windows_text(*text);
+}
+
+}  // namespace
+
+namespace detail {
+
+void clipboard_window_destroyed(WindowId window) {
+    if (board.opened_by == window && board.open) close_clipboard();
+    if (board.owner == window) board.owner = WindowId::none;
+}
+
+void clipboard_stop() {
+    board.open = false;
+    board.opened_by = WindowId::none;
+    board.owner = WindowId::none;
+}
+
+}  // namespace detail
+
+ClipboardFormat register_clipboard_format(std::string_view name) {
+    if (name.empty()) return 0;
+    for (size_t i = 0; i < board.names.size(); ++i)
+        if (same_name(board.names[i], name)) return first_registered_format + static_cast<ClipboardFormat>(i);
+    board.names.emplace_back(name);
+    return first_registered_format + static_cast<ClipboardFormat>(board.names.size() - 1);
+}
+
+std::optional<std::string_view> clipboard_format_name(ClipboardFormat format) {
+    if (format < first_registered_format || format - first_registered_format >= board.names.size()) return std::nullopt;
+    return board.names[format - first_registered_format];
+}
+
+bool open_clipboard(WindowId window) {
+    if (board.open) return false;
+    board.open = true;
+    board.opened_by = window;
+    board.changed = false;
+    follow_desktop();
+    return true;
+}
+
+bool close_clipboard() {
+    if (!board.open) return false;
+    board.open = false;
+    board.opened_by = WindowId::none;
+    if (board.changed && ui_started()) {
+        const auto text = board.data.find(CF_TEXT);
+        board.text_given = text == board.data.end() ? std::string() : desktop_text(text->second);
+        state().host->set_clipboard_text(*board.text_given);
+    }
+    return true;
+}
+
+bool empty_clipboard() {
+    if (!board.open) return false;
+    const WindowId previous = board.owner;
+    board.data.clear();
+    board.owner = board.opened_by;
+    board.changed = true;
+    if (previous != WindowId::none && previous != board.owner) send_message(previous, WM_DESTROYCLIPBOARD);
+    return true;
+}
+
+bool set_clipboard_data(ClipboardFormat format, std::span<const uint8_t> data) {
+    if (!board.open || format == 0) return false;
+    std::vector<uint8_t> copy(data.begin(), data.end());
+    if (format == CF_TEXT) copy = windows_text(desktop_text(data));
+    board.data[format] = std::move(copy);
+    board.changed = true;
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> clipboard_data(ClipboardFormat format) {
+    if (!board.open) return std::nullopt;
+    const auto found = board.data.find(format);
+    if (found == board.data.end()) return std::nullopt;
+    return found->second;
+}
+
+bool clipboard_format_available(ClipboardFormat format) {
+    if (!board.open) follow_desktop();
+    return board.data.count(format) != 0;
+}
+
+std::vector<ClipboardFormat> clipboard_formats() {
+    if (!board.open) follow_desktop();
+    std::vector<ClipboardFormat> formats;
+    for (const auto& [format, data] : board.data) formats.push_back(format);
+    return formats;
+}
+
+WindowId clipboard_owner() { return board.owner; }
+
+}  // namespace qs::ui

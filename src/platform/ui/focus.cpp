@@ -1,0 +1,116 @@
+// Activation of top-level windows, the keyboard focus, mouse capture and the keyboard's state.
+#include "platform/ui/window_state.h"
+
+namespace qs::ui {
+
+using namespace detail;
+
+namespace {
+
+void activate_app(bool active, WindowId other) {
+    State& ui = state();
+    if (ui.app_active == active) return;
+    ui.app_active = active;
+    for (const WindowId top : top_level_windows()) send_message(top, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+    (void)other;
+}
+
+}  // namespace
+
+WindowId set_active_window(WindowId id) {
+    State& ui = state();
+    const WindowId previous = ui.active;
+    const WindowId top = top_level_of(id);
+    if (id != WindowId::none && top == WindowId::none) return previous;
+    if (top == previous && ui.app_active) return previous;
+    if (previous != WindowId::none && previous != top && is_window(previous)) {
+        send_message(previous, WM_NCACTIVATE, 0, 0);
+        send_message(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(raw(top)));
+    }
+    ui.active = top;
+    if (top == WindowId::none) {
+        if (ui.focus != WindowId::none) set_focus(WindowId::none);
+        return previous;
+    }
+    activate_app(true, previous);
+    Window* window = find(top);
+    if (!window) return previous;
+    if (window->host != host::HostWindow::none) ui.host->raise_window(window->host);
+    auto& order = ui.top_level;
+    if (!(window->extended_style & WS_EX_TOPMOST)) {
+        order.erase(std::remove(order.begin(), order.end(), top), order.end());
+        auto position = order.begin();
+        while (position != order.end()) {
+            const Window* other = find(*position);
+            if (!other || !(other->extended_style & WS_EX_TOPMOST)) break;
+            ++position;
+        }
+        order.insert(position, top);
+    }
+    send_message(top, WM_NCACTIVATE, 1, 0);
+    send_message(top, WM_ACTIVATE, WA_ACTIVE, static_cast<LParam>(raw(previous)));
+    return previous;
+}
+
+WindowId active_window() { return state().active; }
+
+bool set_foreground_window(WindowId window) {
+    if (!is_window(window)) return false;
+    set_active_window(window);
+    return true;
+}
+
+WindowId set_focus(WindowId id) {
+    State& ui = state();
+    const WindowId previous = ui.focus;
+    if (id != WindowId::none && !is_window(id)) return previous;
+    if (id == previous) return previous;
+    if (id != WindowId::none) {
+        const WindowId top = top_level_of(id);
+        if (top != ui.active) set_active_window(top);
+        if (ui.focus == id) return previous;  // activating gave it the focus already
+    }
+    ui.focus = id;
+    if (previous != WindowId::none && is_window(previous))
+        send_message(previous, WM_KILLFOCUS, static_cast<WParam>(raw(id)), 0);
+    if (id != WindowId::none && ui.focus == id) send_message(id, WM_SETFOCUS, static_cast<WParam>(raw(previous)), 0);
+    return previous;
+}
+
+WindowId focus_window() { return state().focus; }
+
+WindowId set_capture(WindowId id) {
+    State& ui = state();
+    const WindowId previous = ui.capture;
+    if (!is_window(id) || id == previous) return previous;
+    ui.capture = id;
+    ui.host->capture_mouse(true);
+    if (previous != WindowId::none) send_message(previous, WM_CAPTURECHANGED, 0, static_cast<LParam>(raw(id)));
+    return previous;
+}
+
+bool release_capture() {
+    State& ui = state();
+    const WindowId previous = ui.capture;
+    if (previous == WindowId::none) return true;
+    ui.capture = WindowId::none;
+    ui.host->capture_mouse(false);
+    send_message(previous, WM_CAPTURECHANGED, 0, 0);
+    return true;
+}
+
+WindowId capture_window() { return state().capture; }
+
+int16_t key_state(uint8_t virtual_key) {
+    const uint8_t bits = state().keys[virtual_key];
+    return static_cast<int16_t>(((bits & 0x80) ? 0x8000 : 0) | (bits & 0x01));
+}
+
+void set_key_state(uint8_t virtual_key, bool down) {
+    uint8_t& bits = state().keys[virtual_key];
+    // A toggle key changes its toggle on each press.
+    if (down && !(bits & 0x80)) bits ^= 0x01;
+    set_bits(bits, uint8_t{0x80}, down);
+}
+
+}  // namespace qs::ui
