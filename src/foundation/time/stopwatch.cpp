@@ -1,26 +1,8 @@
 #include "foundation/time/stopwatch.h"
 
-#include <cstdlib>
-
-#include "platform/os/integers.h"
+#include "foundation/geometry/fixed_point.h"
 
 namespace qs {
-namespace {
-
-// Fixed-point division as the rest of the player does it: exact while the dividend is below 32768 in magnitude,
-// coarser above it.
-Fixed16 fixed_divide(int32_t a, int32_t b) {
-    if (b == 0) return a >= 0 ? 0x7FFFFFFF : static_cast<Fixed16>(0x80000000);
-    if (a >= -32768 && a <= 32767) return saturate<Fixed16>(int64_t{a} * 65536 / b);
-    const int64_t magnitude_a = std::llabs(int64_t{a});
-    const int64_t magnitude_b = std::llabs(int64_t{b});
-    const int64_t divisor = magnitude_a > 0xFFFFFF ? magnitude_b >> 16 : magnitude_b >> 8;
-    if (divisor == 0) return 0x7FFFFFFF;
-    const int64_t quotient = magnitude_a > 0xFFFFFF ? magnitude_a / divisor : (magnitude_a << 8) / divisor;
-    return wrap32((a < 0) != (b < 0) ? -quotient : quotient);
-}
-
-}  // namespace
 
 Stopwatch stopwatch_decode(ByteReader& in) {
     Stopwatch stopwatch;
@@ -64,7 +46,7 @@ void clk_sw_set_elapsed(Stopwatch& stopwatch, uint32_t elapsed) {
 
 Fixed16 clk_sw_fraction(const Stopwatch& stopwatch, uint32_t period) {
     if (period == 0) return 0x10000;
-    return fixed_divide(static_cast<int32_t>(clk_sw_elapsed(stopwatch)), static_cast<int32_t>(period));
+    return fx16_div(static_cast<int32_t>(clk_sw_elapsed(stopwatch)), static_cast<int32_t>(period));
 }
 
 StopwatchCycle clk_sw_cycle(const Stopwatch& stopwatch, uint32_t period, int32_t scale, uint32_t repeat_limit) {
@@ -77,7 +59,7 @@ StopwatchCycle clk_sw_cycle(const Stopwatch& stopwatch, uint32_t period, int32_t
         const uint64_t span = uint64_t{period} * group;
         const uint64_t runs = elapsed > span ? (elapsed - 1) / span : 0;
         elapsed -= static_cast<uint32_t>(runs * span);
-        const Fixed16 ratio = fixed_divide(static_cast<int32_t>(elapsed), static_cast<int32_t>(period));
+        const Fixed16 ratio = fx16_div(static_cast<int32_t>(elapsed), static_cast<int32_t>(period));
         periods = static_cast<uint32_t>(runs * group + ratio / 0x10000);
         fraction = ratio % 0x10000;
     }

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 
+#include "foundation/geometry/fixed_point.h"
 #include "platform/os/bytes.h"
 #include "platform/os/clock.h"
 
 namespace qs {
-
-using Fixed16 = int32_t;
 
 inline uint32_t clk_now_ms() { return os::now_ms(); }
 
