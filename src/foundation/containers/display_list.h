@@ -60,8 +60,10 @@ public:
     bool empty() const { return size_ == 0; }
     bool holds(const T& element) const { return link(element).list_ == this; }
 
-    // Stamps a new id on the element and puts it before `before` (at the end for null); the element.
+    // Stamps a new id on the element and puts it before `before` (at the end for null, or for an element of
+    // another list); the element.
     T& insert(std::unique_ptr<T> element, T* before) {
+        if (before && !holds(*before)) before = nullptr;
         T* added = element.release();
         DisplayLink<T>& added_link = *added;
         added_link.id_ = dl_new_id();

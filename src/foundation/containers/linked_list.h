@@ -28,6 +28,7 @@ private:
     friend class LinkedList;
     ListMember* next_ = nullptr;
     ListMember* prev_ = nullptr;
+    const void* list_ = nullptr;
 };
 
 // T derives from ListMember.
@@ -47,6 +48,7 @@ public:
 
     T& append(std::unique_ptr<T> member) {
         ListMember* link = member.release();
+        link->list_ = this;
         link->prev_ = tail_;
         link->next_ = nullptr;
         (tail_ ? tail_->next_ : head_) = link;
@@ -55,12 +57,14 @@ public:
         return static_cast<T&>(*link);
     }
 
-    // Unlinks a member of this list and hands it back.
+    // Unlinks a member of this list and hands it back; null for an object that is not one.
     std::unique_ptr<T> remove(T& member) {
         ListMember& link = member;
+        if (link.list_ != this) return nullptr;
         (link.prev_ ? link.prev_->next_ : head_) = link.next_;
         (link.next_ ? link.next_->prev_ : tail_) = link.prev_;
         link.next_ = link.prev_ = nullptr;
+        link.list_ = nullptr;
         --count_;
         return std::unique_ptr<T>(&member);
     }

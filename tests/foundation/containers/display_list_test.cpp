@@ -51,6 +51,9 @@ TEST(DisplayList, ElementsWalkBothWaysAndInsertBeforeAnId) {
     DisplayList<Shape> other;
     EXPECT_EQ(other.remove(*dl_first(list)), nullptr);
     EXPECT_EQ(list.size(), 4u);
+    other.insert(std::make_unique<Shape>("x"), dl_first(list));
+    EXPECT_EQ(names_forward(list), "0abd");
+    EXPECT_EQ(names_forward(other), "x");
 }
 
 TEST(DisplayList, IdsRiseByOneAndAreNeverGivenAgain) {

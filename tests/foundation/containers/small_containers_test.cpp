@@ -120,6 +120,9 @@ TEST(LinkedList, MembersCanLeaveWhileTheListIsWalked) {
         EXPECT_EQ(LinkedList<Item>::next(*list.head()), list.tail());
         EXPECT_EQ(LinkedList<Item>::prev(*list.tail())->value, 1);
         EXPECT_EQ(list.tail()->value, 3);
+        LinkedList<Item> other;
+        EXPECT_EQ(other.remove(*list.head()), nullptr);
+        EXPECT_EQ(list.count(), 2u);
     }
     EXPECT_EQ(alive, 0);
     EXPECT_EQ(lst_allocated_bytes(), bytes);
