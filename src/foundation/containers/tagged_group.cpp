@@ -63,7 +63,7 @@ bool change_item(MemHandle group, const GroupItem& item, size_t size, const uint
     } else if (length > item.length) {
         std::fill(item_data + item.length, item_data + length, 0);
     }
-    if (length % 2) item_data[length] = 0;
+    if (mg_padded(length) > length) item_data[length] = 0;
     return true;
 }
 
@@ -73,7 +73,7 @@ bool add_item(MemHandle group, size_t size, uint16_t tag, const uint8_t* data, s
     if (new_size > os::no_allocation_limit || !os::global_resize(group, static_cast<uint32_t>(new_size), 0)) {
         return false;
     }
-    write_new_item(os::global_address(group), size - 2, tag, data, length);
+    write_new_item(os::global_address(group), size - mg_end_tag_size, tag, data, length);
     return true;
 }
 
@@ -102,7 +102,7 @@ std::optional<size_t> mg_end(ByteSpan group) {
 
 uint32_t mg_size(ByteSpan group) {
     const std::optional<size_t> end = mg_end(group);
-    return end ? static_cast<uint32_t>(*end + 2) : 0;
+    return end ? static_cast<uint32_t>(*end + mg_end_tag_size) : 0;
 }
 
 std::optional<GroupItem> mg_find(ByteSpan group, uint16_t tag) {

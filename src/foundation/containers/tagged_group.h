@@ -16,6 +16,7 @@
 namespace qs {
 
 inline constexpr uint16_t mg_end_tag = 0;
+inline constexpr size_t mg_end_tag_size = 2;
 inline constexpr size_t mg_item_header = 4;
 inline constexpr size_t mg_max_item = 65498;
 // A group reaches this size only with GroupLimit::none.
@@ -36,7 +37,7 @@ constexpr size_t mg_padded(size_t length) { return (length + 1) & ~size_t{1}; }
 
 MemHandle mg_new();
 void mg_free(MemHandle group);
-constexpr uint32_t mg_empty_size() { return 2; }
+constexpr uint32_t mg_empty_size() { return mg_end_tag_size; }
 
 // A new group holding a copy of stored bytes, which must be a whole group; trailing bytes are left out.
 Result<MemHandle> mg_from_bytes(ByteSpan stored);

@@ -58,7 +58,8 @@ MemHandle mem_dup(MemHandle block) {
     const uint8_t* bytes = os::global_address(block);
     if (!bytes) return MemHandle::none;
     const uint32_t size = os::global_size(block);
-    const MemHandle copy = os::global_alloc(size, os::global_flags(block));
+    // A copy is the caller's own: it is not discardable even when the original is.
+    const MemHandle copy = os::global_alloc(size, mem_flag::movable);
     if (copy != MemHandle::none && size > 0) std::memcpy(os::global_address(copy), bytes, size);
     return copy;
 }
