@@ -1,5 +1,7 @@
 // Blits: the row loop with a function for each of the 256 ternary operations, and the device context's blit,
 // pattern, fill, invert and scroll calls built on it.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -19,11 +21,25 @@ constexpr Pixel pixel_mask = 0x00FFFFFF;
 // (phase + i) & 7). Each operation gets its own loop so that the truth table folds into plain bit operations.
 using RowOperation = void (*)(Pixel* target, const Pixel* source, const Pixel* pattern, int32_t phase, int32_t count);
 
+// Rows of one bitmap often lie a whole number of pages from the rows of another of its size, and the C library's
+// copy of a few kilobytes (a string move) slows down many times over on such pairs; plain 16-byte moves do not.
+// The loop is written with vector moves so that the compiler does not turn it back into a library call.
+void copy_pixels(Pixel* target, const Pixel* source, int32_t count) {
+    int32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), high);
+    }
+    for (; i < count; ++i) target[i] = source[i];
+}
+
 template <uint8_t table>
 void combine_row(Pixel* target, const Pixel* source, const Pixel* pattern, int32_t phase, int32_t count) {
     constexpr RasterOp op{uint32_t{table} << 16};
     if constexpr (table == 0xCC) {
-        std::memmove(target, source, static_cast<size_t>(count) * sizeof(Pixel));
+        copy_pixels(target, source, count);
     } else if constexpr (table == 0x00 || table == 0xFF) {
         std::fill(target, target + count, table ? pixel_mask : 0);
     } else if constexpr (table == 0x88) {
@@ -36,14 +52,21 @@ void combine_row(Pixel* target, const Pixel* source, const Pixel* pattern, int32
         for (int32_t i = 0; i < count; ++i) target[i] = pattern[(phase + i) & 7];
     } else if constexpr (!uses_pattern(op)) {
         for (int32_t i = 0; i < count; ++i) {
-            target[i] = apply_ternary(table, 0, uses_source(op) ? source[i] : 0, target[i]) & pixel_mask;
+            target[i] = ternary<table>(0, uses_source(op) ? source[i] : 0, target[i]) & pixel_mask;
         }
     } else {
-        // The pattern repeats every eight pixels, so it is laid out once for the row.
+        // The pattern repeats every eight pixels: it is laid out once for the row, and the pixels go eight at a
+        // time so that each takes its pattern pixel by a fixed index.
         Pixel row[8];
         for (int32_t i = 0; i < 8; ++i) row[i] = pattern[(phase + i) & 7];
-        for (int32_t i = 0; i < count; ++i) {
-            target[i] = apply_ternary(table, row[i & 7], uses_source(op) ? source[i] : 0, target[i]) & pixel_mask;
+        int32_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            for (int32_t k = 0; k < 8; ++k) {
+                target[i + k] = ternary<table>(row[k], uses_source(op) ? source[i + k] : 0, target[i + k]) & pixel_mask;
+            }
+        }
+        for (; i < count; ++i) {
+            target[i] = ternary<table>(row[i & 7], uses_source(op) ? source[i] : 0, target[i]) & pixel_mask;
         }
     }
 }
@@ -113,6 +136,55 @@ Axis map_axis(int32_t target_start, int32_t target_length, int32_t source_start,
 }
 
 Pixel raw_pixel(const Bitmap& bitmap, int32_t x, int32_t y) { return read_pixel(bitmap, x, y); }
+
+// For each byte of a monochrome row, the eight pixels it holds as masks of all ones (white) or zeros.
+struct BitExpansion {
+    uint32_t masks[256][8];
+};
+
+constexpr BitExpansion make_bit_expansion() {
+    BitExpansion table{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) table.masks[byte][bit] = (byte >> (7 - bit) & 1) ? ~uint32_t{0} : 0;
+    }
+    return table;
+}
+
+constexpr BitExpansion bit_expansion = make_bit_expansion();
+
+// Pixels [x, x + count) of a monochrome row as `zero` and `one`, eight from each whole byte.
+void expand_mono_row(const uint8_t* bits, int32_t x, int32_t count, Pixel zero, Pixel one, Pixel* out) {
+    const Pixel difference = zero ^ one;
+    int32_t i = 0;
+    for (; i < count && ((x + i) & 7) != 0; ++i) out[i] = mono_bit(bits, x + i) ? one : zero;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t* masks = bit_expansion.masks[bits[(x + i) >> 3]];
+        for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (masks[k] & difference);
+    }
+    for (; i < count; ++i) out[i] = mono_bit(bits, x + i) ? one : zero;
+}
+
+// Source pixels for an unstretched blit without coverage, converted.
+void fetch_direct_row(const SourceImage& source, int32_t sy, int32_t sx, int32_t count, Pixel* out) {
+    const Bitmap& bitmap = *source.bitmap;
+    if (bitmap.is_mono()) {
+        const bool colors = source.conversion == SourceConversion::mono_to_colors;
+        expand_mono_row(bitmap.row(sy), sx, count, colors ? source.zero : 0, colors ? source.one : pixel_mask, out);
+        return;
+    }
+    const Pixel* row = bitmap.row32(sy) + sx;
+    switch (source.conversion) {
+        case SourceConversion::by_background:
+            for (int32_t i = 0; i < count; ++i) out[i] = (row[i] & pixel_mask) == source.background ? pixel_mask : 0;
+            return;
+        case SourceConversion::nearest_black_white:
+            for (int32_t i = 0; i < count; ++i) out[i] = nearer_white(row[i]) ? pixel_mask : 0;
+            return;
+        case SourceConversion::none:
+        case SourceConversion::mono_to_colors: break;
+    }
+    for (int32_t i = 0; i < count; ++i) out[i] = row[i] & pixel_mask;
+}
 
 Pixel convert(const SourceImage& source, Pixel raw) {
     switch (source.conversion) {
@@ -217,6 +289,10 @@ void run_blit(const BlitRequest& request) {
             const Pixel* from = nullptr;
             if (direct_source) {
                 from = source->bitmap->row32(rows.source_first(y)) + columns.source_first(part.left);
+            } else if (with_source && columns.direct && rows.direct && !source->coverage) {
+                fetch_direct_row(*source, rows.source_first(y), columns.source_first(part.left), count,
+                                 source_row.data());
+                from = source_row.data();
             } else if (with_source) {
                 fetch_row(request, columns, rows, y, part.left, part.right, source_row.data(),
                           covered.empty() ? nullptr : covered.data());

@@ -60,6 +60,44 @@ constexpr uint32_t apply_ternary(uint8_t table, uint32_t pattern, uint32_t sourc
     return result;
 }
 
+// The same for a table known when compiling, as a tree of selections on P, then S, then D; selections between
+// equal halves drop out, so that each operation comes down to a few bit operations.
+constexpr uint32_t select_bits(uint32_t selector, uint32_t when_set, uint32_t when_clear) {
+    return when_clear ^ ((when_clear ^ when_set) & selector);
+}
+
+template <uint8_t table>
+constexpr uint32_t ternary_on_destination(uint32_t destination) {
+    if constexpr ((table & 3) == 0) return 0;
+    if constexpr ((table & 3) == 1) return ~destination;
+    if constexpr ((table & 3) == 2) return destination;
+    if constexpr ((table & 3) == 3) return ~uint32_t{0};
+}
+
+template <uint8_t table>
+constexpr uint32_t ternary_on_source(uint32_t source, uint32_t destination) {
+    constexpr auto with = static_cast<uint8_t>(table >> 2 & 3);
+    constexpr auto without = static_cast<uint8_t>(table & 3);
+    if constexpr (with == without) {
+        return ternary_on_destination<without>(destination);
+    } else {
+        return select_bits(source, ternary_on_destination<with>(destination),
+                           ternary_on_destination<without>(destination));
+    }
+}
+
+template <uint8_t table>
+constexpr uint32_t ternary(uint32_t pattern, uint32_t source, uint32_t destination) {
+    constexpr auto with = static_cast<uint8_t>(table >> 4 & 15);
+    constexpr auto without = static_cast<uint8_t>(table & 15);
+    if constexpr (with == without) {
+        return ternary_on_source<without>(source, destination);
+    } else {
+        return select_bits(pattern, ternary_on_source<with>(source, destination),
+                           ternary_on_source<without>(source, destination));
+    }
+}
+
 // The binary raster modes of pens and filled shapes (SetROP2), with their Windows numbers.
 enum class Rop2 : uint8_t {
     black = 1,
