@@ -23,7 +23,7 @@ int32_t scale(int64_t a, int64_t b, int64_t c) {
 
 }  // namespace
 
-DeviceContext::DeviceContext(const Display* display)
+DeviceContext::DeviceContext(Display* display)
     : display_(display), memory_(true), surface_(std::make_shared<Bitmap>(PixelFormat::mono, Size{1, 1})) {
     state_.palette = default_palette();
     state_.bitmap = surface_;
@@ -31,7 +31,7 @@ DeviceContext::DeviceContext(const Display* display)
     update_clip();
 }
 
-DeviceContext::DeviceContext(const Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible)
+DeviceContext::DeviceContext(Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible)
     : display_(display),
       memory_(false),
       surface_(std::move(surface)),
@@ -86,9 +86,7 @@ const Palette& DeviceContext::active_palette() const { return state_.palette ? *
 
 uint32_t DeviceContext::realize_palette() {
     if (!display_ || !display_->has_palette()) return 0;
-    // The system palette belongs to the display, which every context of the screen shares.
-    auto& system = const_cast<SystemPalette&>(display_->system_palette);
-    return system.realize(active_palette(), state_.palette_background, realized_);
+    return display_->system_palette.realize(active_palette(), state_.palette_background, realized_);
 }
 
 Pixel DeviceContext::pixel_of(ColorRef color) const {

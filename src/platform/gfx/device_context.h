@@ -3,8 +3,8 @@
 // origin, inside the part of the window that is visible. Logical coordinates go through the mapping (window and
 // viewport), then the device origin; clipping is done in device coordinates, always to whole pixels.
 //
-// The members are defined in three places: blits, pixels, bitmaps, palettes, clipping, mapping and the state
-// here (device_context.cpp, blit.cpp); pens, brushes and shapes with the shape rasteriser; text with the fonts.
+// The members are defined in three places: the state, mapping, clipping, palettes, pixels, blits and DIBs here
+// (device_context.cpp, blit.cpp, dib_drawing.cpp); shapes with the shape rasteriser; text with the fonts.
 #pragma once
 
 #include <array>
@@ -69,10 +69,10 @@ class DeviceContext {
 public:
     // A memory device context with a 1 x 1 monochrome bitmap selected, as CreateCompatibleDC gives; it is
     // compatible with `display` (none: a true-colour screen).
-    explicit DeviceContext(const Display* display = nullptr);
+    explicit DeviceContext(Display* display = nullptr);
     // A context that draws into `surface` (a window's pixels) with its device origin at `origin` of the surface,
     // limited to `visible` (surface coordinates).
-    DeviceContext(const Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible);
+    DeviceContext(Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible);
     // A memory context compatible with `other`.
     static DeviceContext compatible_with(const DeviceContext& other);
 
@@ -285,7 +285,7 @@ private:
     const Palette& active_palette() const;
     bool blit(const Rect& destination, const DeviceContext* source, const Rect& source_area, RasterOp op);
 
-    const Display* display_ = nullptr;
+    Display* display_ = nullptr;  // shared by every context of the screen
     bool memory_ = true;
     std::shared_ptr<Bitmap> surface_;
     Point device_origin_;
@@ -316,6 +316,9 @@ private:
 // Fills in `info`'s header (size and image size) and, with `bits`, the bits in `info`'s depth and compression,
 // with its colour table made from the bitmap's colours (mono: black and white; 8 bits and less: the selected
 // palette's entries).
+// CreateDIBitmap with its bits: a bitmap compatible with `dc` of the image's size, holding the image.
+[[nodiscard]] Result<std::shared_ptr<Bitmap>> create_dib_bitmap(const DeviceContext& dc, const DibInfo& info,
+                                                                ByteSpan bits, ColorUsage usage);
 [[nodiscard]] Result<int32_t> get_dib_bits(const DeviceContext& dc, const Bitmap& bitmap, int32_t first_row,
                                            int32_t row_count, DibInfo& info, Bytes* bits);
 

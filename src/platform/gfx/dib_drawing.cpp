@@ -116,6 +116,14 @@ Result<int32_t> set_dib_bits(const DeviceContext& dc, Bitmap& bitmap, int32_t fi
     return image->rows;
 }
 
+Result<std::shared_ptr<Bitmap>> create_dib_bitmap(const DeviceContext& dc, const DibInfo& info, ByteSpan bits,
+                                                  ColorUsage usage) {
+    std::shared_ptr<Bitmap> bitmap = dc.create_compatible_bitmap({info.header.width, info.header.rows()});
+    const Result<int32_t> rows = set_dib_bits(dc, *bitmap, 0, -1, bits, info, usage);
+    if (!rows) return rows.error();
+    return bitmap;
+}
+
 namespace {
 
 // The colours of the 16-colour display, which 4-bit DIBs of a bitmap are read in.

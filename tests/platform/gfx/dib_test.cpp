@@ -307,3 +307,24 @@ TEST(DibDrawing, GetBitsReadsABitmapBackBottomUp) {
 
 }  // namespace
 }  // namespace qs::gfx
+
+namespace qs::gfx {
+namespace {
+
+TEST(DibDrawing, ABitmapMadeLikeAFreshMemoryContextIsMonochrome) {
+    DibInfo info = DibInfo::make(2, 1, 24);
+    const Bytes bits = qs::test::hex("0000FF FFFFFF 0000");
+    DeviceContext fresh;
+    const Result<std::shared_ptr<Bitmap>> mono = create_dib_bitmap(fresh, info, bits, ColorUsage::rgb);
+    ASSERT_TRUE(mono);
+    EXPECT_TRUE((*mono)->is_mono());
+    EXPECT_EQ((*mono)->row(0)[0], 0x40);  // red is nearer black
+    test::Canvas colour{{1, 1}};
+    const Result<std::shared_ptr<Bitmap>> image = create_dib_bitmap(colour.dc, info, bits, ColorUsage::rgb);
+    ASSERT_TRUE(image);
+    EXPECT_EQ((*image)->row32(0)[0], Pixel{0xFF0000});
+    EXPECT_FALSE(create_dib_bitmap(colour.dc, info, qs::test::hex("0000FF"), ColorUsage::rgb));
+}
+
+}  // namespace
+}  // namespace qs::gfx
