@@ -216,6 +216,12 @@ void fetch_row(const BlitRequest& request, const Axis& columns, const Axis& rows
     const int32_t row_first = rows.source_first(y);
     const int32_t row_last = eliminates(request.stretch) ? rows.source_last(y) : row_first + 1;
     const bool merge_columns = eliminates(request.stretch);
+    if (row_last == row_first + 1 && !merge_columns && !source.coverage && !bitmap.is_mono()) {
+        // One source pixel for each target pixel: a plain gather.
+        const Pixel* from = bitmap.row32(row_first);
+        for (int32_t x = x0; x < x1; ++x) out[x - x0] = convert(source, from[columns.source_first(x)] & pixel_mask);
+        return;
+    }
     for (int32_t x = x0; x < x1; ++x) {
         const int32_t column_first = columns.source_first(x);
         const int32_t column_last = merge_columns ? columns.source_last(x) : column_first + 1;

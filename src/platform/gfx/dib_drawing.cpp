@@ -1,6 +1,7 @@
 // DIB bits drawn through a device context, and moved between DIBs and bitmaps.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/gfx/blit_engine.h"
 #include "platform/gfx/pixel_access.h"
@@ -9,19 +10,23 @@ namespace qs::gfx {
 
 namespace {
 
-// A decoded image, top row first, with the pixels its bits actually wrote.
+// A decoded image, top row first, with the pixels its bits actually wrote when they may not be all of them.
 struct DecodedImage {
     Bitmap pixels;
-    Bitmap coverage;
+    std::optional<Bitmap> coverage;
     int32_t rows = 0;
 };
 
 Result<DecodedImage> decode_image(const DeviceContext& dc, const DibInfo& info, ByteSpan bits, ColorUsage usage,
                                   int32_t first_row = 0, int32_t row_count = -1) {
     const Size size{info.header.width, info.header.rows()};
-    DecodedImage image{Bitmap{PixelFormat::rgb32, size}, Bitmap{PixelFormat::mono, size}, 0};
+    DecodedImage image{Bitmap{PixelFormat::rgb32, size}, std::nullopt, 0};
+    // Run-length codes may skip pixels, and a band of rows leaves out the others; both must not be drawn.
+    const bool partial = info.header.compressed() || first_row != 0 || (row_count >= 0 && row_count < size.height);
+    if (partial) image.coverage.emplace(PixelFormat::mono, size);
     const std::vector<Pixel> colors = resolve_colors(info, usage, dc.palette().get());
-    Result<int32_t> rows = decode_dib_bits(info, colors, bits, image.pixels, first_row, row_count, &image.coverage);
+    Result<int32_t> rows = decode_dib_bits(info, colors, bits, image.pixels, first_row, row_count,
+                                           image.coverage ? &*image.coverage : nullptr);
     if (!rows) return rows.error();
     image.rows = *rows;
     return image;
@@ -30,7 +35,7 @@ Result<DecodedImage> decode_image(const DeviceContext& dc, const DibInfo& info, 
 SourceImage source_of(const DeviceContext& target, const DecodedImage& image) {
     SourceImage source;
     source.bitmap = &image.pixels;
-    source.coverage = &image.coverage;
+    source.coverage = image.coverage ? &*image.coverage : nullptr;
     // A DIB's colours are colours: on a monochrome bitmap each becomes the nearer of black and white.
     if (target.surface()->is_mono()) source.conversion = SourceConversion::nearest_black_white;
     return source;
@@ -101,7 +106,7 @@ Result<int32_t> set_dib_bits(const DeviceContext& dc, Bitmap& bitmap, int32_t fi
     if (!image) return image.error();
     SourceImage from;
     from.bitmap = &image->pixels;
-    from.coverage = &image->coverage;
+    from.coverage = image->coverage ? &*image->coverage : nullptr;
     if (bitmap.is_mono()) from.conversion = SourceConversion::nearest_black_white;
     // The image's bottom row lands on the bitmap's bottom row.
     const Rect whole = bitmap.bounds();

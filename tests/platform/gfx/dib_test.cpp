@@ -274,6 +274,22 @@ TEST(DibDrawing, StretchCountsTheSourceFromTheBottomAndUsesTheColourTable) {
     EXPECT_EQ(canvas.at(0, 1), Pixel{0xFF0000});
 }
 
+TEST(DibDrawing, PixelsThatRunLengthCodesSkipKeepTheScreenUnderThem) {
+    // 3 x 1: one pixel of colour 0, a jump by (1, 0), one pixel of colour 0, end of image.
+    DibInfo info = DibInfo::make(3, 1, 8);
+    info.header.compression = DibCompression::rle8;
+    info.colors = {0xFFFFFF};
+    Canvas canvas{{6, 2}, PixelFormat::rgb32, 0x00FF00};
+    ASSERT_TRUE(canvas.dc.stretch_dib_bits({0, 0}, {6, 2}, {0, 0}, {3, 1}, hex("0100 00020100 0100 0001"), info,
+                                           ColorUsage::rgb, rop::srccopy));
+    EXPECT_EQ(canvas.picture(), "..oo..\n..oo..\n");
+    // A band of rows draws only those rows.
+    DibInfo tall = DibInfo::make(1, 2, 24);
+    ASSERT_TRUE(
+        canvas.dc.set_dib_bits_to_device({0, 0}, {1, 2}, {0, 0}, 1, 1, hex("000000 00"), tall, ColorUsage::rgb));
+    EXPECT_EQ(canvas.picture(), "#.oo..\n..oo..\n");
+}
+
 TEST(DibDrawing, PaletteIndicesGoThroughTheSelectedPalette) {
     ByteWriter bytes;
     DibInfo made = DibInfo::make(1, 1, 8);
