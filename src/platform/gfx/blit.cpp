@@ -348,7 +348,7 @@ bool DeviceContext::blit(const Rect& destination, const DeviceContext* source, c
     // `destination` and `source_area` are in surface coordinates and may run backwards (mirroring).
     const uint8_t table = truth_table(op);
     const bool needs_source = uses_source(op);
-    if (needs_source && (!source || !source->surface_)) return false;
+    if (needs_source && (!source || !source->surface_ || source_area.normalized().empty())) return false;
     BlitRequest request;
     request.target = surface_.get();
     request.clip = &clip_;

@@ -71,6 +71,7 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
                                                 RasterOp op) {
     Result<DecodedImage> image = decode_image(*this, info, bits, usage);
     if (!image) return image.error();
+    if (source_size.width == 0 || source_size.height == 0) return 0;
     const SourceImage from = source_of(*this, *image);
     const Paint pattern = brush_paint();
     const Rect target = Rect::between(to_surface(destination),

@@ -54,6 +54,7 @@ TEST(Blit, TransparentDrawingWithAMaskKeepsTheBackgroundBehindIt) {
 TEST(Blit, AnOperationThatNeedsASourceFailsWithoutOne) {
     Canvas target{{2, 2}};
     EXPECT_FALSE(target.dc.bit_blt({0, 0}, {2, 2}, nullptr, {0, 0}, rop::srccopy));
+    EXPECT_FALSE(target.dc.stretch_blt({0, 0}, {2, 2}, &target.dc, {0, 0}, {0, 2}, rop::srccopy));
     EXPECT_TRUE(target.dc.bit_blt({0, 0}, {2, 2}, nullptr, {0, 0}, rop::whiteness));
     EXPECT_EQ(target.picture(), "..\n..\n");
 }
