@@ -23,7 +23,7 @@ int32_t scale(int64_t a, int64_t b, int64_t c) {
 
 }  // namespace
 
-DeviceContext::DeviceContext(Display* display)
+DeviceContext::DeviceContext(const Display* display)
     : display_(display), memory_(true), surface_(std::make_shared<Bitmap>(PixelFormat::mono, Size{1, 1})) {
     state_.palette = default_palette();
     state_.bitmap = surface_;
@@ -31,7 +31,7 @@ DeviceContext::DeviceContext(Display* display)
     update_clip();
 }
 
-DeviceContext::DeviceContext(Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible)
+DeviceContext::DeviceContext(const Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible)
     : display_(display),
       memory_(false),
       surface_(std::move(surface)),

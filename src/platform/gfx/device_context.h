@@ -45,7 +45,9 @@ enum class FillMode : uint8_t { alternate = 1, winding = 2 };
 // The screen as drawing sees it: true colour, or 256 colours through the system palette.
 struct Display {
     uint16_t bits_per_pixel = 32;  // 32, or 8 for a palette display
-    SystemPalette system_palette;
+    // What realising palettes has made of the screen's colours: shared by every context of the display, and
+    // changed through any of them.
+    mutable SystemPalette system_palette;
 
     bool has_palette() const { return bits_per_pixel <= 8; }
 };
@@ -69,10 +71,10 @@ class DeviceContext {
 public:
     // A memory device context with a 1 x 1 monochrome bitmap selected, as CreateCompatibleDC gives; it is
     // compatible with `display` (none: a true-colour screen).
-    explicit DeviceContext(Display* display = nullptr);
+    explicit DeviceContext(const Display* display = nullptr);
     // A context that draws into `surface` (a window's pixels) with its device origin at `origin` of the surface,
     // limited to `visible` (surface coordinates).
-    DeviceContext(Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible);
+    DeviceContext(const Display* display, std::shared_ptr<Bitmap> surface, Point origin, Region visible);
     // A memory context compatible with `other`.
     static DeviceContext compatible_with(const DeviceContext& other);
 
@@ -285,7 +287,7 @@ private:
     const Palette& active_palette() const;
     bool blit(const Rect& destination, const DeviceContext* source, const Rect& source_area, RasterOp op);
 
-    Display* display_ = nullptr;  // shared by every context of the screen
+    const Display* display_ = nullptr;
     bool memory_ = true;
     std::shared_ptr<Bitmap> surface_;
     Point device_origin_;
