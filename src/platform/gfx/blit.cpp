@@ -137,29 +137,23 @@ Axis map_axis(int32_t target_start, int32_t target_length, int32_t source_start,
 
 Pixel raw_pixel(const Bitmap& bitmap, int32_t x, int32_t y) { return read_pixel(bitmap, x, y); }
 
-// For each byte of a monochrome row, the eight pixels it holds as masks of all ones (white) or zeros.
-struct BitExpansion {
-    uint32_t masks[256][8];
-};
-
-constexpr BitExpansion make_bit_expansion() {
-    BitExpansion table{};
-    for (int byte = 0; byte < 256; ++byte) {
-        for (int bit = 0; bit < 8; ++bit) table.masks[byte][bit] = (byte >> (7 - bit) & 1) ? ~uint32_t{0} : 0;
-    }
-    return table;
-}
-
-constexpr BitExpansion bit_expansion = make_bit_expansion();
-
 // Pixels [x, x + count) of a monochrome row as `zero` and `one`, eight from each whole byte.
 void expand_mono_row(const uint8_t* bits, int32_t x, int32_t count, Pixel zero, Pixel one, Pixel* out) {
     const Pixel difference = zero ^ one;
     int32_t i = 0;
     for (; i < count && ((x + i) & 7) != 0; ++i) out[i] = mono_bit(bits, x + i) ? one : zero;
+    const __m128i high_bits = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
+    const __m128i low_bits = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+    const __m128i zeros = _mm_set1_epi32(static_cast<int>(zero));
+    const __m128i differences = _mm_set1_epi32(static_cast<int>(difference));
     for (; i + 8 <= count; i += 8) {
-        const uint32_t* masks = bit_expansion.masks[bits[(x + i) >> 3]];
-        for (int k = 0; k < 8; ++k) out[i + k] = zero ^ (masks[k] & difference);
+        // Each lane tests its own bit of the byte: all ones where the bit is set.
+        const __m128i byte = _mm_set1_epi32(bits[(x + i) >> 3]);
+        const __m128i left = _mm_cmpeq_epi32(_mm_and_si128(byte, high_bits), high_bits);
+        const __m128i right = _mm_cmpeq_epi32(_mm_and_si128(byte, low_bits), low_bits);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(zeros, _mm_and_si128(left, differences)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4),
+                         _mm_xor_si128(zeros, _mm_and_si128(right, differences)));
     }
     for (; i < count; ++i) out[i] = mono_bit(bits, x + i) ? one : zero;
 }

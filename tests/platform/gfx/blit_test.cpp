@@ -30,6 +30,17 @@ TEST(Blit, MonochromeSourceTakesTheTargetsTextAndBackgroundColours) {
     EXPECT_EQ(target.at(2, 0), red);
 }
 
+TEST(Blit, MonochromeRowsAreReadFromAnyBit) {
+    Canvas mask{{24, 1}, PixelFormat::mono};
+    mask.bitmap->row(0)[0] = 0x0F;
+    mask.bitmap->row(0)[1] = 0xA5;
+    mask.bitmap->row(0)[2] = 0x3C;
+    Canvas target{{19, 1}};
+    ASSERT_TRUE(target.dc.bit_blt({0, 0}, {19, 1}, &mask.dc, {3, 0}, rop::srccopy));
+    // Bits 3 to 21 of 00001111 10100101 00111100.
+    EXPECT_EQ(target.picture(), "#.....#.##.#.##....\n");
+}
+
 TEST(Blit, ColourOntoMonochromeIsWhiteOnlyWhereTheSourceHasItsBackground) {
     Canvas source = row_of({red, blue, white, 0});
     Canvas mask{{4, 1}, PixelFormat::mono};
