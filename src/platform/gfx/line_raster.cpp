@@ -46,9 +46,8 @@ private:
 // Polylines and polygons as a figure: a polyline is one open contour, a set of polygons one closed contour each.
 class PolyFigure final : public Figure {
 public:
-    PolyFigure(std::span<const Point> points, std::span<const size_t> counts, bool closed, PolygonRule rule,
-               uint32_t phase)
-        : rule_(rule), phase_(phase) {
+    PolyFigure(std::span<const Point> points, std::span<const size_t> counts, bool closed, PolygonRule rule)
+        : rule_(rule) {
         bounds_ = {points[0].x, points[0].y, points[0].x, points[0].y};
         for (Point p : points) {
             bounds_.left = std::min(bounds_.left, p.x);
@@ -86,7 +85,7 @@ public:
 
     // Edge by edge, each without its last pixel; the dashes run on from one edge to the next of a contour.
     void stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const override {
-        const StylePattern pattern{pen.styled() ? pen.style : PenStyle::solid, phase_};
+        const StylePattern pattern{pen.styled() ? pen.style : PenStyle::solid};
         PixelRuns runs{sink};
         uint64_t travelled = 0;
         size_t contour = 0;
@@ -113,7 +112,6 @@ private:
     std::vector<size_t> contour_ends_;  // the index after each contour's last edge
     bool closed_ = false;
     PolygonRule rule_;
-    uint32_t phase_;
     Rect bounds_;
     mutable std::vector<PolygonCrossing> crossings_;
 };
@@ -195,25 +193,18 @@ namespace qs::gfx {
 
 using namespace raster;
 
-Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink, uint32_t style_phase) {
+Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink) {
     if (!all_within_range(points)) return Error::invalid_parameter;
     if (points.size() < 2 || !pen.draws()) return Error::none;
     pen = bounded(pen);
     const size_t count = points.size();
-    const PolyFigure figure{points, {&count, 1}, false, PolygonRule::alternate, style_phase};
+    const PolyFigure figure{points, {&count, 1}, false, PolygonRule::alternate};
     if (pen.wide()) {
         paint_figure(figure, pen, false, clip, sink);
     } else {
         figure.stroke_thin(pen, clip, sink);
     }
     return Error::none;
-}
-
-uint32_t polyline_style_length(std::span<const Point> points) {
-    uint64_t length = 0;
-    for (size_t i = 1; i < points.size(); ++i)
-        length += static_cast<uint64_t>(DigitalLine{points[i - 1], points[i]}.steps());
-    return static_cast<uint32_t>(length);
 }
 
 Error raster_polygon(std::span<const Point> points, PolygonRule rule, Stroke pen, bool fill, Rect clip,
@@ -232,7 +223,7 @@ Error raster_poly_polygon(std::span<const Point> points, std::span<const size_t>
     if (counts.empty() || total > points.size() || !all_within_range(points.first(total))) {
         return Error::invalid_parameter;
     }
-    paint_figure(PolyFigure{points.first(total), counts, true, rule, 0}, bounded(pen), fill, clip, sink);
+    paint_figure(PolyFigure{points.first(total), counts, true, rule}, bounded(pen), fill, clip, sink);
     return Error::none;
 }
 

@@ -69,7 +69,7 @@ void Runs::clip(int32_t left, int32_t right) {
     runs_.resize(kept);
 }
 
-StylePattern::StylePattern(PenStyle style, uint32_t phase) {
+StylePattern::StylePattern(PenStyle style) {
     switch (style) {
         case PenStyle::dash: lengths_ = dash_lengths; break;
         case PenStyle::dot: lengths_ = dot_lengths; break;
@@ -79,12 +79,11 @@ StylePattern::StylePattern(PenStyle style, uint32_t phase) {
     }
     period_ = 0;
     for (uint8_t length : lengths_) period_ += length;
-    phase_ = phase % period_;
 }
 
 bool StylePattern::on(uint64_t pixel) const {
     if (lengths_.empty()) return true;
-    uint32_t at = static_cast<uint32_t>((pixel + phase_) % period_);
+    uint32_t at = static_cast<uint32_t>(pixel % period_);
     for (size_t i = 0; i < lengths_.size(); ++i) {
         if (at < lengths_[i]) return i % 2 == 0;
         at -= lengths_[i];
@@ -102,7 +101,7 @@ bool Figure::walk(std::vector<Point>&) const { return false; }
 void Figure::stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const {
     std::vector<Point> path;
     if (pen.styled() && walk(path)) {
-        const StylePattern pattern{pen.style, 0};
+        const StylePattern pattern{pen.style};
         for (size_t i = 0; i < path.size(); ++i) {
             const Point p = path[i];
             if (clip.contains(p)) sink.span(pattern.on(i) ? Ink::pen : Ink::pen_gap, p.y, p.x, p.x + 1);

@@ -44,13 +44,12 @@ private:
 // One step of a dashed or dotted thin pen.
 class StylePattern {
 public:
-    StylePattern(PenStyle style, uint32_t phase);
+    explicit StylePattern(PenStyle style);
     bool on(uint64_t pixel) const;
 
 private:
     std::span<const uint8_t> lengths_;
     uint32_t period_ = 1;
-    uint32_t phase_ = 0;
 };
 
 // A line between two pixel centres, lit as the nearest pixels along its major axis; where the line passes exactly

@@ -50,6 +50,7 @@ Rect surface_rect(const DeviceContext& dc, const Rect& logical) {
     return Rect::between(dc.to_surface(logical.top_left()), dc.to_surface(logical.bottom_right())).normalized();
 }
 
+// Arcs run counter-clockwise as they appear on the surface, whatever the mapping does to the axes.
 bool draw_arc(DeviceContext& dc, ArcShape shape, const Rect& logical, Point start, Point end) {
     ContextSink sink{dc, shape != ArcShape::arc};
     return !failed(raster_arc(shape, surface_rect(dc, logical), dc.to_surface(start), dc.to_surface(end), stroke_of(dc),

@@ -57,12 +57,9 @@ inline constexpr int32_t max_coordinate = 1 << 27;
 // of range.
 
 // Line segments from each point to the next. A thin pen leaves out the last point of every segment, so a closed
-// polyline paints its corner once; the dashes of a styled pen run on from one segment to the next, starting
-// `style_phase` pixels into the pattern. A wide pen paints the whole polyline as one area.
-Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink, uint32_t style_phase = 0);
-
-// The number of pixels a thin styled pen advances over the polyline (to carry the pattern into the next one).
-uint32_t polyline_style_length(std::span<const Point> points);
+// polyline paints its corner once; the dashes of a styled pen start afresh with each polyline and run on from one
+// segment to the next. A wide pen paints the whole polyline as one area, both ends included.
+Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, SpanSink& sink);
 
 Error raster_rectangle(Rect box, Stroke pen, bool fill, Rect clip, SpanSink& sink);
 // `corner` is the size of the ellipse whose quarters round the corners.

@@ -101,6 +101,19 @@ TEST(ShapeDrawing, ArcsUseThePenOnlyAndPiesAndChordsTheBrushToo) {
     EXPECT_EQ(centre_after([&](DeviceContext& dc) { return dc.chord(box, {0, 3}, {9, 3}); }), 0u);
 }
 
+TEST(ShapeDrawing, ArcsRunCounterClockwiseOnTheSurfaceWhateverTheMapping) {
+    // Logical y runs up from the bottom row, and the pie from the right to the left is still the upper half as seen.
+    Canvas canvas{{9, 9}, PixelFormat::rgb32, white};
+    (void)canvas.dc.set_map_mode(MapMode::anisotropic);
+    (void)canvas.dc.set_window_extent({1, 1});
+    (void)canvas.dc.set_viewport_extent({1, -1});
+    (void)canvas.dc.set_viewport_origin({0, 8});
+    (void)canvas.dc.select_brush(Brush::solid(colors::black));
+    ASSERT_TRUE(canvas.dc.pie({0, 8, 9, -1}, {9, 4}, {0, 4}));
+    EXPECT_EQ(canvas.at(4, 2), 0u);
+    EXPECT_EQ(canvas.at(4, 6), white);
+}
+
 TEST(ShapeDrawing, FrameRectPaintsABorderWithTheBrushWhateverTheRasterMode) {
     Canvas canvas{{5, 4}, PixelFormat::rgb32, white};
     (void)canvas.dc.set_rop2(Rop2::xor_pen);
