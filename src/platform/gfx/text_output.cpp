@@ -4,7 +4,6 @@
 // whole advance, all inside the clip and, for ETO_CLIPPED, inside the given rectangle.
 #include <algorithm>
 #include <array>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -19,6 +18,14 @@ namespace {
 
 // A context whose mapping scales draws its fonts at their device size; these are the fonts made for that.
 constexpr size_t scaled_fonts_kept = 16;
+
+// Text is laid out within this distance of the origin, so that no sum of coordinates can overflow; anything
+// farther lies off every surface.
+constexpr int32_t far_away = 1 << 29;
+
+int32_t within_reach(int64_t coordinate) {
+    return static_cast<int32_t>(std::clamp<int64_t>(coordinate, -far_away, far_away));
+}
 
 int32_t device_length_x(const DeviceContext& dc, int32_t logical) {
     return dc.to_device(Point{logical, 0}).x - dc.to_device(Point{0, 0}).x;
@@ -49,17 +56,14 @@ const Font* device_font(const DeviceContext& dc) {
     scaled.width = magnitude(device_length_x(dc, magnitude(scaled.width)));
     if (scaled == font->log_font()) return font;
 
-    static std::map<std::string, std::unique_ptr<Font>> made;
-    std::string key = std::to_string(scaled.height) + ' ' + std::to_string(scaled.width) + ' ' +
-                      std::to_string(scaled.weight) + ' ' + std::to_string(int{scaled.italic}) +
-                      std::to_string(int{scaled.underline}) + std::to_string(int{scaled.strike_out}) + ' ' +
-                      std::to_string(scaled.char_set) + ' ' + std::to_string(scaled.pitch_and_family) + ' ' +
-                      scaled.face_name;
-    if (const auto found = made.find(key); found != made.end()) return found->second.get();
+    static std::vector<std::unique_ptr<Font>> made;
+    for (const auto& kept : made) {
+        if (kept->log_font() == scaled) return kept.get();
+    }
     if (made.size() >= scaled_fonts_kept) made.clear();
     auto fresh = std::make_unique<Font>(scaled);
     if (!fresh->usable()) return font;
-    return made.emplace(std::move(key), std::move(fresh)).first->second.get();
+    return made.emplace_back(std::move(fresh)).get();
 }
 
 // Where each character of a text begins, from the start of the text, in device pixels; the last entry is the
@@ -74,7 +78,7 @@ std::vector<int32_t> pen_positions(const DeviceContext& dc, const Font& font, st
         // Given distances replace the font's advances; characters beyond them keep their own.
         x += i < advances.size() ? device_length_x(dc, advances[i])
                                  : font.char_width(static_cast<uint8_t>(text[i])) + int64_t{extra};
-        x = std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2);
+        x = within_reach(x);
     }
     positions[text.size()] = static_cast<int32_t>(x);
     return positions;
@@ -87,7 +91,7 @@ void paint_span(DeviceContext& dc, const Rect& limit, int32_t y, int32_t x_begin
 }
 
 void paint_rect(DeviceContext& dc, const Rect& limit, const Rect& area, const Paint& paint) {
-    const Rect part = area.intersection(limit);
+    const Rect part = area.intersection(limit).intersection(dc.surface_clip().bounds());
     for (int32_t y = part.top; y < part.bottom; ++y) paint_span(dc, limit, y, part.left, part.right, paint);
 }
 
@@ -117,7 +121,7 @@ Paint solid_paint(const DeviceContext& dc, ColorRef color) {
     return paint;
 }
 
-constexpr Rect everywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+constexpr Rect everywhere{-far_away, -far_away, far_away, far_away};
 
 }  // namespace
 
@@ -144,13 +148,13 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     const int32_t width = positions.back();
     const TextMetrics& metrics = font->metrics();
     const Point origin = to_surface(reference);
-    int32_t x = origin.x;
+    int32_t x = within_reach(origin.x);
     switch (align & text_align::horizontal_mask) {
         case text_align::right: x -= width; break;
         case text_align::center: x -= width / 2; break;
         default: break;
     }
-    int32_t baseline = origin.y;
+    int32_t baseline = within_reach(origin.y);
     switch (align & text_align::vertical_mask) {
         case text_align::baseline: break;
         case text_align::bottom: baseline -= metrics.descent; break;
