@@ -66,23 +66,33 @@ const Font* device_font(const DeviceContext& dc) {
     return made.emplace_back(std::move(fresh)).get();
 }
 
-// Where each character of a text begins, from the start of the text, in device pixels; the last entry is the
-// whole advance.
-std::vector<int32_t> pen_positions(const DeviceContext& dc, const Font& font, std::string_view text,
-                                   std::span<const int32_t> advances) {
-    std::vector<int32_t> positions(text.size() + 1, 0);
-    const int32_t extra = device_length_x(dc, dc.text_character_extra());
-    int64_t x = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        positions[i] = static_cast<int32_t>(x);
-        // Given distances replace the font's advances; characters beyond them keep their own.
-        x += i < advances.size() ? device_length_x(dc, advances[i])
-                                 : font.char_width(static_cast<uint8_t>(text[i])) + int64_t{extra};
-        x = within_reach(x);
+// Steps the pen through a text in device pixels: given distances replace the font's advances, and characters
+// beyond them keep their own, with the context's character extra.
+class PenWalk {
+public:
+    PenWalk(const DeviceContext& dc, const Font& font, std::span<const int32_t> advances)
+        : dc_(dc), font_(font), advances_(advances), extra_(device_length_x(dc, dc.text_character_extra())) {}
+
+    // Where character `index` (of code `code`) begins; the pen then moves past it.
+    int32_t step(size_t index, uint8_t code) {
+        const int32_t at = x_;
+        const int64_t advance = index < advances_.size() ? device_length_x(dc_, advances_[index])
+                                                         : font_.char_width(code) + int64_t{extra_};
+        x_ = within_reach(x_ + advance);
+        return at;
     }
-    positions[text.size()] = static_cast<int32_t>(x);
-    return positions;
-}
+    int32_t walk(std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) step(i, static_cast<uint8_t>(text[i]));
+        return x_;
+    }
+
+private:
+    const DeviceContext& dc_;
+    const Font& font_;
+    std::span<const int32_t> advances_;
+    int32_t extra_;
+    int32_t x_ = 0;
+};
 
 // Paints [x_begin, x_end) of row y where `limit` allows; the context keeps to its own clip.
 void paint_span(DeviceContext& dc, const Rect& limit, int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint) {
@@ -144,8 +154,7 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     }
     const Rect limit = (options & text_option::clipped) != 0 && rect != nullptr ? box : everywhere;
 
-    const std::vector<int32_t> positions = pen_positions(*this, *font, text, advances);
-    const int32_t width = positions.back();
+    const int32_t width = PenWalk(*this, *font, advances).walk(text);
     const TextMetrics& metrics = font->metrics();
     const Point origin = to_surface(reference);
     int32_t x = within_reach(origin.x);
@@ -176,8 +185,10 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     }
     const Paint ink = solid_paint(*this, state_.text_color);
     GlyphSet& glyphs = *font->glyphs();
+    PenWalk pen(*this, *font, advances);
     for (size_t i = 0; i < text.size(); ++i) {
-        paint_glyph(*this, limit, glyphs.glyph(static_cast<uint8_t>(text[i])), Point{x + positions[i], baseline}, ink);
+        const auto code = static_cast<uint8_t>(text[i]);
+        paint_glyph(*this, limit, glyphs.glyph(code), Point{x + pen.step(i, code), baseline}, ink);
     }
     const TextLines& lines = font->lines();
     const LogFont& style = font->log_font();
@@ -199,8 +210,8 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
 Size DeviceContext::text_extent(std::string_view text) const {
     const Font* font = device_font(*this);
     if (font == nullptr) return {};
-    const std::vector<int32_t> positions = pen_positions(*this, *font, text, {});
-    return {logical_length_x(*this, positions.back()), logical_length_y(*this, font->metrics().height)};
+    return {logical_length_x(*this, PenWalk(*this, *font, {}).walk(text)),
+            logical_length_y(*this, font->metrics().height)};
 }
 
 TextMetrics DeviceContext::text_metrics() const {
