@@ -4,6 +4,7 @@
 // whole advance, all inside the clip and, for ETO_CLIPPED, inside the given rectangle.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,16 +29,16 @@ int32_t within_reach(int64_t coordinate) {
 }
 
 int32_t device_length_x(const DeviceContext& dc, int32_t logical) {
-    return dc.to_device(Point{logical, 0}).x - dc.to_device(Point{0, 0}).x;
+    return wrapping_sub(dc.to_device(Point{logical, 0}).x, dc.to_device(Point{0, 0}).x);
 }
 int32_t device_length_y(const DeviceContext& dc, int32_t logical) {
-    return dc.to_device(Point{0, logical}).y - dc.to_device(Point{0, 0}).y;
+    return wrapping_sub(dc.to_device(Point{0, logical}).y, dc.to_device(Point{0, 0}).y);
 }
 int32_t logical_length_x(const DeviceContext& dc, int32_t device) {
-    return dc.to_logical(Point{device, 0}).x - dc.to_logical(Point{0, 0}).x;
+    return wrapping_sub(dc.to_logical(Point{device, 0}).x, dc.to_logical(Point{0, 0}).x);
 }
 int32_t logical_length_y(const DeviceContext& dc, int32_t device) {
-    return dc.to_logical(Point{0, device}).y - dc.to_logical(Point{0, 0}).y;
+    return wrapping_sub(dc.to_logical(Point{0, device}).y, dc.to_logical(Point{0, 0}).y);
 }
 
 bool scales(const DeviceContext& dc) {
@@ -51,7 +52,10 @@ const Font* device_font(const DeviceContext& dc) {
     const Font* font = font_or_system(dc.font());
     if (font == nullptr || !scales(dc)) return font;
     LogFont scaled = font->log_font();
-    auto magnitude = [](int32_t length) { return length < 0 ? -length : length; };
+    // Fonts are never drawn larger than a screen, so sizes beyond one are cut before they are scaled.
+    auto magnitude = [](int32_t length) {
+        return static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{length}), far_away));
+    };
     scaled.height = (scaled.height < 0 ? -1 : 1) * magnitude(device_length_y(dc, magnitude(scaled.height)));
     scaled.width = magnitude(device_length_x(dc, magnitude(scaled.width)));
     if (scaled == font->log_font()) return font;
@@ -149,8 +153,9 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     Rect box = everywhere;
     if (rect != nullptr && (options & (text_option::opaque | text_option::clipped)) != 0) {
         box = to_device(*rect).offset(device_origin_);
-        if (options & text_option::opaque)
+        if ((options & text_option::opaque) != 0) {
             paint_rect(*this, everywhere, box, solid_paint(*this, state_.background_color));
+        }
     }
     const Rect limit = (options & text_option::clipped) != 0 && rect != nullptr ? box : everywhere;
 
