@@ -113,7 +113,8 @@ Font::Font(LogFont log_font) : log_font_(std::move(log_font)) {
     lines_.underline_offset =
         std::clamp(-pixels(d.underline_position), 0, std::max(0, descent - lines_.underline_rows));
     lines_.strikeout_rows = std::max(1, pixels(d.strikeout_thickness));
-    lines_.strikeout_offset = -std::clamp(pixels(d.strikeout_position), lines_.strikeout_rows, std::max(1, ascent));
+    lines_.strikeout_offset =
+        -std::clamp(pixels(d.strikeout_position), lines_.strikeout_rows, std::max(lines_.strikeout_rows, ascent));
 }
 
 Font::~Font() = default;

@@ -34,7 +34,8 @@ TEST(Font, FacesPiecesNameAreMatchedThroughTheSubstitutionTable) {
         {"Arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"@Arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
-        {"Helv", char_set::ansi, 0, "Helv", false, false, char_set::ansi},
+        {"Helv", char_set::ansi, 0, "MS Sans Serif", false, false, char_set::ansi},
+        {"Helvetica", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"MS Sans Serif", char_set::ansi, 0, "MS Sans Serif", false, false, char_set::ansi},
         {"Times New Roman", char_set::ansi, 0, "Times New Roman", true, false, char_set::ansi},
         {"Courier New", char_set::ansi, 0, "Courier New", true, true, char_set::ansi},
@@ -240,6 +241,8 @@ TEST(FontTable, FaceFamiliesAnswerWhatTheFontListKnows) {
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->pitch_and_family, font_pitch::fixed | font_family::modern);
 
+    // Old names that making a font understands are not in the list.
+    EXPECT_FALSE(find_face_family("Helv"));
     EXPECT_FALSE(find_face_family("No Such Face"));
     EXPECT_FALSE(find_face_family(""));
 }
