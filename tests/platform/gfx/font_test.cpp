@@ -141,6 +141,14 @@ TEST(Font, WidthsAddUpToTheExtentWithCharacterExtra) {
     EXPECT_EQ(font.text_width(text), sum);
     EXPECT_EQ(font.text_extent(text, 3), (Size{sum + 3 * static_cast<int32_t>(text.size()), font.metrics().height}));
     EXPECT_EQ(font.text_extent("", 3), (Size{0, font.metrics().height}));
+
+    // A LOGFONT width asks for that average character width and stretches the face to it.
+    LogFont wide = face("Times New Roman", -20);
+    wide.width = 2 * font.metrics().ave_char_width;
+    const Font stretched(wide);
+    EXPECT_EQ(stretched.metrics().ave_char_width, wide.width);
+    EXPECT_EQ(stretched.metrics().height, font.metrics().height);
+    EXPECT_NEAR(stretched.text_width(text), 2 * sum, sum / 10);
 }
 
 TEST(Font, CourierNewHasOneAdvanceForEveryCharacter) {
