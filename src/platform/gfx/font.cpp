@@ -52,7 +52,7 @@ Font::Font(LogFont log_font) : log_font_(std::move(log_font)) {
                          : log_font_.height > 0  ? magnitude(log_font_.height)
                                                  : 0;
     if (cell > 0) {
-        em = std::max(1, scaled(cell, d.units_per_em, cell_units));
+        em = std::clamp(scaled(cell, d.units_per_em, cell_units), 1, max_pixels_per_em);
         ascent = scaled(d.win_ascent, cell, cell_units);
         descent = cell - ascent;
     } else {
@@ -62,7 +62,9 @@ Font::Font(LogFont log_font) : log_font_(std::move(log_font)) {
     }
     const int32_t natural_average = std::max(1, d.average_width);
     const int32_t em_x =
-        log_font_.width == 0 ? em : std::max(1, scaled(magnitude(log_font_.width), d.units_per_em, natural_average));
+        log_font_.width == 0
+            ? em
+            : std::clamp(scaled(magnitude(log_font_.width), d.units_per_em, natural_average), 1, max_pixels_per_em);
 
     glyphs_ = glyph_set(choice->file,
                         {.pixels_x = em_x, .pixels_y = em, .embolden = choice->embolden, .slant = choice->slant});
@@ -113,7 +115,8 @@ Font::Font(LogFont log_font) : log_font_(std::move(log_font)) {
     lines_.underline_offset =
         std::clamp(-pixels(d.underline_position), 0, std::max(0, descent - lines_.underline_rows));
     lines_.strikeout_rows = std::max(1, pixels(d.strikeout_thickness));
-    lines_.strikeout_offset = -std::clamp(pixels(d.strikeout_position), lines_.strikeout_rows, std::max(1, ascent));
+    lines_.strikeout_offset =
+        -std::clamp(pixels(d.strikeout_position), lines_.strikeout_rows, std::max(lines_.strikeout_rows, ascent));
 }
 
 Font::~Font() = default;

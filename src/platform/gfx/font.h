@@ -127,7 +127,7 @@ struct TextMetrics {
 
 // The part of GetOutlineTextMetrics that outline faces answer, in pixels; y grows upwards from the baseline.
 struct OutlineMetrics {
-    int32_t em_square = 0;  // design units a em
+    int32_t em_square = 0;  // design units an em
     int32_t ascent = 0;
     int32_t descent = 0;  // negative
     int32_t line_gap = 0;

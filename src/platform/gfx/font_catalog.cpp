@@ -25,6 +25,8 @@ struct Substitute {
     bool outline;            // a TrueType face where the pieces were made; the others were bitmap faces
     int32_t fixed_cell = 0;  // drawn at this cell height whatever the height asked for
     int32_t own_weight = 0;  // the weight the face has when a lighter one is asked for
+    // An old name that making a font still understands but that the font list does not show: the face it stands for.
+    std::string_view alias_of = {};
 };
 
 constexpr uint8_t sans = font_pitch::variable | font_family::swiss;
@@ -37,24 +39,18 @@ constexpr int32_t system_cell = 16;
 
 constexpr std::array substitutes{
     Substitute{"Arial", "Liberation Sans", "sans-serif", sans, char_set::ansi, true},
-    Substitute{"Helvetica", "Liberation Sans", "sans-serif", sans, char_set::ansi, true},
-    Substitute{"Helv", "Liberation Sans", "sans-serif", sans, char_set::ansi, false},
+    Substitute{"Helvetica", "Liberation Sans", "sans-serif", sans, char_set::ansi, true, 0, 0, "Arial"},
+    Substitute{"Helv", "Liberation Sans", "sans-serif", sans, char_set::ansi, false, 0, 0, "MS Sans Serif"},
     Substitute{"MS Sans Serif", "Liberation Sans", "sans-serif", sans, char_set::ansi, false},
     Substitute{"Times New Roman", "Liberation Serif", "serif", serif, char_set::ansi, true},
-    Substitute{"Times", "Liberation Serif", "serif", serif, char_set::ansi, true},
-    Substitute{"Tms Rmn", "Liberation Serif", "serif", serif, char_set::ansi, false},
+    Substitute{"Times", "Liberation Serif", "serif", serif, char_set::ansi, true, 0, 0, "Times New Roman"},
+    Substitute{"Tms Rmn", "Liberation Serif", "serif", serif, char_set::ansi, false, 0, 0, "MS Serif"},
     Substitute{"MS Serif", "Liberation Serif", "serif", serif, char_set::ansi, false},
     Substitute{"Courier New", "Liberation Mono", "monospace", mono, char_set::ansi, true},
     Substitute{"Courier", "Liberation Mono", "monospace", mono, char_set::ansi, false},
     Substitute{"Symbol", "Standard Symbols PS", "", symbolic, char_set::symbol, true},
     Substitute{"System", "Liberation Sans", "sans-serif", sans, char_set::ansi, false, system_cell, font_weight::bold},
 };
-
-// What a name found nowhere falls back to.
-constexpr size_t arial = 0;
-constexpr size_t times_new_roman = 4;
-constexpr size_t courier_new = 8;
-constexpr size_t symbol = 10;
 
 // A face at least this much lighter than the weight asked for is drawn emboldened.
 constexpr int32_t emboldening_step = 200;
@@ -190,14 +186,15 @@ const std::vector<Candidate>& substitute_faces(const Substitute& s) {
     return family_faces(generic_family(s.generic));
 }
 
+// What a name found nowhere falls back to.
 const Substitute& fallback_for(const LogFont& log_font) {
-    if (log_font.char_set == char_set::symbol) return substitutes[symbol];
+    if (log_font.char_set == char_set::symbol) return *find_substitute("Symbol");
     const uint8_t family = log_font.pitch_and_family & font_family::mask;
     if ((log_font.pitch_and_family & font_pitch::mask) == font_pitch::fixed || family == font_family::modern) {
-        return substitutes[courier_new];
+        return *find_substitute("Courier New");
     }
-    if (family == font_family::roman) return substitutes[times_new_roman];
-    return substitutes[arial];
+    if (family == font_family::roman) return *find_substitute("Times New Roman");
+    return *find_substitute("Arial");
 }
 
 FaceChoice choice_of(const Candidate& face, int32_t weight, bool italic) {
@@ -214,7 +211,7 @@ std::optional<FaceChoice> choose_substitute(const Substitute& s, int32_t weight,
     const Candidate* face = best_face(substitute_faces(s), weight, italic);
     if (face == nullptr) return std::nullopt;
     FaceChoice choice = choice_of(*face, weight, italic);
-    choice.name = std::string(s.name);
+    choice.name = std::string(s.alias_of.empty() ? s.name : s.alias_of);
     choice.pitch_and_family = s.pitch_and_family;
     choice.char_set = s.char_set;
     choice.outline = s.outline;
@@ -255,7 +252,7 @@ std::optional<FaceChoice> choose_face(const LogFont& log_font) {
     // Asking for the symbol set gets a symbol face, whatever the name.
     if (choice && log_font.char_set == char_set::symbol && choice->char_set != char_set::symbol) choice.reset();
     if (!choice) choice = choose_substitute(fallback_for(log_font), weight, italic);
-    if (!choice) choice = choose_substitute(substitutes[arial], weight, italic);
+    if (!choice) choice = choose_substitute(*find_substitute("Arial"), weight, italic);
     return choice;
 }
 
@@ -263,7 +260,7 @@ std::optional<FaceFamily> find_face_family(std::string_view face_name) {
     const std::string_view name = plain_name(face_name);
     if (name.empty()) return std::nullopt;
     if (const Substitute* s = find_substitute(name); s != nullptr) {
-        if (substitute_faces(*s).empty()) return std::nullopt;
+        if (!s->alias_of.empty() || substitute_faces(*s).empty()) return std::nullopt;
         return FaceFamily{std::string(s->name), s->pitch_and_family, s->char_set, s->outline};
     }
     const std::vector<Candidate>& faces = family_faces(name);

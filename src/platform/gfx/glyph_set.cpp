@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/gfx/font.h"
 #include "platform/os/codepage.h"
 
 namespace qs::gfx {
@@ -33,13 +34,6 @@ constexpr uint8_t panose_latin_decorative = 4;
 constexpr uint8_t panose_latin_pictorial = 5;
 constexpr uint8_t panose_first_sans_serif = 11;
 constexpr uint32_t symbol_code_page_bit = 0x80000000;
-
-// FF_ families as the pitch-and-family byte holds them.
-constexpr uint8_t family_roman = 0x10;
-constexpr uint8_t family_swiss = 0x20;
-constexpr uint8_t family_modern = 0x30;
-constexpr uint8_t family_script = 0x40;
-constexpr uint8_t family_decorative = 0x50;
 
 constexpr size_t glyph_sets_kept = 48;
 
@@ -133,13 +127,15 @@ void LoadedFace::read_design() {
     if (d.strikeout_thickness <= 0) d.strikeout_thickness = d.underline_thickness;
 
     if (d.fixed_pitch) {
-        d.family = family_modern;
+        d.family = font_family::modern;
     } else if (panose_kind == panose_latin_text) {
-        d.family = panose_serif >= panose_first_sans_serif ? family_swiss : panose_serif >= 2 ? family_roman : 0;
+        d.family = panose_serif >= panose_first_sans_serif ? font_family::swiss
+                   : panose_serif >= 2                     ? font_family::roman
+                                                           : 0;
     } else if (panose_kind == panose_latin_script) {
-        d.family = family_script;
+        d.family = font_family::script;
     } else if (panose_kind == panose_latin_decorative || panose_kind == panose_latin_pictorial) {
-        d.family = family_decorative;
+        d.family = font_family::decorative;
     }
 }
 

@@ -65,7 +65,7 @@ struct GlyphImage {
 
 // What changes the look of a face beyond its file and size.
 struct GlyphStyle {
-    int32_t pixels_x = 0;  // horizontal pixels a em; the vertical count when 0
+    int32_t pixels_x = 0;  // horizontal pixels an em; the vertical count when 0
     int32_t pixels_y = 16;
     bool embolden = false;  // a face with no heavier weight of its own is drawn twice, a pixel apart
     bool slant = false;     // and one with no italic is sheared

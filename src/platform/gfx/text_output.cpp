@@ -4,7 +4,7 @@
 // whole advance, all inside the clip and, for ETO_CLIPPED, inside the given rectangle.
 #include <algorithm>
 #include <array>
-#include <map>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,17 +20,25 @@ namespace {
 // A context whose mapping scales draws its fonts at their device size; these are the fonts made for that.
 constexpr size_t scaled_fonts_kept = 16;
 
+// Text is laid out within this distance of the origin, so that no sum of coordinates can overflow; anything
+// farther lies off every surface.
+constexpr int32_t far_away = 1 << 29;
+
+int32_t within_reach(int64_t coordinate) {
+    return static_cast<int32_t>(std::clamp<int64_t>(coordinate, -far_away, far_away));
+}
+
 int32_t device_length_x(const DeviceContext& dc, int32_t logical) {
-    return dc.to_device(Point{logical, 0}).x - dc.to_device(Point{0, 0}).x;
+    return wrapping_sub(dc.to_device(Point{logical, 0}).x, dc.to_device(Point{0, 0}).x);
 }
 int32_t device_length_y(const DeviceContext& dc, int32_t logical) {
-    return dc.to_device(Point{0, logical}).y - dc.to_device(Point{0, 0}).y;
+    return wrapping_sub(dc.to_device(Point{0, logical}).y, dc.to_device(Point{0, 0}).y);
 }
 int32_t logical_length_x(const DeviceContext& dc, int32_t device) {
-    return dc.to_logical(Point{device, 0}).x - dc.to_logical(Point{0, 0}).x;
+    return wrapping_sub(dc.to_logical(Point{device, 0}).x, dc.to_logical(Point{0, 0}).x);
 }
 int32_t logical_length_y(const DeviceContext& dc, int32_t device) {
-    return dc.to_logical(Point{0, device}).y - dc.to_logical(Point{0, 0}).y;
+    return wrapping_sub(dc.to_logical(Point{0, device}).y, dc.to_logical(Point{0, 0}).y);
 }
 
 bool scales(const DeviceContext& dc) {
@@ -44,41 +52,51 @@ const Font* device_font(const DeviceContext& dc) {
     const Font* font = font_or_system(dc.font());
     if (font == nullptr || !scales(dc)) return font;
     LogFont scaled = font->log_font();
-    auto magnitude = [](int32_t length) { return length < 0 ? -length : length; };
+    // Fonts are never drawn larger than a screen, so sizes beyond one are cut before they are scaled.
+    auto magnitude = [](int32_t length) {
+        return static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{length}), far_away));
+    };
     scaled.height = (scaled.height < 0 ? -1 : 1) * magnitude(device_length_y(dc, magnitude(scaled.height)));
     scaled.width = magnitude(device_length_x(dc, magnitude(scaled.width)));
     if (scaled == font->log_font()) return font;
 
-    static std::map<std::string, std::unique_ptr<Font>> made;
-    std::string key = std::to_string(scaled.height) + ' ' + std::to_string(scaled.width) + ' ' +
-                      std::to_string(scaled.weight) + ' ' + std::to_string(int{scaled.italic}) +
-                      std::to_string(int{scaled.underline}) + std::to_string(int{scaled.strike_out}) + ' ' +
-                      std::to_string(scaled.char_set) + ' ' + std::to_string(scaled.pitch_and_family) + ' ' +
-                      scaled.face_name;
-    if (const auto found = made.find(key); found != made.end()) return found->second.get();
+    static std::vector<std::unique_ptr<Font>> made;
+    for (const auto& kept : made) {
+        if (kept->log_font() == scaled) return kept.get();
+    }
     if (made.size() >= scaled_fonts_kept) made.clear();
     auto fresh = std::make_unique<Font>(scaled);
     if (!fresh->usable()) return font;
-    return made.emplace(std::move(key), std::move(fresh)).first->second.get();
+    return made.emplace_back(std::move(fresh)).get();
 }
 
-// Where each character of a text begins, from the start of the text, in device pixels; the last entry is the
-// whole advance.
-std::vector<int32_t> pen_positions(const DeviceContext& dc, const Font& font, std::string_view text,
-                                   std::span<const int32_t> advances) {
-    std::vector<int32_t> positions(text.size() + 1, 0);
-    const int32_t extra = device_length_x(dc, dc.text_character_extra());
-    int64_t x = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        positions[i] = static_cast<int32_t>(x);
-        // Given distances replace the font's advances; characters beyond them keep their own.
-        x += i < advances.size() ? device_length_x(dc, advances[i])
-                                 : font.char_width(static_cast<uint8_t>(text[i])) + int64_t{extra};
-        x = std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2);
+// Steps the pen through a text in device pixels: given distances replace the font's advances, and characters
+// beyond them keep their own, with the context's character extra.
+class PenWalk {
+public:
+    PenWalk(const DeviceContext& dc, const Font& font, std::span<const int32_t> advances)
+        : dc_(dc), font_(font), advances_(advances), extra_(device_length_x(dc, dc.text_character_extra())) {}
+
+    // Where character `index` (of code `code`) begins; the pen then moves past it.
+    int32_t step(size_t index, uint8_t code) {
+        const int32_t at = x_;
+        const int64_t advance = index < advances_.size() ? device_length_x(dc_, advances_[index])
+                                                         : font_.char_width(code) + int64_t{extra_};
+        x_ = within_reach(x_ + advance);
+        return at;
     }
-    positions[text.size()] = static_cast<int32_t>(x);
-    return positions;
-}
+    int32_t walk(std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) step(i, static_cast<uint8_t>(text[i]));
+        return x_;
+    }
+
+private:
+    const DeviceContext& dc_;
+    const Font& font_;
+    std::span<const int32_t> advances_;
+    int32_t extra_;
+    int32_t x_ = 0;
+};
 
 // Paints [x_begin, x_end) of row y where `limit` allows; the context keeps to its own clip.
 void paint_span(DeviceContext& dc, const Rect& limit, int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint) {
@@ -87,7 +105,7 @@ void paint_span(DeviceContext& dc, const Rect& limit, int32_t y, int32_t x_begin
 }
 
 void paint_rect(DeviceContext& dc, const Rect& limit, const Rect& area, const Paint& paint) {
-    const Rect part = area.intersection(limit);
+    const Rect part = area.intersection(limit).intersection(dc.surface_clip().bounds());
     for (int32_t y = part.top; y < part.bottom; ++y) paint_span(dc, limit, y, part.left, part.right, paint);
 }
 
@@ -117,7 +135,7 @@ Paint solid_paint(const DeviceContext& dc, ColorRef color) {
     return paint;
 }
 
-constexpr Rect everywhere{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+constexpr Rect everywhere{-far_away, -far_away, far_away, far_away};
 
 }  // namespace
 
@@ -135,22 +153,22 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     Rect box = everywhere;
     if (rect != nullptr && (options & (text_option::opaque | text_option::clipped)) != 0) {
         box = to_device(*rect).offset(device_origin_);
-        if (options & text_option::opaque)
+        if ((options & text_option::opaque) != 0) {
             paint_rect(*this, everywhere, box, solid_paint(*this, state_.background_color));
+        }
     }
     const Rect limit = (options & text_option::clipped) != 0 && rect != nullptr ? box : everywhere;
 
-    const std::vector<int32_t> positions = pen_positions(*this, *font, text, advances);
-    const int32_t width = positions.back();
+    const int32_t width = PenWalk(*this, *font, advances).walk(text);
     const TextMetrics& metrics = font->metrics();
     const Point origin = to_surface(reference);
-    int32_t x = origin.x;
+    int32_t x = within_reach(origin.x);
     switch (align & text_align::horizontal_mask) {
         case text_align::right: x -= width; break;
         case text_align::center: x -= width / 2; break;
         default: break;
     }
-    int32_t baseline = origin.y;
+    int32_t baseline = within_reach(origin.y);
     switch (align & text_align::vertical_mask) {
         case text_align::baseline: break;
         case text_align::bottom: baseline -= metrics.descent; break;
@@ -172,8 +190,10 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
     }
     const Paint ink = solid_paint(*this, state_.text_color);
     GlyphSet& glyphs = *font->glyphs();
+    PenWalk pen(*this, *font, advances);
     for (size_t i = 0; i < text.size(); ++i) {
-        paint_glyph(*this, limit, glyphs.glyph(static_cast<uint8_t>(text[i])), Point{x + positions[i], baseline}, ink);
+        const auto code = static_cast<uint8_t>(text[i]);
+        paint_glyph(*this, limit, glyphs.glyph(code), Point{x + pen.step(i, code), baseline}, ink);
     }
     const TextLines& lines = font->lines();
     const LogFont& style = font->log_font();
@@ -195,8 +215,8 @@ bool DeviceContext::ext_text_out(Point logical, uint32_t options, const Rect* re
 Size DeviceContext::text_extent(std::string_view text) const {
     const Font* font = device_font(*this);
     if (font == nullptr) return {};
-    const std::vector<int32_t> positions = pen_positions(*this, *font, text, {});
-    return {logical_length_x(*this, positions.back()), logical_length_y(*this, font->metrics().height)};
+    return {logical_length_x(*this, PenWalk(*this, *font, {}).walk(text)),
+            logical_length_y(*this, font->metrics().height)};
 }
 
 TextMetrics DeviceContext::text_metrics() const {

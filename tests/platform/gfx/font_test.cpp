@@ -34,7 +34,8 @@ TEST(Font, FacesPiecesNameAreMatchedThroughTheSubstitutionTable) {
         {"Arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"@Arial", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
-        {"Helv", char_set::ansi, 0, "Helv", false, false, char_set::ansi},
+        {"Helv", char_set::ansi, 0, "MS Sans Serif", false, false, char_set::ansi},
+        {"Helvetica", char_set::ansi, 0, "Arial", true, false, char_set::ansi},
         {"MS Sans Serif", char_set::ansi, 0, "MS Sans Serif", false, false, char_set::ansi},
         {"Times New Roman", char_set::ansi, 0, "Times New Roman", true, false, char_set::ansi},
         {"Courier New", char_set::ansi, 0, "Courier New", true, true, char_set::ansi},
@@ -140,6 +141,14 @@ TEST(Font, WidthsAddUpToTheExtentWithCharacterExtra) {
     EXPECT_EQ(font.text_width(text), sum);
     EXPECT_EQ(font.text_extent(text, 3), (Size{sum + 3 * static_cast<int32_t>(text.size()), font.metrics().height}));
     EXPECT_EQ(font.text_extent("", 3), (Size{0, font.metrics().height}));
+
+    // A LOGFONT width asks for that average character width and stretches the face to it.
+    LogFont wide = face("Times New Roman", -20);
+    wide.width = 2 * font.metrics().ave_char_width;
+    const Font stretched(wide);
+    EXPECT_EQ(stretched.metrics().ave_char_width, wide.width);
+    EXPECT_EQ(stretched.metrics().height, font.metrics().height);
+    EXPECT_NEAR(stretched.text_width(text), 2 * sum, sum / 10);
 }
 
 TEST(Font, CourierNewHasOneAdvanceForEveryCharacter) {
@@ -240,6 +249,8 @@ TEST(FontTable, FaceFamiliesAnswerWhatTheFontListKnows) {
     ASSERT_TRUE(mono);
     EXPECT_EQ(mono->pitch_and_family, font_pitch::fixed | font_family::modern);
 
+    // Old names that making a font understands are not in the list.
+    EXPECT_FALSE(find_face_family("Helv"));
     EXPECT_FALSE(find_face_family("No Such Face"));
     EXPECT_FALSE(find_face_family(""));
 }

@@ -226,6 +226,19 @@ TEST(TextOutput, AScalingMappingDrawsTheFontAtItsDeviceSize) {
     EXPECT_NEAR(canvas.dc.text_extent("Big").width, doubled.text_width("Big") / 2, 1);
 }
 
+TEST(TextOutput, CoordinatesFromTheFarEndsOfTheRangeAreSafe) {
+    Canvas canvas(arial(-16), PixelFormat::rgb32, {20, 10});
+    canvas.dc.set_background_color(red_color);
+    const Rect all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    const std::vector<int32_t> advances{INT32_MAX, INT32_MAX, INT32_MIN};
+    ASSERT_TRUE(canvas.dc.ext_text_out({INT32_MAX - 5, INT32_MIN}, text_option::opaque, &all, "abc", advances));
+    EXPECT_EQ(canvas.count(red), 200) << "the rectangle is filled where it meets the bitmap";
+    for (uint32_t align : {text_align::right, text_align::center | text_align::bottom}) {
+        (void)canvas.dc.set_text_align(align | text_align::update_position);
+        EXPECT_TRUE(canvas.dc.text_out({}, std::string(1000, 'W')));
+    }
+}
+
 TEST(TextOutput, AContextStartsWithTheSystemFontAndAnswersForTheSelectedOne) {
     DeviceContext dc;
     EXPECT_EQ(dc.text_metrics(), find_font(stock_font(StockFont::system))->metrics());
