@@ -10,10 +10,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/os/codepage.h"
 #include "platform/os/file_sharing.h"
 #include "platform/os/files.h"
 #include "platform/os/host_errors.h"
-#include "platform/os/host_names.h"
 #include "platform/os/last_error.h"
 #include "platform/os/windows_paths.h"
 
@@ -123,7 +123,7 @@ Error move_file(std::string_view from, std::string_view to) {
     std::string host = target->host;
     if (same_spelling_only) {
         const auto full = full_path(to);
-        host = source->host.substr(0, source->host.rfind('/') + 1) + utf8_of_windows(name_of(*full));
+        host = source->host.substr(0, source->host.rfind('/') + 1) + utf8_from_ansi(name_of(*full));
         if (host == source->host) return Error::none;
         if (::rename(source->host.c_str(), host.c_str()) != 0) return noted(error_of_errno(errno));
         return Error::none;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/os/host_names.h"
+#include "platform/os/codepage.h"
 #include "platform/os/last_error.h"
 #include "platform/os/windows_paths.h"
 
@@ -23,17 +23,11 @@ bool matches_from(std::string_view name, std::string_view pattern) {
             return false;
         }
         if (name.empty()) return wanted == '?' && matches_from(name, pattern.substr(1));
-        if (wanted != '?' && upper_case(wanted) != upper_case(name.front())) return false;
+        if (wanted != '?' && upper_of(wanted) != upper_of(name.front())) return false;
         name.remove_prefix(1);
         pattern.remove_prefix(1);
     }
     return name.empty();
-}
-
-std::string upper(std::string_view text) {
-    std::string result{text};
-    for (char& c : result) c = upper_case(c);
-    return result;
 }
 
 // Where the folder part of a pattern ends: after its last separator, or after "X:".
@@ -56,7 +50,7 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     std::string folder_text{pattern.substr(0, start)};
     if (folder_text.empty()) folder_text = current_folder();
     if (folder_text.size() == 2 && folder_text[1] == ':') {
-        const auto own = current_folder(upper_case(folder_text[0]) - 'A' + 1);
+        const auto own = current_folder(upper_of(folder_text[0]) - 'A' + 1);
         if (!own) return noted(Error::path_not_found);
         folder_text = *own;
     }
@@ -72,7 +66,7 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     while (const dirent* entry = host_listing ? ::readdir(host_listing) : nullptr) {
         const std::string_view host_name = entry->d_name;
         if (is_root(folder->windows) && (host_name == "." || host_name == "..")) continue;
-        std::string name = windows_of_utf8_lossy(host_name);
+        std::string name = ansi_from_utf8(host_name);
         if (!name_matches(name, wanted)) continue;
         std::string host = folder->host;
         if (host.back() != '/') host += '/';
@@ -83,7 +77,7 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     if (host_listing) ::closedir(host_listing);
     if (listing.entries_.empty()) return noted(Error::file_not_found);
     std::sort(listing.entries_.begin(), listing.entries_.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return upper(a.name) < upper(b.name); });
+              [](const FoundEntry& a, const FoundEntry& b) { return to_upper(a.name) < to_upper(b.name); });
     return listing;
 }
 
