@@ -16,10 +16,8 @@ struct KindByExtension {
     FileKind kind;
 };
 
-// Tried in order; the first match gives the kind.
+// Tried in order, after the extensions of the player's own pieces; the first match gives the kind.
 constexpr KindByExtension kinds_by_extension[] = {
-    {"Q3W", FileKind::piece},
-    {"QPP", FileKind::packaged_piece},
     {"MOD", FileKind::module},
     {"PCM", FileKind::sound},
     {"WAV", FileKind::sound},
@@ -61,6 +59,8 @@ FileKind fs_get_file_kind(const FileSpec& spec) {
     if ((*attributes & os::file_attribute::folder) != 0) return FileKind::folder;
     const std::string extension =
         os::to_upper(spec.GetExtension().value_or(std::string{}).substr(0, extension_letters));
+    if (extension == os::to_upper(res_string(piece_extension_string))) return FileKind::piece;
+    if (extension == os::to_upper(res_string(packaged_piece_extension_string))) return FileKind::packaged_piece;
     for (const auto& [known, kind] : kinds_by_extension) {
         if (extension == known) return kind;
     }
