@@ -7,6 +7,7 @@
 
 #include "platform/os/codepage.h"
 #include "platform/os/last_error.h"
+#include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 
 namespace qs::os {
@@ -63,6 +64,9 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     }
     FolderListing listing;
     DIR* host_listing = wanted.empty() ? nullptr : ::opendir(folder->host.c_str());
+    const ScopeExit close_listing{[&] {
+        if (host_listing) ::closedir(host_listing);
+    }};
     while (const dirent* entry = host_listing ? ::readdir(host_listing) : nullptr) {
         const std::string_view host_name = entry->d_name;
         if (is_root(folder->windows) && (host_name == "." || host_name == "..")) continue;
@@ -74,7 +78,6 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
         FileInfo info = file_info_of(status, name);
         listing.entries_.push_back({.name = std::move(name), .short_name = {}, .info = info});
     }
-    if (host_listing) ::closedir(host_listing);
     if (listing.entries_.empty()) return noted(Error::file_not_found);
     std::sort(listing.entries_.begin(), listing.entries_.end(),
               [](const FoundEntry& a, const FoundEntry& b) { return to_upper(a.name) < to_upper(b.name); });

@@ -12,6 +12,7 @@
 
 #include "platform/os/case_blind.h"
 #include "platform/os/codepage.h"
+#include "platform/os/scope.h"
 
 namespace qs::os {
 namespace {
@@ -68,13 +69,13 @@ std::optional<std::string> find_in_folder(const std::string& folder, std::string
     if (exists(joined(folder, exact))) return exact;
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return std::nullopt;
+    const ScopeExit close_listing{[&] { ::closedir(listing); }};
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (equal_case_blind(ansi_from_utf8(name), windows_name) && (!best || name < *best)) best = name;
     }
-    ::closedir(listing);
     return best;
 }
 
