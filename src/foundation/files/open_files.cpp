@@ -11,15 +11,13 @@
 #include "platform/os/files.h"
 #include "platform/os/integers.h"
 #include "platform/os/last_error.h"
-#include "platform/os/volumes.h"
 
 namespace qs {
 namespace {
 
 struct OpenFileEntry {
     FileHandle key;
-    // A disk file.
-    bool not_removable = false;
+    // A disk file: its path, for the free space of its volume.
     std::string path;
     // A memory-based file.
     MemHandle data = MemHandle::none;
@@ -155,11 +153,7 @@ Result<FileHandle> open_disk_file(const FileSpec& spec, int mode) {
     for (int retry = 0; retry < 2 && !opened; ++retry) opened = os::open_file(path, request);
     if (!opened) return opened.error();
     const FileHandle handle{raw(*opened), file_tag::disk};
-    fs_open_files().entries.push_back({
-        .key = handle,
-        .not_removable = os::drive_type(path) != os::DriveType::removable,
-        .path = path,
-    });
+    fs_open_files().entries.push_back({.key = handle, .path = path});
     return handle;
 }
 
