@@ -13,22 +13,30 @@
 namespace qs::os {
 namespace {
 
+// Greedy, going back only to the last star: time in proportion to the name times the pattern, whatever the pattern.
 bool matches_from(std::string_view name, std::string_view pattern) {
-    while (!pattern.empty()) {
-        const char wanted = pattern.front();
-        if (wanted == '*') {
-            pattern.remove_prefix(1);
-            for (size_t skip = 0; skip <= name.size(); ++skip) {
-                if (matches_from(name.substr(skip), pattern)) return true;
-            }
+    size_t at = 0;
+    size_t wanted = 0;
+    size_t star = std::string_view::npos;
+    size_t resume = 0;
+    while (at < name.size()) {
+        if (wanted < pattern.size() && pattern[wanted] == '*') {
+            star = wanted++;
+            resume = at;
+        } else if (wanted < pattern.size() &&
+                   (pattern[wanted] == '?' || upper_of(pattern[wanted]) == upper_of(name[at]))) {
+            ++wanted;
+            ++at;
+        } else if (star != std::string_view::npos) {
+            wanted = star + 1;
+            at = ++resume;
+        } else {
             return false;
         }
-        if (name.empty()) return wanted == '?' && matches_from(name, pattern.substr(1));
-        if (wanted != '?' && upper_of(wanted) != upper_of(name.front())) return false;
-        name.remove_prefix(1);
-        pattern.remove_prefix(1);
     }
-    return name.empty();
+    // At the end of the name a ? stands for nothing.
+    while (wanted < pattern.size() && (pattern[wanted] == '*' || pattern[wanted] == '?')) ++wanted;
+    return wanted == pattern.size();
 }
 
 // Where the folder part of a pattern ends: after its last separator, or after "X:".
