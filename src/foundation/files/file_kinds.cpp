@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "foundation/files/file_errors.h"
+#include "platform/os/codepage.h"
 #include "platform/os/file_info.h"
-#include "platform/os/host_names.h"
 #include "platform/os/last_error.h"
 
 namespace qs {
@@ -16,10 +16,8 @@ struct KindByExtension {
     FileKind kind;
 };
 
-// Tried in order; the first match gives the kind.
+// Tried in order, after the extensions of the player's own pieces; the first match gives the kind.
 constexpr KindByExtension kinds_by_extension[] = {
-    {"Q3W", FileKind::piece},
-    {"QPP", FileKind::packaged_piece},
     {"MOD", FileKind::module},
     {"PCM", FileKind::sound},
     {"WAV", FileKind::sound},
@@ -59,8 +57,10 @@ FileKind fs_get_file_kind(const FileSpec& spec) {
     const auto attributes = os::file_attributes(path);
     if (!attributes) return FileKind::none;
     if ((*attributes & os::file_attribute::folder) != 0) return FileKind::folder;
-    std::string extension = spec.GetExtension().value_or(std::string{}).substr(0, extension_letters);
-    for (char& c : extension) c = os::upper_case(c);
+    const std::string extension =
+        os::to_upper(spec.GetExtension().value_or(std::string{}).substr(0, extension_letters));
+    if (extension == os::to_upper(res_string(piece_extension_string))) return FileKind::piece;
+    if (extension == os::to_upper(res_string(packaged_piece_extension_string))) return FileKind::packaged_piece;
     for (const auto& [known, kind] : kinds_by_extension) {
         if (extension == known) return kind;
     }

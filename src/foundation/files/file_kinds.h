@@ -2,8 +2,13 @@
 #pragma once
 
 #include "foundation/files/file_spec.h"
+#include "foundation/messages/string_table.h"
 
 namespace qs {
+
+// The extensions of pieces and of packaged pieces, in the string table.
+inline constexpr StringId piece_extension_string{1472};
+inline constexpr StringId packaged_piece_extension_string{1473};
 
 enum class FileKind : int {
     none = 0,

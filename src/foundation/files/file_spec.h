@@ -82,7 +82,8 @@ public:
 
     Error SetFolder(std::string_view folder);
     Error SetName(std::string_view name);
-    // Puts a relative folder under the folder of `other`; see the file's notes.
+    // A relative folder goes under the folder of `other`, one that starts with a separator behind its drive letter;
+    // a rooted folder stays. ".." is left as it stands.
     Error MakeAbsolute(const FileSpec& other);
 
     bool HasDrive() const { return (parts_ & drive_part) != 0; }

@@ -10,6 +10,7 @@
 #include "platform/os/files.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/last_error.h"
+#include "platform/os/scope.h"
 #include "platform/os/volumes.h"
 #include "platform/os/windows_paths.h"
 
@@ -46,9 +47,8 @@ bool fs_exists(const FileSpec& spec) {
 int32_t fs_get_size_of(const FileSpec& spec) {
     const auto file = fs_open(spec, fs_mode::read_only);
     if (!file) return -1;
-    const int32_t size = fs_get_size(*file);
-    (void)fs_close(*file);
-    return size;
+    const ScopeExit close_file{[&] { (void)fs_close(*file); }};
+    return fs_get_size(*file);
 }
 
 Error fs_create_file(FileRef& file) {

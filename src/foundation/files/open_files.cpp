@@ -11,15 +11,13 @@
 #include "platform/os/files.h"
 #include "platform/os/integers.h"
 #include "platform/os/last_error.h"
-#include "platform/os/volumes.h"
 
 namespace qs {
 namespace {
 
 struct OpenFileEntry {
     FileHandle key;
-    // A disk file.
-    bool not_removable = false;
+    // A disk file: its path, for the free space of its volume.
     std::string path;
     // A memory-based file.
     MemHandle data = MemHandle::none;
@@ -101,8 +99,10 @@ int32_t memory_read(OpenFileEntry& file, MutableByteSpan buffer) {
 int32_t memory_write(OpenFileEntry& file, ByteSpan bytes) {
     const int64_t end = int64_t{file.position} + static_cast<int64_t>(bytes.size());
     if (end > std::numeric_limits<int32_t>::max()) return failing(file_error::memory_file_cannot_grow);
+    // A reference may claim more data than its block holds; a write past the block always makes room.
     const int64_t block_size = mem_size(file.data);
-    if (end > file.length && (end > file.allocation || end > block_size) && !resize_block(file, end)) {
+    const bool grows = end > block_size || (end > file.length && end > file.allocation);
+    if (grows && !resize_block(file, end)) {
         return failing(file_error::memory_file_cannot_grow);
     }
     const MemLock block{file.data};
@@ -128,8 +128,11 @@ Result<FileHandle> open_memory_file(const MemoryFileRef& file) {
     if (file.data() == MemHandle::none) return os::noted(file_error::no_such_file);
     OpenFileTable& table = fs_open_files();
     const FileHandle handle{++table.last_memory_handle, file_tag::memory};
-    table.entries.push_back(
-        {.key = handle, .data = file.data(), .length = file.length(), .position = 0, .allocation = file.allocation()});
+    table.entries.push_back({.key = handle,
+                             .data = file.data(),
+                             .length = std::max(file.length(), 0),
+                             .position = 0,
+                             .allocation = std::max(file.allocation(), 0)});
     return handle;
 }
 
@@ -150,11 +153,7 @@ Result<FileHandle> open_disk_file(const FileSpec& spec, int mode) {
     for (int retry = 0; retry < 2 && !opened; ++retry) opened = os::open_file(path, request);
     if (!opened) return opened.error();
     const FileHandle handle{raw(*opened), file_tag::disk};
-    fs_open_files().entries.push_back({
-        .key = handle,
-        .not_removable = os::drive_type(path) != os::DriveType::removable,
-        .path = path,
-    });
+    fs_open_files().entries.push_back({.key = handle, .path = path});
     return handle;
 }
 

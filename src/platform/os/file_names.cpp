@@ -10,11 +10,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/os/codepage.h"
 #include "platform/os/file_sharing.h"
 #include "platform/os/files.h"
 #include "platform/os/host_errors.h"
-#include "platform/os/host_names.h"
 #include "platform/os/last_error.h"
+#include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 
 namespace qs::os {
@@ -36,24 +37,19 @@ bool same_file(const std::string& a, const std::string& b) {
 bool open_against_delete(const std::string& host) {
     const int descriptor = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return false;
-    const bool held = held_against_delete(descriptor);
-    ::close(descriptor);
-    return held;
+    const ScopeExit close_descriptor{[&] { ::close(descriptor); }};
+    return held_against_delete(descriptor);
 }
 
 bool folder_is_empty(const std::string& host) {
     DIR* listing = ::opendir(host.c_str());
     if (!listing) return false;
-    bool empty = true;
+    const ScopeExit close_listing{[&] { ::closedir(listing); }};
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") {
-            empty = false;
-            break;
-        }
+        if (name != "." && name != "..") return false;
     }
-    ::closedir(listing);
-    return empty;
+    return true;
 }
 
 // A rename that refuses to replace, also where the host's file system cannot be asked to refuse.
@@ -68,13 +64,11 @@ Error rename_without_replacing(const std::string& from, const std::string& to) {
 Error copy_content(std::string_view from, std::string_view to, bool fail_if_exists) {
     const auto source = open_file(from, {.read = true, .share_read = true});
     if (!source) return source.error();
-    const auto close_source = [&] { (void)close_file(*source); };
+    const ScopeExit close_source{[&] { (void)close_file(*source); }};
     const auto target = open_file(
         to, {.write = true, .disposition = fail_if_exists ? Disposition::create_new : Disposition::create_always});
-    if (!target) {
-        close_source();
-        return target.error();
-    }
+    if (!target) return target.error();
+    const ScopeExit close_target{[&] { (void)close_file(*target); }};
     std::array<uint8_t, 64 * 1024> buffer;
     Error error = Error::none;
     while (!failed(error)) {
@@ -90,8 +84,6 @@ Error copy_content(std::string_view from, std::string_view to, bool fail_if_exis
     if (const auto info = open_file_info(*source); info && !failed(error)) {
         error = set_file_write_time(*target, info->written);
     }
-    (void)close_file(*target);
-    close_source();
     return error;
 }
 
@@ -123,7 +115,7 @@ Error move_file(std::string_view from, std::string_view to) {
     std::string host = target->host;
     if (same_spelling_only) {
         const auto full = full_path(to);
-        host = source->host.substr(0, source->host.rfind('/') + 1) + utf8_of_windows(name_of(*full));
+        host = source->host.substr(0, source->host.rfind('/') + 1) + utf8_from_ansi(name_of(*full));
         if (host == source->host) return Error::none;
         if (::rename(source->host.c_str(), host.c_str()) != 0) return noted(error_of_errno(errno));
         return Error::none;

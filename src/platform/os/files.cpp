@@ -13,6 +13,7 @@
 #include "platform/os/host_errors.h"
 #include "platform/os/integers.h"
 #include "platform/os/last_error.h"
+#include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 
 namespace qs::os {
@@ -98,17 +99,15 @@ Result<FileId> open_file(std::string_view path, const OpenRequest& request) {
     if (!there) flags |= O_CREAT | O_EXCL;
     const int descriptor = ::open(file->host.c_str(), flags, 0666);
     if (descriptor < 0) return fail<FileId>(error_of_errno(errno));
+    ScopeExit close_descriptor{[&] { ::close(descriptor); }};
     const ShareRequest share{request.read, request.write, request.share_read, request.share_write,
                              request.share_delete};
-    if (!take_share_marks(descriptor, share)) {
-        ::close(descriptor);
-        return fail<FileId>(Error::sharing_violation);
-    }
+    if (!take_share_marks(descriptor, share)) return fail<FileId>(Error::sharing_violation);
+    // Emptied only once the sharing rules allow it, so that a refused open leaves the file as it was.
     if (there && empties(request.disposition) && ::truncate(file->host.c_str(), 0) != 0) {
-        const Error error = error_of_errno(errno);
-        ::close(descriptor);
-        return fail<FileId>(error);
+        return fail<FileId>(error_of_errno(errno));
     }
+    close_descriptor.dismiss();
     const FileId id = next_id();
     table().files[raw(id)] = OpenFile{
         .descriptor = descriptor,
@@ -231,11 +230,9 @@ Result<FileUse> file_use(std::string_view path) {
     if (!file->exists) return FileUse::none;
     const int descriptor = ::open(file->host.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return fail<FileUse>(error_of_errno(errno));
-    const FileUse use = held_for_writing(descriptor)   ? FileUse::writing
-                        : held_for_reading(descriptor) ? FileUse::reading
-                                                       : FileUse::none;
-    ::close(descriptor);
-    return use;
+    const ScopeExit close_descriptor{[&] { ::close(descriptor); }};
+    if (held_for_writing(descriptor)) return FileUse::writing;
+    return held_for_reading(descriptor) ? FileUse::reading : FileUse::none;
 }
 
 }  // namespace qs::os

@@ -5,35 +5,38 @@
 
 #include <algorithm>
 
-#include "platform/os/host_names.h"
+#include "platform/os/codepage.h"
 #include "platform/os/last_error.h"
+#include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 
 namespace qs::os {
 namespace {
 
+// Greedy, going back only to the last star: time in proportion to the name times the pattern, whatever the pattern.
 bool matches_from(std::string_view name, std::string_view pattern) {
-    while (!pattern.empty()) {
-        const char wanted = pattern.front();
-        if (wanted == '*') {
-            pattern.remove_prefix(1);
-            for (size_t skip = 0; skip <= name.size(); ++skip) {
-                if (matches_from(name.substr(skip), pattern)) return true;
-            }
+    size_t at = 0;
+    size_t wanted = 0;
+    size_t star = std::string_view::npos;
+    size_t resume = 0;
+    while (at < name.size()) {
+        if (wanted < pattern.size() && pattern[wanted] == '*') {
+            star = wanted++;
+            resume = at;
+        } else if (wanted < pattern.size() &&
+                   (pattern[wanted] == '?' || upper_of(pattern[wanted]) == upper_of(name[at]))) {
+            ++wanted;
+            ++at;
+        } else if (star != std::string_view::npos) {
+            wanted = star + 1;
+            at = ++resume;
+        } else {
             return false;
         }
-        if (name.empty()) return wanted == '?' && matches_from(name, pattern.substr(1));
-        if (wanted != '?' && upper_case(wanted) != upper_case(name.front())) return false;
-        name.remove_prefix(1);
-        pattern.remove_prefix(1);
     }
-    return name.empty();
-}
-
-std::string upper(std::string_view text) {
-    std::string result{text};
-    for (char& c : result) c = upper_case(c);
-    return result;
+    // At the end of the name a ? stands for nothing.
+    while (wanted < pattern.size() && (pattern[wanted] == '*' || pattern[wanted] == '?')) ++wanted;
+    return wanted == pattern.size();
 }
 
 // Where the folder part of a pattern ends: after its last separator, or after "X:".
@@ -56,7 +59,7 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     std::string folder_text{pattern.substr(0, start)};
     if (folder_text.empty()) folder_text = current_folder();
     if (folder_text.size() == 2 && folder_text[1] == ':') {
-        const auto own = current_folder(upper_case(folder_text[0]) - 'A' + 1);
+        const auto own = current_folder(upper_of(folder_text[0]) - 'A' + 1);
         if (!own) return noted(Error::path_not_found);
         folder_text = *own;
     }
@@ -69,10 +72,13 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
     }
     FolderListing listing;
     DIR* host_listing = wanted.empty() ? nullptr : ::opendir(folder->host.c_str());
+    const ScopeExit close_listing{[&] {
+        if (host_listing) ::closedir(host_listing);
+    }};
     while (const dirent* entry = host_listing ? ::readdir(host_listing) : nullptr) {
         const std::string_view host_name = entry->d_name;
         if (is_root(folder->windows) && (host_name == "." || host_name == "..")) continue;
-        std::string name = windows_of_utf8_lossy(host_name);
+        std::string name = ansi_from_utf8(host_name);
         if (!name_matches(name, wanted)) continue;
         std::string host = folder->host;
         if (host.back() != '/') host += '/';
@@ -80,10 +86,9 @@ Result<FolderListing> FolderListing::find_first(std::string_view pattern) {
         FileInfo info = file_info_of(status, name);
         listing.entries_.push_back({.name = std::move(name), .short_name = {}, .info = info});
     }
-    if (host_listing) ::closedir(host_listing);
     if (listing.entries_.empty()) return noted(Error::file_not_found);
     std::sort(listing.entries_.begin(), listing.entries_.end(),
-              [](const FoundEntry& a, const FoundEntry& b) { return upper(a.name) < upper(b.name); });
+              [](const FoundEntry& a, const FoundEntry& b) { return to_upper(a.name) < to_upper(b.name); });
     return listing;
 }
 

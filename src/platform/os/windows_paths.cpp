@@ -10,7 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/os/host_names.h"
+#include "platform/os/case_blind.h"
+#include "platform/os/codepage.h"
+#include "platform/os/scope.h"
 
 namespace qs::os {
 namespace {
@@ -63,23 +65,23 @@ std::string joined(const std::string& folder, std::string_view name) {
 // The name in a host folder that a Windows name stands for: the same bytes when they are there, else the first, in
 // sorted order, that differs only in case.
 std::optional<std::string> find_in_folder(const std::string& folder, std::string_view windows_name) {
-    const std::string exact = utf8_of_windows(windows_name);
+    const std::string exact = utf8_from_ansi(windows_name);
     if (exists(joined(folder, exact))) return exact;
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return std::nullopt;
+    const ScopeExit close_listing{[&] { ::closedir(listing); }};
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if (equal_ignoring_case(windows_of_utf8_lossy(name), windows_name) && (!best || name < *best)) best = name;
+        if (equal_case_blind(ansi_from_utf8(name), windows_name) && (!best || name < *best)) best = name;
     }
-    ::closedir(listing);
     return best;
 }
 
 bool is_windows_folder(std::string_view full_prefix, std::string_view component) {
-    return upper_case(full_prefix[0]) == home_drive && full_prefix.size() == 3 &&
-           equal_ignoring_case(component, windows_folder_name);
+    return upper_of(full_prefix[0]) == home_drive && full_prefix.size() == 3 &&
+           equal_case_blind(component, windows_folder_name);
 }
 
 std::string made_folder(std::string path) {
@@ -97,7 +99,7 @@ Result<std::string> full_path(std::string_view path) {
     std::string start;
     if (path.size() >= 2 && path[1] == ':') {
         if (!is_letter(path[0])) return Error::invalid_name;
-        letter = upper_case(path[0]);
+        letter = upper_of(path[0]);
         path.remove_prefix(2);
         start = path.empty() || !is_separator(path[0]) ? current_folder_of(letter) : std::string{};
     } else if (!is_separator(path[0])) {
@@ -178,8 +180,8 @@ Result<HostFile> resolve(std::string_view path) {
         if (!name && !last) return Error::path_not_found;
         file.exists = name.has_value();
         if (file.windows.size() > 3) file.windows += '\\';
-        file.windows += name ? windows_of_utf8_lossy(*name) : std::string{parts[i]};
-        file.host = joined(file.host, name ? *name : utf8_of_windows(parts[i]));
+        file.windows += name ? ansi_from_utf8(*name) : std::string{parts[i]};
+        file.host = joined(file.host, name ? *name : utf8_from_ansi(parts[i]));
     }
     return file;
 }
@@ -196,10 +198,11 @@ Result<std::string> windows_path_of_host(std::string_view host) {
         letter = home_drive;
         rest.remove_prefix(c_folder.size());
     }
-    const auto windows = windows_of_utf8(rest);
-    if (!windows) return Error::invalid_name;
+    // A name the character set cannot hold could not be opened again by the path it would get.
+    const std::string windows = ansi_from_utf8(rest);
+    if (utf8_from_ansi(windows) != rest) return Error::invalid_name;
     std::string path{letter, ':'};
-    for (std::string_view part : components_of(*windows)) path.append("\\").append(part);
+    for (std::string_view part : components_of(windows)) path.append("\\").append(part);
     if (path.size() == 2) path += '\\';
     if (path.size() >= max_path) return Error::filename_too_long;
     return path;

@@ -165,9 +165,17 @@ TEST_F(OpenFiles, MemoryFilesGrowTheirBlockAsTheyAreWritten) {
     EXPECT_EQ(fs_get_size(*file), 2);
 }
 
-TEST_F(OpenFiles, AMemoryReferenceWithoutDataCannotOpen) {
+TEST_F(OpenFiles, AMemoryReferenceIsNeverTakenPastItsBlock) {
     const MemoryFileRef empty;
     EXPECT_EQ(fs_open(empty, fs_mode::read).error(), file_error::no_such_file);
+
+    const MemoryFileRef claims_too_much{mem_alloc(4, mem_flag::movable | mem_flag::zero_init), 1000, -5};
+    const auto file = fs_open(claims_too_much, fs_mode::read_write);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(read_text(*file, 100, SeekMethod::from_start, 0).size(), 4u);
+    EXPECT_EQ(write_text(*file, "0123456789", SeekMethod::from_start, 2), 10);
+    EXPECT_EQ(mem_size(claims_too_much.data()), 12u);
+    EXPECT_EQ(read_text(*file, 100, SeekMethod::from_start, 0), std::string("\0\0", 2) + "0123456789");
 }
 
 TEST_F(OpenFiles, HandlesThatOthersOwnAreUsedButNeverClosed) {

@@ -146,7 +146,7 @@ TEST(Sharing, EveryOpenerKeepsTheModesOfTheOthers) {
     }
 }
 
-TEST(Sharing, AnOpenFileCannotBeDeletedOrRenamed) {
+TEST(Sharing, AnOpenFileCannotBeDeletedRenamedOrEmptied) {
     ScratchDrives drives;
     drives.put("busy.txt", "x");
     const auto file = os::open_file("C:\\busy.txt", reading);
@@ -154,6 +154,9 @@ TEST(Sharing, AnOpenFileCannotBeDeletedOrRenamed) {
     EXPECT_EQ(*os::file_use("C:\\BUSY.TXT"), os::FileUse::reading);
     EXPECT_EQ(os::delete_file("C:\\busy.txt"), Error::sharing_violation);
     EXPECT_EQ(os::move_file("C:\\busy.txt", "C:\\other.txt"), Error::sharing_violation);
+    EXPECT_EQ(os::open_file("C:\\busy.txt", {.write = true, .disposition = Disposition::create_always}).error(),
+              Error::sharing_violation);
+    EXPECT_EQ(drives.read("busy.txt"), "x");
     EXPECT_EQ(os::close_file(*file), Error::none);
     EXPECT_EQ(*os::file_use("C:\\busy.txt"), os::FileUse::none);
     EXPECT_EQ(os::delete_file("C:\\busy.txt"), Error::none);

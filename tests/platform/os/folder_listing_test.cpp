@@ -22,7 +22,7 @@ std::vector<std::string> names(std::string_view pattern) {
 
 TEST(NameMatches, FollowsThePlatformsWildcards) {
     const struct {
-        std::string_view name;
+        std::string name;
         std::string_view pattern;
         bool matches;
     } cases[] = {
@@ -37,6 +37,9 @@ TEST(NameMatches, FollowsThePlatformsWildcards) {
         {"abc", "a*c*", true},
         {"abc", "a?", false},
         {"x", "", false},
+        {"a.b", "a?b", true},
+        {"ab", "a?b", false},
+        {std::string(200, 'a'), "*a*a*a*a*a*a*a*a*a*a*a*a*b", false},  // no time lost going back
     };
     for (const auto& test : cases) {
         EXPECT_EQ(os::name_matches(test.name, test.pattern), test.matches) << test.name << " " << test.pattern;
