@@ -83,29 +83,29 @@ TEST_F(WindowTable, AWindowMayKeepTheFocusFromItsActivation) {
 TEST_F(WindowTable, KeepsRectanglesOnTheScreenAndInTheMainWindow) {
     const Rect client = wnd_main_client_rect();
     // Wholly left of the client area: the right edge comes 6 pixels inside.
-    EXPECT_EQ(wnd_keep_in_main({0, 150, 50, 170}, false), Rect(client.left - 44, 150, client.left + 6, 170));
+    EXPECT_EQ(wnd_keep_in_main({0, 150, 50, 170}, false), (Rect{client.left - 44, 150, client.left + 6, 170}));
     EXPECT_EQ(wnd_keep_in_main({client.right + 10, 150, client.right + 60, 170}, false),
-              Rect(client.right - 6, 150, client.right + 44, 170));
+              (Rect{client.right - 6, 150, client.right + 44, 170}));
     const Rect inside{client.left + 10, client.top + 10, client.left + 50, client.top + 30};
     EXPECT_EQ(wnd_keep_in_main(inside, true), inside);
 
     const Rect screen = ui::window_rect(ui::desktop_window());
     EXPECT_EQ(wnd_keep_on_screen({screen.right - 10, screen.bottom - 5, screen.right + 40, screen.bottom + 15}),
-              Rect(screen.right - 50, screen.bottom - 20, screen.right, screen.bottom));
+              (Rect{screen.right - 50, screen.bottom - 20, screen.right, screen.bottom}));
     // Too big for the screen: the top and left edges win.
-    EXPECT_EQ(wnd_keep_on_screen({-5, -5, screen.right + 20, 10}).top_left(), Point(0, 0));
+    EXPECT_EQ(wnd_keep_on_screen({-5, -5, screen.right + 20, 10}).top_left(), (Point{0, 0}));
 }
 
 TEST_F(WindowTable, GivesAChildsPlaceInItsParentAndMovesWithoutActivating) {
     const WindowId floating = child(main, {10, 20, 60, 70});
     EXPECT_EQ(wnd_get_parent(floating), main);
     EXPECT_EQ(wnd_get_parent(main), WindowId::none);
-    EXPECT_EQ(wnd_get_rect(floating), Rect(10, 20, 60, 70));
+    EXPECT_EQ(wnd_get_rect(floating), (Rect{10, 20, 60, 70}));
 
     wnd_move(floating, 30, 40);
     wnd_resize(floating, 80, 90);
-    EXPECT_EQ(wnd_get_rect(floating), Rect(30, 40, 110, 130));
-    EXPECT_EQ(wnd_get_client_size(floating), Size(80, 90));
+    EXPECT_EQ(wnd_get_rect(floating), (Rect{30, 40, 110, 130}));
+    EXPECT_EQ(wnd_get_client_size(floating), (Size{80, 90}));
     EXPECT_EQ(wnd_active_floating(), WindowId::none);
 
     // The frame around a client area of 100 x 50, placed by its outer corner or by its client area's.
