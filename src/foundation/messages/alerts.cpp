@@ -5,6 +5,7 @@
 
 #include "foundation/messages/fatal_error.h"
 #include "foundation/messages/string_table.h"
+#include "platform/host/sdl_host.h"
 #include "platform/os/codepage.h"
 
 namespace qs {
@@ -94,7 +95,7 @@ void msg_set_alert_presenter(AlertPresenter installed) { presenter() = std::move
 std::optional<int> msg_present(const AlertBox& box) {
     const std::string line = std::string{box.caption()} + ": " + std::string{box.text()} + "\n";
     std::fputs(os::utf8_from_ansi(line).c_str(), stderr);
-    if (!presenter()) return box.default_button();
+    if (!presenter() || host::sdl_host_is_headless()) return box.default_button();
     return presenter()(box);
 }
 

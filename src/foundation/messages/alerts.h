@@ -67,7 +67,8 @@ private:
 using AlertPresenter = std::function<std::optional<int>(const AlertBox&)>;
 void msg_set_alert_presenter(AlertPresenter presenter);
 
-// Shows a box through the presenter, or takes its default button when there is none; echoes it to standard error.
+// Shows a box through the presenter; takes its default button when there is none, or when the display is one that
+// nobody sees (SDL_VIDEODRIVER=dummy). Echoes the text to standard error.
 std::optional<int> msg_present(const AlertBox& box);
 
 // Shows alert `number`: the leading arguments are the sub-text numbers of its "%m"s in order, the others the values
