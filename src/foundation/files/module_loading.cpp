@@ -13,15 +13,16 @@ int32_t& last_error() {
 
 }  // namespace
 
-bool dll_check_image(std::string_view path) {
-    if (failed(os::check_module_image(path))) {
+bool dll_check_image(const FileSpec& file) {
+    if (failed(os::check_module_image(file.GetText()))) {
         last_error() = dll_error::not_loadable;
         return false;
     }
     return true;
 }
 
-os::ModuleId dll_load(std::string_view path) {
+os::ModuleId dll_load(const FileSpec& file) {
+    const std::string& path = file.GetText();
     switch (os::check_module_image(path)) {
         case Error::none: break;
         case Error::file_not_found:
@@ -59,9 +60,9 @@ std::optional<ByteSpan> res_load(os::ModuleId module, std::string_view name, std
 
 DllLibrary::~DllLibrary() { free(); }
 
-int32_t DllLibrary::load(std::string_view path) {
+int32_t DllLibrary::load(const FileSpec& file) {
     free();
-    module_ = dll_load(path);
+    module_ = dll_load(file);
     if (module_ != os::ModuleId::none) return dll_error::none;
     return dll_last_error() == dll_error::file_missing ? dll_error::file_missing : dll_error::not_loadable;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/files/file_spec.h"
 #include "platform/os/bytes.h"
 #include "platform/os/modules.h"
 
@@ -22,9 +23,9 @@ inline constexpr int32_t not_loadable = 3;  // not a module of this machine
 }  // namespace dll_error
 
 // The module, or none with the reason left for dll_last_error: the file must be there and be a module.
-os::ModuleId dll_load(std::string_view path);
+os::ModuleId dll_load(const FileSpec& file);
 // Whether the file is a module this machine can load; not_loadable is left as the reason when it is not.
-bool dll_check_image(std::string_view path);
+bool dll_check_image(const FileSpec& file);
 void dll_free(os::ModuleId module);
 int32_t dll_last_error();
 
@@ -43,7 +44,7 @@ public:
     DllLibrary& operator=(const DllLibrary&) = delete;
 
     // 0 loaded, 1 the file is missing, 3 it would not load.
-    int32_t load(std::string_view path);
+    int32_t load(const FileSpec& file);
     void free();
     bool loaded() const { return module_ != os::ModuleId::none; }
     os::ModuleId module() const { return module_; }

@@ -11,7 +11,7 @@ namespace {
 
 class ModuleLoading : public ::testing::Test {
 protected:
-    std::string sample_module() const { return *os::windows_path_of_host(SAMPLE_MODULE); }
+    FileSpec sample_module() const { return FileSpec{*os::windows_path_of_host(SAMPLE_MODULE)}; }
     ScratchDrives drives;
 };
 
@@ -25,10 +25,10 @@ TEST_F(ModuleLoading, RemembersWhyAModuleDidNotLoad) {
     for (const Case& c :
          {Case{"C:\\MISSING.U32", dll_error::file_missing}, Case{"C:\\NO\\X.U32", dll_error::file_missing},
           Case{"C:\\NOTES.U32", dll_error::not_loadable}, Case{"C:\\WINDOWS.DLL", dll_error::not_loadable}}) {
-        EXPECT_EQ(dll_load(c.path), os::ModuleId::none) << c.path;
+        EXPECT_EQ(dll_load(FileSpec{c.path}), os::ModuleId::none) << c.path;
         EXPECT_EQ(dll_last_error(), c.reason) << c.path;
     }
-    EXPECT_FALSE(dll_check_image("C:\\WINDOWS.DLL"));
+    EXPECT_FALSE(dll_check_image(FileSpec{"C:\\WINDOWS.DLL"}));
     EXPECT_TRUE(dll_check_image(sample_module()));
 
     const os::ModuleId module = dll_load(sample_module());
@@ -40,7 +40,7 @@ TEST_F(ModuleLoading, ProceduresKeepTheirLibrary) {
     std::optional<DllProc> add;
     {
         auto library = DllLibrary::create();
-        EXPECT_EQ(library->load("C:\\MISSING.U32"), dll_error::file_missing);
+        EXPECT_EQ(library->load(FileSpec{"C:\\MISSING.U32"}), dll_error::file_missing);
         ASSERT_EQ(library->load(sample_module()), dll_error::none);
         EXPECT_EQ(library->get_proc("sample_subtract"), std::nullopt);
         add = library->get_proc("sample_add");
