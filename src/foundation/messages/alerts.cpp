@@ -7,6 +7,7 @@
 #include "foundation/messages/string_table.h"
 #include "platform/host/sdl_host.h"
 #include "platform/os/codepage.h"
+#include "platform/ui/windows.h"
 
 namespace qs {
 namespace {
@@ -57,6 +58,7 @@ std::optional<int> show(AlertNumber number, std::span<const FormatArgument> argu
     std::array<char, alert_text_room> text;
     const size_t length = vaprintf(text, expanded.text, arguments.subspan(expanded.used));
     const AlertBox box{std::string{res_string(product_name)}, alert->icon, alert->labels, {text.data(), length}};
+    if (ui::ui_started()) ui::message_beep();
     return msg_present(box);
 }
 
