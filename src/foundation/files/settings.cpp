@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "foundation/files/named_files.h"
 #include "platform/os/files.h"
 #include "platform/os/profile.h"
 #include "platform/os/windows_paths.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr std::string_view settings_file_name = "Q35W.INI";
 
 struct Settings {
-    std::optional<std::string> file;  // present while the file is known to be there
+    std::optional<FileSpec> file;  // present while the file is known to be there
     bool creation_tried = false;
 };
 
@@ -21,22 +22,11 @@ Settings& settings() {
     return state;
 }
 
-std::string folder_with_backslash(std::string folder) {
-    if (!folder.ends_with('\\')) folder += '\\';
-    return folder;
-}
-
-bool opens(std::string_view path, os::Disposition disposition) {
-    const auto file =
-        os::open_file(path, {.read = true, .share_read = true, .share_write = true, .disposition = disposition});
+bool opens_for_reading(const FileSpec& spec) {
+    const auto file = os::open_file(spec.GetText(), {.read = true, .share_read = true, .share_write = true});
     if (!file) return false;
     (void)os::close_file(*file);
     return true;
-}
-
-void set_folder(std::string& path, std::string_view folder) {
-    const size_t name = path.find_last_of("\\:");
-    path = std::string{folder} + path.substr(name == std::string::npos ? 0 : name + 1);
 }
 
 std::string_view without_extension(std::string_view name) {
@@ -48,14 +38,14 @@ std::string_view without_extension(std::string_view name) {
 
 void ini_open() {
     settings() = {};
-    std::string file = ini_file_path();
-    if (opens(file, os::Disposition::open_existing)) settings().file = std::move(file);
+    FileSpec file{ini_file_path()};
+    if (opens_for_reading(file)) settings().file = std::move(file);
 }
 
 void ini_close() { settings() = {}; }
 
 std::string ini_get_string(std::string_view section, std::string_view key, std::string_view fallback, size_t size) {
-    if (const auto& file = settings().file) return os::profile_string(*file, section, key, fallback, size);
+    if (const auto& file = settings().file) return os::profile_string(file->GetText(), section, key, fallback, size);
     return std::string{fallback.substr(0, size > 0 ? size - 1 : 0)};
 }
 
@@ -64,7 +54,7 @@ std::string ini_get_string(const TextSetting& setting) {
 }
 
 int32_t ini_get_int(std::string_view section, std::string_view key, uint16_t fallback) {
-    if (const auto& file = settings().file) return os::profile_int(*file, section, key, fallback);
+    if (const auto& file = settings().file) return os::profile_int(file->GetText(), section, key, fallback);
     return fallback;
 }
 
@@ -76,11 +66,11 @@ bool ini_put_string(std::string_view section, std::string_view key, std::string_
     Settings& state = settings();
     if (!state.file && !state.creation_tried) {
         state.creation_tried = true;
-        std::string file = ini_file_path();
-        if (opens(file, os::Disposition::open_always)) state.file = std::move(file);
+        FileSpec file{ini_file_path()};
+        if (opens_for_reading(file) || !failed(fs_create_file(file))) state.file = std::move(file);
     }
     if (!state.file) return false;
-    return !failed(os::write_profile_string(*state.file, section, key, value));
+    return !failed(os::write_profile_string(state.file->GetText(), section, key, value));
 }
 
 bool ini_put_string(const TextSetting& setting, std::string_view value) {
@@ -109,19 +99,15 @@ PieceSearchPaths ini_search_paths(std::string_view piece_file_name) {
 
 std::string ini_program_path() { return os::program_path().value_or(std::string{}); }
 
-void ini_set_program_folder(std::string& path) {
+void ini_set_program_folder(FileSpec& spec) {
     const std::string program = ini_program_path();
-    set_folder(path, std::string_view{program}.substr(0, program.rfind('\\') + 1));
+    (void)spec.SetFolder(std::string_view{program}.substr(0, program.rfind('\\') + 1));
 }
 
-void ini_set_windows_folder(std::string& path) { set_folder(path, folder_with_backslash(os::windows_folder())); }
+void ini_set_windows_folder(FileSpec& spec) { (void)spec.SetFolder(os::windows_folder()); }
 
-void ini_set_system_folder(std::string& path) { set_folder(path, folder_with_backslash(os::system_folder())); }
+void ini_set_system_folder(FileSpec& spec) { (void)spec.SetFolder(os::system_folder()); }
 
-std::string ini_file_path() {
-    std::string path{settings_file_name};
-    ini_set_windows_folder(path);
-    return path;
-}
+std::string ini_file_path() { return os::windows_folder() + "\\" + std::string{settings_file_name}; }
 
 }  // namespace qs

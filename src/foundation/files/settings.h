@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/files/file_spec.h"
+
 namespace qs {
 
 struct TextSetting {
@@ -85,11 +87,11 @@ struct PieceSearchPaths {
 };
 PieceSearchPaths ini_search_paths(std::string_view piece_file_name);
 
-// Put a Windows path into the program's folder (where the player's executable lies), the Windows folder or the
-// system folder, keeping its file name. Each folder ends in a backslash.
-void ini_set_program_folder(std::string& path);
-void ini_set_windows_folder(std::string& path);
-void ini_set_system_folder(std::string& path);
+// Put a file reference into the program's folder (where the player's executable lies), the Windows folder or the
+// system folder, keeping its name.
+void ini_set_program_folder(FileSpec& spec);
+void ini_set_windows_folder(FileSpec& spec);
+void ini_set_system_folder(FileSpec& spec);
 
 // The settings file's full Windows path, and the player's executable's.
 std::string ini_file_path();

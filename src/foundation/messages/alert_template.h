@@ -27,6 +27,22 @@ inline constexpr AlertNumber missing_alert{207};
 // Kinds beyond the four named ones are kept, and show no icon.
 enum class AlertIcon : uint16_t { information = 0, exclamation = 1, stop = 2, question = 3 };
 
+// The system's icon and beep for each kind: IDI_ASTERISK with MB_ICONASTERISK and so on; other kinds show none
+// and beep as MB_OK.
+struct AlertIconLook {
+    uint32_t system_icon;  // 0: none
+    uint32_t beep;
+};
+constexpr AlertIconLook msg_icon_look(AlertIcon icon) {
+    switch (icon) {
+        case AlertIcon::information: return {32516, 0x40};
+        case AlertIcon::exclamation: return {32515, 0x30};
+        case AlertIcon::stop: return {32513, 0x10};
+        case AlertIcon::question: return {32514, 0x20};
+        default: return {0, 0};
+    }
+}
+
 inline constexpr size_t alert_button_count = 3;
 
 struct AlertTemplate {

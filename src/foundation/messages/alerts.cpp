@@ -5,7 +5,9 @@
 
 #include "foundation/messages/fatal_error.h"
 #include "foundation/messages/string_table.h"
+#include "platform/host/sdl_host.h"
 #include "platform/os/codepage.h"
+#include "platform/ui/windows.h"
 
 namespace qs {
 namespace {
@@ -56,6 +58,7 @@ std::optional<int> show(AlertNumber number, std::span<const FormatArgument> argu
     std::array<char, alert_text_room> text;
     const size_t length = vaprintf(text, expanded.text, arguments.subspan(expanded.used));
     const AlertBox box{std::string{res_string(product_name)}, alert->icon, alert->labels, {text.data(), length}};
+    if (ui::ui_started()) ui::message_beep();
     return msg_present(box);
 }
 
@@ -94,7 +97,7 @@ void msg_set_alert_presenter(AlertPresenter installed) { presenter() = std::move
 std::optional<int> msg_present(const AlertBox& box) {
     const std::string line = std::string{box.caption()} + ": " + std::string{box.text()} + "\n";
     std::fputs(os::utf8_from_ansi(line).c_str(), stderr);
-    if (!presenter()) return box.default_button();
+    if (!presenter() || host::sdl_host_is_headless()) return box.default_button();
     return presenter()(box);
 }
 

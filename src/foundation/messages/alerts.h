@@ -67,12 +67,14 @@ private:
 using AlertPresenter = std::function<std::optional<int>(const AlertBox&)>;
 void msg_set_alert_presenter(AlertPresenter presenter);
 
-// Shows a box through the presenter, or takes its default button when there is none; echoes it to standard error.
+// Shows a box through the presenter; takes its default button when there is none, or when the display is one that
+// nobody sees (SDL_VIDEODRIVER=dummy). Echoes the text to standard error.
 std::optional<int> msg_present(const AlertBox& box);
 
-// Shows alert `number`: the leading arguments are the sub-text numbers of its "%m"s in order, the others the values
-// of its format. The answer is the button pressed, 1 to 3. An alert that cannot be shown is reported by alert 207;
-// when that one cannot be shown either, or the user quits, it is a fatal error.
+// Shows alert `number` (with a beep; the presenter shows and does not beep): the leading arguments are the sub-text
+// numbers of its "%m"s in order, the others the values of its format. The answer is the button pressed, 1 to 3. An
+// alert that cannot be shown is reported by alert 207; when that one cannot be shown either, or the user quits, it is a
+// fatal error.
 int msg_valert(AlertNumber number, std::span<const FormatArgument> arguments);
 
 template <typename... Arguments>

@@ -48,7 +48,13 @@ bool write_all(int descriptor, std::string_view bytes) {
 
 // The new text goes to a file of its own beside the old one, which it replaces only once it is safely written.
 // `windows` names the file to the fault seam.
+// A read-only file stays as it is, and a writable one keeps its permissions.
 Error replace_host_file(const std::string& host, const Profile& profile, std::string_view windows) {
+    mode_t mode = 0644;
+    if (struct stat status; ::stat(host.c_str(), &status) == 0) {
+        if ((status.st_mode & S_IWUSR) == 0) return Error::access_denied;
+        mode = status.st_mode & 07777;
+    }
     if (const Error fault = file_fault(FileOperation::write, windows); failed(fault)) return fault;
     std::string temporary = host + ".XXXXXX";
     const int descriptor = ::mkstemp(temporary.data());
@@ -60,7 +66,7 @@ Error replace_host_file(const std::string& host, const Profile& profile, std::st
     if (!failed(error) && ::fsync(descriptor) != 0) error = error_of_errno(errno);
     if (::close(descriptor) != 0 && !failed(error)) error = error_of_errno(errno);
     if (failed(error)) return error;
-    ::chmod(temporary.c_str(), 0644);
+    ::chmod(temporary.c_str(), mode);
     if (::rename(temporary.c_str(), host.c_str()) != 0) return error_of_errno(errno);
     remove_temporary.dismiss();
     return Error::none;

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -49,17 +50,24 @@ std::optional<std::string> path_of(RegistryKey key) {
     return found->second;
 }
 
-// The full path of a key below `parent`, with empty parts dropped; nullopt for a parent that is not open.
-std::optional<std::string> full_path(RegistryKey parent, std::string_view path) {
+// A key's path is the heading of its section, so it must not hold what would end a heading or a line.
+bool fits_heading(std::string_view part) {
+    return std::none_of(part.begin(), part.end(),
+                        [](char c) { return c == ']' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The full path of a key below `parent`, with empty parts dropped.
+Result<std::string> key_path(RegistryKey parent, std::string_view path) {
     std::optional<std::string> full = path_of(parent);
-    if (!full) return std::nullopt;
+    if (!full) return Error::invalid_handle;
     while (!path.empty()) {
         const size_t end = path.find('\\');
         const std::string_view part = path.substr(0, end);
+        if (!fits_heading(part)) return Error::invalid_parameter;
         if (!part.empty()) full->append("\\").append(part);
         path.remove_prefix(end == std::string_view::npos ? path.size() : end + 1);
     }
-    return full;
+    return *std::move(full);
 }
 
 bool key_exists(const Profile& profile, std::string_view path) {
@@ -169,16 +177,16 @@ Error change_registry(Change change) {
 std::string registry_file() { return home() + "/registry"; }
 
 Result<RegistryKey> registry_open_key(RegistryKey parent, std::string_view path) {
-    std::optional<std::string> full = full_path(parent, path);
-    if (!full) return Error::invalid_handle;
+    Result<std::string> full = key_path(parent, path);
+    if (!full) return full.error();
     if (!is_root_path(*full) && !key_exists(load_host_profile(registry_file()).value_or(Profile{}), *full))
         return Error::file_not_found;
     return open_handle(std::move(*full));
 }
 
 Result<RegistryKey> registry_create_key(RegistryKey parent, std::string_view path) {
-    std::optional<std::string> full = full_path(parent, path);
-    if (!full) return Error::invalid_handle;
+    Result<std::string> full = key_path(parent, path);
+    if (!full) return full.error();
     if (!is_root_path(*full) && !key_exists(load_host_profile(registry_file()).value_or(Profile{}), *full)) {
         // A key is a section; one with no values yet is an empty section.
         const Error error = change_registry([&](Profile& profile) {

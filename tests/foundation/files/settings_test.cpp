@@ -70,14 +70,14 @@ TEST_F(Settings, MakingTheFileIsTriedOnlyOnce) {
 
 TEST(SettingsFolders, PutAPathIntoTheFoldersOfTheSystem) {
     ScratchDrives drives;
-    std::string path = "D:\\ANY\\Q35W.INI";
-    ini_set_windows_folder(path);
-    EXPECT_EQ(path, "C:\\WINDOWS\\Q35W.INI");
-    ini_set_system_folder(path);
-    EXPECT_EQ(path, "C:\\WINDOWS\\SYSTEM32\\Q35W.INI");
-    ini_set_program_folder(path);
-    EXPECT_TRUE(path.starts_with("Z:\\")) << path;
-    EXPECT_TRUE(path.ends_with("\\tests\\Q35W.INI")) << path;
+    FileSpec spec{"D:\\ANY\\Q35W.INI"};
+    ini_set_windows_folder(spec);
+    EXPECT_EQ(spec.GetText(), "C:\\WINDOWS\\Q35W.INI");
+    ini_set_system_folder(spec);
+    EXPECT_EQ(spec.GetText(), "C:\\WINDOWS\\SYSTEM32\\Q35W.INI");
+    ini_set_program_folder(spec);
+    EXPECT_TRUE(spec.GetText().starts_with("Z:\\")) << spec.GetText();
+    EXPECT_TRUE(spec.GetText().ends_with("\\tests\\Q35W.INI")) << spec.GetText();
     EXPECT_EQ(ini_file_path(), "C:\\WINDOWS\\Q35W.INI");
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/messages/alerts.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "foundation/messages/fatal_error.h"
@@ -114,6 +116,13 @@ TEST(AlertsUnanswered, TakeTheirDefaultButton) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(msg_alert(AlertNumber{9999}), 1);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("resource #9999."), std::string::npos);
+}
+
+TEST_F(Alerts, NobodyAnswersOnADisplayNobodySees) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(msg_alert(alert::file_problem, 8, "x"), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(shown.empty());
 }
 
 TEST(AlertButtons, LayOutTheRow) {

@@ -107,7 +107,11 @@ TEST(Profile, AFailedWriteLeavesTheOldFile) {
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(drives.c_folder())) ++files;
     EXPECT_EQ(files, 1u);  // no half-written file is left beside it
 
-    // Nor is a file that cannot be read overwritten.
+    // Nor is a read-only file, or one that cannot be read.
+    drives.put("LOCKED.INI", "[Options]\r\n");
+    std::filesystem::permissions(drives.host("LOCKED.INI"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(os::write_profile_string("C:\\LOCKED.INI", "Options", "QuickTime", "yes"), Error::access_denied);
+    EXPECT_EQ(drives.read("LOCKED.INI"), "[Options]\r\n");
     os::set_file_fault({});
     drives.make_folder("DIR.INI");
     EXPECT_NE(os::write_profile_string("C:\\DIR.INI", "Options", "QuickTime", "no"), Error::none);

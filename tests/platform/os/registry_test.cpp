@@ -59,6 +59,8 @@ TEST_F(Registry, OpensOnlyKeysThatExist) {
     EXPECT_TRUE(os::registry_open_key(RegistryKey::current_user, ""));
     EXPECT_EQ(os::registry_open_key(RegistryKey::local_machine, "Software\\Bright").error(), Error::file_not_found);
 
+    EXPECT_EQ(os::registry_create_key(RegistryKey::current_user, "Bad]\nKey").error(), Error::invalid_parameter);
+
     EXPECT_EQ(os::registry_close_key(*software), Error::none);
     EXPECT_EQ(os::registry_close_key(*software), Error::invalid_handle);
     EXPECT_EQ(os::registry_query_value(*software, "x").error(), Error::invalid_handle);
