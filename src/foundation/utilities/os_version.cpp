@@ -2,6 +2,7 @@
 
 #include "foundation/messages/string_table.h"
 #include "foundation/strings/formatted_output.h"
+#include "platform/ui/system_metrics.h"
 
 namespace qs {
 namespace {
@@ -16,9 +17,21 @@ enum SystemName : uint16_t { other_system = 0, windows_95_name = 1, windows_nt_n
 constexpr uint32_t non_nt_bit = 0x80000000;
 constexpr size_t longest_name = 255;
 
-// This is what the player's own system layer reports: Windows NT 4.0, build 1381, whose extended query succeeds.
-constexpr VersionReport this_system{
-    1381u << 16 | 4, VersionReport::Extended{static_cast<uint32_t>(VersionReport::Platform::windows_nt), 4, 0}};
+// The older shell ran on Windows NT before version 4.
+constexpr uint32_t older_shell_major = 3;
+constexpr uint32_t older_shell_minor = 51;
+
+// What the window layer reports. Its extended query always succeeds; when a test chooses the older shell, the
+// system reports itself as the NT that had it.
+VersionReport this_system() {
+    const uint32_t word = ui::system_version();
+    VersionReport::Extended extended{ui::windows_nt_platform, word & 0xFF, word >> 8 & 0xFF};
+    if (ui::system_look().shell == ui::Shell::old) {
+        extended.major = older_shell_major;
+        extended.minor = older_shell_minor;
+    }
+    return {word, extended};
+}
 
 std::optional<VersionReport> report_override;
 std::optional<OsVersion> record;
@@ -59,7 +72,7 @@ void ut_set_version_report(std::optional<VersionReport> report) {
 }
 
 const OsVersion& ut_os_version() {
-    if (!record) record = ut_os_version_of(report_override.value_or(this_system));
+    if (!record) record = ut_os_version_of(report_override ? *report_override : this_system());
     return *record;
 }
 

@@ -32,7 +32,8 @@ struct OsVersion {
 
 OsVersion ut_os_version_of(const VersionReport& report);
 
-// The record of this run, built on first use from the system's report.
+// The record of this run, built on first use from the system's report. A report set here stands in for the
+// system's; setting one, or none, builds the record again.
 const OsVersion& ut_os_version();
 void ut_set_version_report(std::optional<VersionReport> report);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/system_metrics.h"
+#include "platform/ui/ui_fixture.h"
+
 namespace qs {
 namespace {
 
@@ -33,10 +36,21 @@ TEST(OsVersion, NamesTheSystemFromItsReport) {
         EXPECT_EQ(ut_os_version().name, c.name);
         EXPECT_EQ(ut_new_shell(), c.new_shell) << c.name;
     }
+}
+
+class SystemVersion : public ui::test::UiTest {};
+
+TEST_F(SystemVersion, FollowsTheShellOfTheSystem) {
     ut_set_version_report(std::nullopt);
     EXPECT_TRUE(ut_is_winnt());
     EXPECT_FALSE(ut_is_win95());
+    EXPECT_TRUE(ut_new_shell());
     EXPECT_EQ(ut_os_version().name, "Windows NT (4.0)");
+
+    ui::set_system_look({.shell = ui::Shell::old});
+    ut_set_version_report(std::nullopt);
+    EXPECT_FALSE(ut_new_shell());
+    EXPECT_EQ(ut_os_version().name, "Windows NT (3.51)");
 }
 
 TEST(OsVersion, VersionText) { EXPECT_EQ(ut_version_text(), "1.0 (32-bit)"); }
