@@ -5,6 +5,7 @@
 #include "platform/os/codepage.h"
 #include "platform/os/keyboard_layout.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windows.h"
 
 namespace qs {
 namespace {
@@ -13,18 +14,17 @@ using namespace os;
 
 constexpr intptr_t previous_state_bit = intptr_t{1} << 30;
 
-KeyStateSource state_source;
+constexpr int16_t key_down_bit = static_cast<int16_t>(0x8000);
+constexpr int16_t key_toggled_bit = 0x0001;
 
-bool held(VirtualKey key) { return state_source.held && state_source.held(key); }
-bool toggled(VirtualKey key) { return state_source.toggled && state_source.toggled(key); }
+bool held(VirtualKey key) { return (ui::key_state(key) & key_down_bit) != 0; }
+bool toggled(VirtualKey key) { return (ui::key_state(key) & key_toggled_bit) != 0; }
 
 bool is_letter(KeyCode code) {
     return !(code & key_bit::virtual_key) && (code & 0xFFFF) < 0x100 && is_alpha(static_cast<uint8_t>(code));
 }
 
 }  // namespace
-
-void key_set_state_source(KeyStateSource source) { state_source = source; }
 
 KeyCode key_from_vk(VirtualKey key, KeyCode modifiers) {
     KeyCode code = 0;

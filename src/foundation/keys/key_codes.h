@@ -33,16 +33,8 @@ struct KeyEvent {
     int32_t character = 0;  // of a character event
 };
 
-// Whether a key is held now, and whether a toggle key is on. The platform's keyboard is installed at start-up;
-// until then no key is held.
-struct KeyStateSource {
-    bool (*held)(os::VirtualKey key) = nullptr;
-    bool (*toggled)(os::VirtualKey key) = nullptr;
-};
-void key_set_state_source(KeyStateSource source);
-
 KeyCode key_from_vk(os::VirtualKey key, KeyCode modifiers);
-// The modifier bits now: Shift, Ctrl and Alt held, Caps Lock on.
+// The modifier bits now, from the window layer's key state: Shift, Ctrl and Alt held, Caps Lock on.
 KeyCode key_get_modifiers();
 
 // Key-down (also the system key-down of Alt combinations), key-up and character messages; false for any other.

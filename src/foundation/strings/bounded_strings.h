@@ -32,6 +32,8 @@ char* str_append(std::span<char> destination, std::string_view source);
 int str_ncmp(std::string_view a, std::string_view b, size_t n);
 bool str_first_char_equal(std::string_view a, std::string_view b);
 bool str_char_in_list(char c, std::string_view list);
+// The byte as an unsigned character code.
+inline int str_char_at(const char* at) { return static_cast<uint8_t>(*at); }
 
 // White space, an optional sign, then decimal digits up to the first other character; 0 when there are none.
 // The value wraps at 32 bits.

@@ -36,8 +36,11 @@ struct Conversion {
     unsigned position = 0;  // 1-based; 0 when the conversion names none
 };
 
-void put_number(Output& out, uint32_t value, unsigned radix, bool is_signed, const Conversion& conversion,
-                std::string_view prefix = {}) {
+void ap_put_char(Output& out, char c) { out.put(c); }
+void ap_put_string(Output& out, std::string_view text) { out.put(text); }
+
+void ap_put_number(Output& out, uint32_t value, unsigned radix, bool is_signed, const Conversion& conversion,
+                   std::string_view prefix = {}) {
     const bool negative = is_signed && static_cast<int32_t>(value) < 0;
     uint32_t magnitude = negative ? 0u - value : value;
     char digits[32];
@@ -54,6 +57,13 @@ void put_number(Output& out, uint32_t value, unsigned radix, bool is_signed, con
 
 void put_eight_hex(Output& out, uint32_t value) {
     for (int shift = 28; shift >= 0; shift -= 4) out.put(hex_digits[value >> shift & 0xF]);
+}
+
+// A segmented address: the selector, which is the second word, then the offset.
+void ap_put_pointer(Output& out, uint32_t offset, uint32_t selector) {
+    put_eight_hex(out, selector);
+    out.put(':');
+    put_eight_hex(out, offset);
 }
 
 unsigned read_decimal(std::string_view format, size_t& i, unsigned limit) {
@@ -105,26 +115,23 @@ std::string format(std::string_view format, std::span<const FormatArgument> argu
                 used = 0;
                 break;
             case 'c':
-            case 'C': out.put(static_cast<char>(a.word())); break;
+            case 'C': ap_put_char(out, static_cast<char>(a.word())); break;
             case 'd':
-            case 'D': put_number(out, a.word(), 10, true, conversion); break;
+            case 'D': ap_put_number(out, a.word(), 10, true, conversion); break;
             case 'u':
-            case 'U': put_number(out, a.word(), 10, false, conversion); break;
+            case 'U': ap_put_number(out, a.word(), 10, false, conversion); break;
             case 'x':
-            case 'X': put_number(out, a.word(), 16, false, conversion, conversion.alternate ? "0x" : ""); break;
+            case 'X': ap_put_number(out, a.word(), 16, false, conversion, conversion.alternate ? "0x" : ""); break;
             case 's':
             case 'S':
-            case 'P': out.put(a.text()); break;
+            case 'P': ap_put_string(out, a.text()); break;
             case 'k':
             case 'K':
-                put_number(out, static_cast<uint32_t>((uint64_t{a.word()} + 1023) / 1024), 10, false, conversion);
+                ap_put_number(out, static_cast<uint32_t>((uint64_t{a.word()} + 1023) / 1024), 10, false, conversion);
                 if (conversion.alternate) out.put('K');
                 break;
             case 'p':
-                // A segmented address: the second word is the selector, written first.
-                put_eight_hex(out, argument(index + 1).word());
-                out.put(':');
-                put_eight_hex(out, a.word());
+                ap_put_pointer(out, a.word(), argument(index + 1).word());
                 used = 2;
                 break;
             default:

@@ -173,7 +173,7 @@ constexpr bool every_byte_weighs() {
     }
     return little == static_cast<int>(little_weight.size());
 }
-static_assert(every_byte_weighs(), "every byte but hyphen and apostrophe has a place in the sorting order");
+static_assert(every_byte_weighs(), "every byte but the marks of little weight has a place in the sorting order");
 
 std::string_view before_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui_fixture.h"
+
 namespace qs {
 namespace {
 
@@ -35,10 +37,12 @@ TEST(KeyCodes, VirtualKeysBecomeCharactersOrKeys) {
     for (const Case& c : cases) EXPECT_EQ(key_from_vk(c.key, c.modifiers), c.code) << c.key;
 }
 
-bool shift_and_caps(os::VirtualKey key) { return key == os::VK_SHIFT || key == os::VK_CAPITAL; }
+class KeyMessages : public ui::test::UiTest {};
 
-TEST(KeyCodes, MessagesBecomeEvents) {
-    key_set_state_source({shift_and_caps, shift_and_caps});
+TEST_F(KeyMessages, BecomeEventsWithTheModifiersHeldNow) {
+    ui::set_key_state(os::VK_SHIFT, true);
+    ui::set_key_state(os::VK_CAPITAL, true);
+    ui::set_key_state(os::VK_CAPITAL, false);  // Caps Lock stays on after its press
     KeyEvent event;
     ASSERT_TRUE(key_event_from_msg(0x100, os::VK_HOME, 1 << 30, event));
     EXPECT_EQ(event.kind, KeyEventKind::down);
@@ -58,8 +62,8 @@ TEST(KeyCodes, MessagesBecomeEvents) {
     EXPECT_EQ(event.character, 'x');
 
     EXPECT_FALSE(key_event_from_msg(0x200, 0, 0, event));
-    key_set_state_source({});
-    EXPECT_EQ(key_get_modifiers(), 0u);
+    ui::set_key_state(os::VK_SHIFT, false);
+    EXPECT_EQ(key_get_modifiers(), caps_lock);
 }
 
 TEST(KeyCodes, Predicates) {
