@@ -100,7 +100,6 @@ bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, b
         }
     }
     const uint32_t now = ui.host->now_ms();
-    caret_tick(now);
     if (in_range(WM_TIMER, min, max)) {
         if (Timer* timer = timer_due(filter, now)) {
             out = stamped(timer->window, WM_TIMER, timer->id, 0);
@@ -246,6 +245,7 @@ void present() {
     State& ui = state();
     if (ui.presenting) return;
     ScopedValue<int32_t> guard(ui.presenting, 1);
+    caret_tick(ui.host->now_ms());
     for (const WindowId id : ui.top_level)
         if (Window* window = find(id)) present_window(*window);
 }
