@@ -7,7 +7,6 @@ namespace qs::audio {
 
 Resampler::Resampler(PcmLayout source, int32_t target_rate, int32_t target_channels)
     : source_(source),
-      target_rate_(target_rate),
       target_channels_(target_channels),
       step_(static_cast<double>(source.rate) / target_rate),
       previous_(static_cast<size_t>(target_channels), 0.0f) {}

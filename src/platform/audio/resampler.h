@@ -31,7 +31,6 @@ private:
     float sample(std::span<const uint8_t> bytes, size_t frame, int32_t channel) const;
 
     PcmLayout source_;
-    int32_t target_rate_;
     int32_t target_channels_;
     double step_;                  // source frames per target frame
     double position_ = 0;          // of the next target frame, in source frames; -1 is `previous_`
