@@ -169,6 +169,10 @@ public:
     virtual void clear_audio(AudioStream stream) = 0;
 
     virtual void beep() = 0;
+
+    // Whether somebody can answer a question: not under SDL's dummy video driver, nor in a test that says so.
+    // Without anybody, an alert takes its default button and the file dialog is cancelled.
+    virtual bool interactive() = 0;
 };
 
 // The host that the player runs on. app/ installs the SDL host at start-up, a test its scripted one. Installing a

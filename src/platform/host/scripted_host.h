@@ -101,6 +101,8 @@ public:
     void pause_audio(AudioStream stream, bool paused) override;
     void clear_audio(AudioStream stream) override;
     void beep() override { ++beeps_; }
+    bool interactive() override { return interactive_; }
+    void set_interactive(bool interactive) { interactive_ = interactive; }
 
 private:
     void play_audio(uint32_t ms);
@@ -129,6 +131,7 @@ private:
     Screen screen_;
     int starved_ = 0;
     int beeps_ = 0;
+    bool interactive_ = false;
 };
 
 }  // namespace qs::host

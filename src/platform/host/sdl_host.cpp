@@ -299,6 +299,8 @@ public:
 
     void beep() override {}
 
+    bool interactive() override { return !sdl_host_is_headless(); }
+
 private:
     static constexpr uint32_t first_custom_cursor = 0x100;
 

@@ -151,6 +151,28 @@ TEST_F(Windows, ADrawingHeldAcrossAWaitIsPresentedAtTheWait) {
     EXPECT_EQ(shown(window, {0, 0}), 0u);
 }
 
+TEST_F(Windows, ScrollingMovesThePixelsAndLeavesTheUncoveredPartToPaint) {
+    const WindowId window = top({0, 0, 40, 20});
+    drain();
+    fill_client(window, {0, 0, 10, 20}, rgb(255, 0, 0));
+    ASSERT_TRUE(scroll_window(window, {20, 0}));
+    present();
+    EXPECT_EQ(shown(window, {25, 5}), 0xFF0000u);
+    Rect bounds;
+    ASSERT_TRUE(update_rect(window, &bounds, false));
+    EXPECT_EQ(bounds, (Rect{0, 0, 20, 20}));
+}
+
+TEST_F(Windows, TheDesktopContextReadsTheScreenAsTheWindowsMakeItUp) {
+    const WindowId window = top({10, 10, 30, 30});
+    drain();
+    WindowDc screen = get_dc(desktop_window());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->pixel({15, 15}), rgb(0, 0, 255));
+    EXPECT_EQ(screen->pixel({5, 5}), system_color(COLOR_BACKGROUND));
+    (void)window;
+}
+
 TEST_F(Windows, FocusAndActivationTellBothSides) {
     const WindowId first = top({0, 0, 50, 50});
     const WindowId edit = child(first, {0, 0, 10, 10});
