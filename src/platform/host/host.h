@@ -103,8 +103,9 @@ struct Screen {
 };
 
 struct WindowSpec {
-    Rect content;           // on the screen
-    bool decorated = true;  // with the desktop's title bar and border; a pop-up has neither
+    Rect content;             // on the screen
+    bool decorated = true;    // with the desktop's title bar and border; a pop-up has neither
+    bool takes_focus = true;  // false for pull-down menus and tips, which the desktop must not activate
     bool visible = false;
     std::string title;  // Windows-1252
 };

@@ -116,6 +116,7 @@ public:
     Result<HostWindow> create_window(const WindowSpec& spec) override {
         Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
         SDL_Window* window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left,
                                               spec.content.top, size.width, size.height, flags);

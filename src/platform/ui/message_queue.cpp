@@ -138,7 +138,7 @@ LResult send_message(WindowId id, MessageId message, WParam wparam, LParam lpara
     if (!window) return 0;
     // The procedure may go away with the window, so call a copy.
     const WindowProc procedure = window->procedure;
-    return procedure(id, message, wparam, lparam);
+    return procedure ? procedure(id, message, wparam, lparam) : 0;  // the desktop has none
 }
 
 bool post_message(WindowId window, MessageId message, WParam wparam, LParam lparam) {
