@@ -150,6 +150,12 @@ public:
         if (SDL_Window* sdl = find(window)) SDL_RaiseWindow(sdl);
     }
 
+    void set_window_owner(HostWindow window, HostWindow owner) override {
+        SDL_Window* sdl = find(window);
+        SDL_Window* sdl_owner = find(owner);
+        if (sdl && sdl_owner) SDL_SetWindowModalFor(sdl, sdl_owner);
+    }
+
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override {
         SDL_Window* sdl = find(window);
         if (!sdl || pixels.is_mono()) return;

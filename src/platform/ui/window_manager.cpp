@@ -269,6 +269,7 @@ WindowId create_window(const CreateWindowSpec& spec) {
             return WindowId::none;
         }
         window.host = *host_window;
+        if (const Window* owner = find(window.owner)) ui.host->set_window_owner(window.host, owner->host);
     }
 
     CreateWindowSpec passed = spec;
