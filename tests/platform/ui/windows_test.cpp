@@ -189,6 +189,9 @@ TEST_F(Windows, FocusAndActivationTellBothSides) {
     EXPECT_EQ(told.front().wparam, WA_INACTIVE);
     EXPECT_EQ(told.back().window, edit);
     EXPECT_EQ(told.back().message, WM_SETFOCUS);
+    int second_lost = 0;
+    for (const Received& r : told) second_lost += r.window == second && r.message == WM_KILLFOCUS;
+    EXPECT_EQ(second_lost, 1);
     destroy_window(first);
     EXPECT_EQ(active_window(), second);
     EXPECT_EQ(focus_window(), second);
