@@ -103,8 +103,9 @@ struct Screen {
 };
 
 struct WindowSpec {
-    Rect content;           // on the screen
-    bool decorated = true;  // with the desktop's title bar and border; a pop-up has neither
+    Rect content;             // on the screen
+    bool decorated = true;    // with the desktop's title bar and border; a pop-up has neither
+    bool takes_focus = true;  // false for pull-down menus and tips, which the desktop must not activate
     bool visible = false;
     std::string title;  // Windows-1252
 };
@@ -147,6 +148,8 @@ public:
     virtual void set_window_content(HostWindow window, Rect content) = 0;
     virtual void show_window(HostWindow window, bool visible) = 0;
     virtual void raise_window(HostWindow window) = 0;
+    // Keeps a window in front of its owner, as dialogs stay in front of the window that opened them.
+    virtual void set_window_owner(HostWindow window, HostWindow owner) = 0;
     // Copies `area` of `pixels` (32-bit) to the same place of the window's content.
     virtual void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) = 0;
 
@@ -169,6 +172,10 @@ public:
     virtual void clear_audio(AudioStream stream) = 0;
 
     virtual void beep() = 0;
+
+    // Whether somebody can answer a question: not under SDL's dummy video driver, nor in a test that says so.
+    // Without anybody, an alert takes its default button and the file dialog is cancelled.
+    virtual bool interactive() = 0;
 };
 
 // The host that the player runs on. app/ installs the SDL host at start-up, a test its scripted one. Installing a

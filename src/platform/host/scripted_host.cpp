@@ -211,6 +211,10 @@ void ScriptedHost::show_window(HostWindow window, bool visible) {
 
 void ScriptedHost::raise_window(HostWindow) {}
 
+void ScriptedHost::set_window_owner(HostWindow window, HostWindow owner) {
+    if (auto found = windows_.find(window); found != windows_.end()) found->second.owner = owner;
+}
+
 void ScriptedHost::present(HostWindow window, const gfx::Bitmap& pixels, Rect area) {
     const auto found = windows_.find(window);
     if (found == windows_.end() || pixels.is_mono()) return;

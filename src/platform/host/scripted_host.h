@@ -49,6 +49,7 @@ public:
     struct WindowState {
         WindowSpec spec;
         gfx::Bitmap frame;  // what has been presented, content-sized
+        HostWindow owner{};
         int presents = 0;
     };
     const WindowState* window(HostWindow window) const;
@@ -85,6 +86,7 @@ public:
     void set_window_content(HostWindow window, Rect content) override;
     void show_window(HostWindow window, bool visible) override;
     void raise_window(HostWindow window) override;
+    void set_window_owner(HostWindow window, HostWindow owner) override;
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override;
     void capture_mouse(bool on) override { captured_ = on; }
     HostCursor system_cursor(SystemCursor cursor) override;
@@ -101,6 +103,8 @@ public:
     void pause_audio(AudioStream stream, bool paused) override;
     void clear_audio(AudioStream stream) override;
     void beep() override { ++beeps_; }
+    bool interactive() override { return interactive_; }
+    void set_interactive(bool interactive) { interactive_ = interactive; }
 
 private:
     void play_audio(uint32_t ms);
@@ -129,6 +133,7 @@ private:
     Screen screen_;
     int starved_ = 0;
     int beeps_ = 0;
+    bool interactive_ = false;
 };
 
 }  // namespace qs::host

@@ -116,6 +116,7 @@ public:
     Result<HostWindow> create_window(const WindowSpec& spec) override {
         Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
         SDL_Window* window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left,
                                               spec.content.top, size.width, size.height, flags);
@@ -147,6 +148,12 @@ public:
 
     void raise_window(HostWindow window) override {
         if (SDL_Window* sdl = find(window)) SDL_RaiseWindow(sdl);
+    }
+
+    void set_window_owner(HostWindow window, HostWindow owner) override {
+        SDL_Window* sdl = find(window);
+        SDL_Window* sdl_owner = find(owner);
+        if (sdl && sdl_owner) SDL_SetWindowModalFor(sdl, sdl_owner);
     }
 
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override {
@@ -298,6 +305,8 @@ public:
     }
 
     void beep() override {}
+
+    bool interactive() override { return !sdl_host_is_headless(); }
 
 private:
     static constexpr uint32_t first_custom_cursor = 0x100;

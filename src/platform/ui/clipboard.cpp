@@ -18,7 +18,7 @@ namespace {
 struct Clipboard {
     std::vector<std::string> names;  // registered formats, from first_registered_format
     std::map<ClipboardFormat, std::vector<uint8_t>> data;
-    std::optional<std::string> text_given;  // what we last gave the desktop, in its line ends
+    std::optional<std::string> text_given;  // what we last gave the desktop, in its line ends (empty: nothing)
     WindowId opened_by{};
     bool open = false;
     bool changed = false;
@@ -56,7 +56,8 @@ std::vector<uint8_t> windows_text(std::string_view text) {
 void follow_desktop() {
     if (!ui_started()) return;
     const std::optional<std::string> text = state().host->clipboard_text();
-    if (text == board.text_given && (text || !board.data.empty())) return;
+    // A desktop clipboard may hold no text and an empty one alike.
+    if (board.text_given && text.value_or(std::string()) == *board.text_given) return;
     board.data.clear();
     board.owner = WindowId::none;
     board.text_given = text;

@@ -136,7 +136,8 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             const MessageId mouse = high_word(static_cast<uint32_t>(lparam));
             if (hit == HTERROR && (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN))
                 message_beep();
-            set_cursor(load_cursor(IDC_ARROW));
+            // Over the client area a class without a cursor leaves the cursor as its window set it.
+            if (hit != HTCLIENT) set_cursor(load_cursor(IDC_ARROW));
             return 0;
         }
         case WM_CLOSE: destroy_window(id); return 0;
@@ -151,7 +152,7 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             return 0;
         case WM_SYSKEYUP:
             // Alt or F10 pressed and released alone opens the menu bar.
-            if ((wparam == VK_MENU || wparam == VK_F10) && window->has_menu)
+            if (((wparam == VK_MENU && state().alt_alone) || wparam == VK_F10) && window->has_menu)
                 send_message(id, WM_SYSCOMMAND, SC_KEYMENU, 0);
             return 0;
         case WM_SYSCHAR:

@@ -26,6 +26,12 @@ WindowId set_active_window(WindowId id) {
     if (previous != WindowId::none && previous != top && is_window(previous)) {
         send_message(previous, WM_NCACTIVATE, 0, 0);
         send_message(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(raw(top)));
+        // The focus does not stay in a window that is no longer active.
+        const WindowId focus = ui.focus;
+        if (focus != WindowId::none && (focus == previous || is_child(previous, focus))) {
+            ui.focus = WindowId::none;
+            send_message(focus, WM_KILLFOCUS, 0, 0);
+        }
     }
     ui.active = top;
     if (top == WindowId::none) {
@@ -70,10 +76,12 @@ WindowId set_focus(WindowId id) {
         if (top != ui.active) set_active_window(top);
         if (ui.focus == id) return previous;  // activating gave it the focus already
     }
+    // Activating may have moved the focus already; it is taken from wherever it is now.
+    const WindowId losing = ui.focus;
     ui.focus = id;
-    if (previous != WindowId::none && is_window(previous))
-        send_message(previous, WM_KILLFOCUS, static_cast<WParam>(raw(id)), 0);
-    if (id != WindowId::none && ui.focus == id) send_message(id, WM_SETFOCUS, static_cast<WParam>(raw(previous)), 0);
+    if (losing != WindowId::none && is_window(losing))
+        send_message(losing, WM_KILLFOCUS, static_cast<WParam>(raw(id)), 0);
+    if (id != WindowId::none && ui.focus == id) send_message(id, WM_SETFOCUS, static_cast<WParam>(raw(losing)), 0);
     return previous;
 }
 

@@ -155,13 +155,16 @@ void key_changed(const host::KeyChanged& key) {
     State& ui = state();
     if (key.virtual_key == 0) return;
     const bool was_down = key_state(key.virtual_key) & 0x8000;
+    const bool alt_before = key_state(VK_MENU) & 0x8000;
     set_key_state(key.virtual_key, key.down);
+    if (key.down) ui.alt_alone = key.virtual_key == VK_MENU && (!was_down || ui.alt_alone);
     if (key.virtual_key == VK_CAPITAL || key.virtual_key == VK_NUMLOCK) {
         // The desktop knows the lock state better than the presses we saw.
         const uint8_t flag = key.virtual_key == VK_CAPITAL ? host::modifier::caps_lock : host::modifier::num_lock;
         set_bits(ui.keys[key.virtual_key], uint8_t{0x01}, (key.modifiers & flag) != 0);
     }
-    const bool alt = key_state(VK_MENU) & 0x8000;
+    // A release counts Alt as it was before, so that letting go of Alt itself is a system key too.
+    const bool alt = key.down ? (key_state(VK_MENU) & 0x8000) != 0 : alt_before;
     const bool control = key_state(VK_CONTROL) & 0x8000;
     WindowId target = ui.focus;
     // With no focus the active window gets the keys, as system keys.

@@ -100,7 +100,6 @@ bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, b
         }
     }
     const uint32_t now = ui.host->now_ms();
-    caret_tick(now);
     if (in_range(WM_TIMER, min, max)) {
         if (Timer* timer = timer_due(filter, now)) {
             out = stamped(timer->window, WM_TIMER, timer->id, 0);
@@ -139,7 +138,7 @@ LResult send_message(WindowId id, MessageId message, WParam wparam, LParam lpara
     if (!window) return 0;
     // The procedure may go away with the window, so call a copy.
     const WindowProc procedure = window->procedure;
-    return procedure(id, message, wparam, lparam);
+    return procedure ? procedure(id, message, wparam, lparam) : 0;  // the desktop has none
 }
 
 bool post_message(WindowId window, MessageId message, WParam wparam, LParam lparam) {
@@ -246,6 +245,7 @@ void present() {
     State& ui = state();
     if (ui.presenting) return;
     ScopedValue<int32_t> guard(ui.presenting, 1);
+    caret_tick(ui.host->now_ms());
     for (const WindowId id : ui.top_level)
         if (Window* window = find(id)) present_window(*window);
 }

@@ -49,7 +49,7 @@ gfx::Region visible_area(Window& window, bool client) {
         }
         at = parent;
     }
-    if (client ? (window.style & WS_CLIPCHILDREN) : true) {
+    if (window.style & WS_CLIPCHILDREN) {
         for (const WindowId child : window.children)
             if (const Window* other = find(child)) subtract_window(*other);
     }

@@ -98,6 +98,8 @@ int32_t system_metric(MetricIndex index) {
     return 0;
 }
 
+Rect work_area() { return host::current() ? host::current()->screen().work_area : host::Screen{}.work_area; }
+
 ColorRef system_color(ColorIndex index) {
     if (index < 0 || index >= system_color_count) return colors::black;
     return colors[index];

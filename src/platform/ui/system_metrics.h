@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/geometry.h"
 
 namespace qs::ui {
 
@@ -74,6 +75,9 @@ inline constexpr MetricIndex SM_CMOUSEBUTTONS = 43;
 
 // 0 for an index that the table does not know, as Windows answers.
 int32_t system_metric(MetricIndex index);
+
+// The screen less the desktop's panels (SPI_GETWORKAREA).
+Rect work_area();
 
 using ColorIndex = int32_t;
 

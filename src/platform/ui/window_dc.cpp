@@ -13,7 +13,36 @@ const gfx::Display& screen_display() {
     return display;
 }
 
+namespace {
+
+// The screen as the windows make it up, back to front.
+std::shared_ptr<gfx::Bitmap> compose_screen() {
+    const Size size = state().host->screen().size;
+    auto screen = std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, size);
+    const Pixel desktop = pixel_of(system_color(COLOR_BACKGROUND));
+    for (int32_t y = 0; y < size.height; ++y) std::fill_n(screen->row32(y), size.width, desktop);
+    const auto tops = top_level_windows();
+    for (auto at = tops.rbegin(); at != tops.rend(); ++at) {
+        Window* window = find(*at);
+        if (!window || !window->pixels || !is_visible(*at) || window->minimized) continue;
+        const Point origin = window->rect.top_left() + window->content_offset;
+        const Rect shown = Rect::at(origin, window->pixels->size()).intersection(screen->bounds());
+        for (int32_t y = shown.top; y < shown.bottom; ++y)
+            std::copy_n(window->pixels->row32(y - origin.y) + (shown.left - origin.x), shown.width(),
+                        screen->row32(y) + shown.left);
+    }
+    return screen;
+}
+
+}  // namespace
+
 WindowDc::WindowDc(WindowId window, bool client) : window_(window) {
+    if (window == desktop_window()) {
+        auto screen = compose_screen();
+        const Rect bounds = screen->bounds();
+        dc_ = std::make_unique<gfx::DeviceContext>(&screen_display(), std::move(screen), Point{}, gfx::Region(bounds));
+        return;
+    }
     Window* record = find(window);
     if (!record) return;
     Window* top = top_level_window_of(*record);
@@ -67,6 +96,25 @@ void WindowDc::release() {
     }
     top_ = WindowId::none;
     dc_.reset();
+}
+
+bool scroll_window(WindowId window, Point delta, const Rect* scroll, const Rect* clip) {
+    WindowDc dc = get_dc(window);
+    if (!dc) return false;
+    // Only what shows can move; what is hidden behind other windows comes back through painting.
+    const Rect whole = client_rect(window);
+    const Rect from = scroll ? *scroll : whole;
+    const Rect within = clip ? clip->intersection(whole) : whole;
+    gfx::Region uncovered;
+    if (!dc->scroll(delta, &from, &within, &uncovered)) return false;
+    // Pending updates move with the pixels they belong to.
+    const gfx::Region pending = update_region(window);
+    if (!pending.empty()) {
+        validate_rect(window, nullptr);
+        invalidate_region(window, pending.offset(delta), true);
+    }
+    invalidate_region(window, uncovered, true);
+    return true;
 }
 
 PaintDc::PaintDc(WindowId window) : dc_(window, true), info_(take_update(window)) {

@@ -39,9 +39,15 @@ private:
     Point origin_;
 };
 
-// The client area's context (GetDC); the whole window's, frame and menu bar included (GetWindowDC).
+// The client area's context (GetDC); the whole window's, frame and menu bar included (GetWindowDC). The desktop's
+// context shows the screen as the player's windows make it up, over the desktop colour, for reading; what is
+// drawn into it goes nowhere.
 inline WindowDc get_dc(WindowId window) { return WindowDc(window, true); }
 inline WindowDc get_window_dc(WindowId window) { return WindowDc(window, false); }
+
+// ScrollWindowEx: moves the pixels of `scroll` (client coordinates; all of the client area without one) by `delta`
+// within `clip` and adds what was uncovered to the update region, erased.
+bool scroll_window(WindowId window, Point delta, const Rect* scroll = nullptr, const Rect* clip = nullptr);
 
 // BeginPaint: takes the update region, clips a client context to it, and erases the background through
 // WM_ERASEBKGND (whose wParam points to the gfx::DeviceContext) when the region asks for it. The caret is off

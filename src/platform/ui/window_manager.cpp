@@ -257,7 +257,10 @@ WindowId create_window(const CreateWindowSpec& spec) {
 
     if (!child) {
         fit_pixels(window);
-        host::WindowSpec host_spec{.content = host_content(window), .decorated = decorated(window)};
+        // Undecorated tool and topmost windows are pull-downs and tips: the desktop must not activate them.
+        const bool floating_tip = !decorated(window) && (window.extended_style & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST));
+        host::WindowSpec host_spec{
+            .content = host_content(window), .decorated = decorated(window), .takes_focus = !floating_tip};
         host_spec.title = std::string(spec.text);
         auto host_window = ui.host->create_window(host_spec);
         if (!host_window) {
@@ -266,6 +269,7 @@ WindowId create_window(const CreateWindowSpec& spec) {
             return WindowId::none;
         }
         window.host = *host_window;
+        if (const Window* owner = find(window.owner)) ui.host->set_window_owner(window.host, owner->host);
     }
 
     CreateWindowSpec passed = spec;
@@ -678,8 +682,13 @@ bool show_window(WindowId id, ShowCommand command) {
             window->maximized = true;
             window->minimized = false;
             window->style = (window->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
+            // The window may change where a maximized window goes (WM_GETMINMAXINFO).
             const Rect work = state().host->screen().work_area;
-            set_window_pos(id, {}, adjust_window_rect(work, window->style & ~WS_CAPTION, false),
+            // As Windows places it: the frame just off the work area, the caption inside it.
+            const Rect framed = work.inflated(system_metric(SM_CXFRAME), system_metric(SM_CYFRAME));
+            MinMaxInfo limits{.maximized_size = framed.size(), .maximized_position = framed.top_left()};
+            send_message(id, WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&limits));
+            set_window_pos(id, {}, Rect::at(limits.maximized_position, limits.maximized_size),
                            SWP_NOZORDER | SWP_NOACTIVATE);
             window = find(id);
             if (!window) return was_visible;

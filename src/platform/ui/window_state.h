@@ -90,7 +90,9 @@ struct State {
     WindowId last_down_window{};
 
     uint8_t keys[256] = {};
-    uint32_t event_time = 0;  // of the host event being turned into input
+    uint32_t event_time = 0;
+    bool alt_alone = false;  // Alt went down and no other key since, so letting go of it opens the menu bar  // of the
+                             // host event being turned into input
 
     int32_t presenting = 0;
 };

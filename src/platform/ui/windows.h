@@ -150,6 +150,13 @@ struct Placement {
     WindowId behind{};  // for Stacking::behind
 };
 bool set_window_pos(WindowId window, Placement placement, const Rect& rect, PositionFlags flags);
+// What WM_GETMINMAXINFO points to in its lParam: where a maximized window goes, and the tracking limits.
+struct MinMaxInfo {
+    Size maximized_size;
+    Point maximized_position;
+    Size min_track_size;
+    Size max_track_size;
+};
 // What WM_WINDOWPOSCHANGING (which may change it) and WM_WINDOWPOSCHANGED point to in their lParam.
 struct WindowPos {
     WindowId window{};

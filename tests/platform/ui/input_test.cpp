@@ -71,6 +71,7 @@ TEST_F(Input, AltMakesSystemKeysAndCharacters) {
     EXPECT_EQ(taken[2].wparam, 'x');
     EXPECT_TRUE(static_cast<uint32_t>(taken[2].lparam) & (1u << 29));
     EXPECT_EQ(taken[3].message, WM_SYSKEYUP);
+    EXPECT_EQ(taken[4].message, WM_SYSKEYUP);  // letting go of Alt
     EXPECT_EQ(key_state(VK_MENU) & 0x8000, 0);
 }
 
