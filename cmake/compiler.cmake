@@ -33,4 +33,8 @@ if(QUILLSCAPE_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # Coverage for the fuzzers' sake, so that they see which inputs reach new code in the player's floors too.
+        add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
 endif()
