@@ -405,7 +405,19 @@ void DeviceContext::fill_span(int32_t y, int32_t x_begin, int32_t x_end, const P
             std::fill(target.row32(y) + from, target.row32(y) + to, paint.color);
             continue;
         }
-        const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8);
+        const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
+        if (!target.is_mono() && row_opaque == 0xFF) {
+            Pixel* row = target.row32(y);
+            const Pixel* pattern = paint.solid ? nullptr : &paint.pattern[static_cast<size_t>((y & 7) * 8)];
+            if (paint.mode == Rop2::copy_pen) {
+                for (int32_t x = from; x < to; ++x) row[x] = pattern[x & 7];
+            } else {
+                for (int32_t x = from; x < to; ++x) {
+                    row[x] = apply_rop2(paint.mode, pattern ? pattern[x & 7] : paint.color, row[x]);
+                }
+            }
+            continue;
+        }
         for (int32_t x = from; x < to; ++x) {
             if (!(row_opaque >> (x & 7) & 1)) continue;
             write_pixel(target, x, y, apply_rop2(paint.mode, paint.at(x, y), read_pixel(target, x, y)));
