@@ -106,9 +106,11 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     const Rect target = Rect::between(to_surface(destination),
                                       to_surface(destination + Point{destination_size.width, destination_size.height}));
     // A negative source size mirrors, as a negative destination size does.
-    const Size extent{std::abs(source_size.width), std::abs(source_size.height)};
-    const int32_t left = source_size.width < 0 ? wrapping_add(source.x, source_size.width + 1) : source.x;
-    const int32_t lowest = source_size.height < 0 ? wrapping_add(source.y, source_size.height + 1) : source.y;
+    auto magnitude = [](int32_t value) { return saturate<int32_t>(value < 0 ? -int64_t{value} : value); };
+    const Size extent{magnitude(source_size.width), magnitude(source_size.height)};
+    const int32_t left = source_size.width < 0 ? wrapping_add(source.x, wrapping_add(source_size.width, 1)) : source.x;
+    const int32_t lowest =
+        source_size.height < 0 ? wrapping_add(source.y, wrapping_add(source_size.height, 1)) : source.y;
     const Rect area = Rect::at({left, image_top(info.header, lowest, extent.height)}, extent);
     BlitRequest request;
     request.target = surface_.get();
@@ -122,7 +124,7 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     request.table = truth_table(op);
     request.stretch = state_.stretch_mode;
     run_blit(request);
-    return source_size.height < 0 ? -source_size.height : source_size.height;
+    return extent.height;
 }
 
 std::shared_ptr<Bitmap> DeviceContext::create_compatible_bitmap(Size size) const {
