@@ -48,8 +48,8 @@ void run_blit(const BlitRequest& request);
 // and includes it: a width of -4 at x = 3 covers pixels 3, 2, 1 and 0, so the edges move one to the right.
 constexpr Rect oriented(Point corner, Point far) {
     Rect rect = Rect::between(corner, far);
-    if (rect.right < rect.left) rect.left += 1, rect.right += 1;
-    if (rect.bottom < rect.top) rect.top += 1, rect.bottom += 1;
+    if (rect.right < rect.left) rect.left = wrapping_add(rect.left, 1), rect.right = wrapping_add(rect.right, 1);
+    if (rect.bottom < rect.top) rect.top = wrapping_add(rect.top, 1), rect.bottom = wrapping_add(rect.bottom, 1);
     return rect;
 }
 

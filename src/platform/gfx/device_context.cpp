@@ -11,15 +11,19 @@ namespace qs::gfx {
 
 namespace {
 
-// a * b / c rounded to the nearest, halves away from zero, as the mapping rounds.
+// a * b / c rounded to the nearest, halves away from zero, as the mapping rounds; the product is taken in 128 bits,
+// since coordinates and extents are any 32-bit values, and the result saturates.
 int32_t scale(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;
-    const int64_t product = a * b;
+    const __int128 product = static_cast<__int128>(a) * b;
     const bool negative = (product < 0) != (c < 0);
-    const int64_t divisor = c < 0 ? -c : c;
-    const int64_t quotient = ((product < 0 ? -product : product) + divisor / 2) / divisor;
-    return saturate<int32_t>(negative ? -quotient : quotient);
+    const __int128 divisor = c < 0 ? -static_cast<__int128>(c) : c;
+    const __int128 quotient = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+    const __int128 result = negative ? -quotient : quotient;
+    return result > INT32_MAX ? INT32_MAX : result < INT32_MIN ? INT32_MIN : static_cast<int32_t>(result);
 }
+
+int64_t magnitude(int64_t value) { return value < 0 ? -value : value; }
 
 }  // namespace
 
@@ -166,13 +170,13 @@ void DeviceContext::adjust_isotropic() {
     if (state_.map_mode != MapMode::isotropic) return;
     Size& viewport = state_.viewport_extent;
     const Size window = state_.window_extent;
-    const int64_t x_scale = std::llabs(int64_t{viewport.width}) * std::llabs(int64_t{window.height});
-    const int64_t y_scale = std::llabs(int64_t{viewport.height}) * std::llabs(int64_t{window.width});
+    const int64_t x_scale = magnitude(viewport.width) * magnitude(window.height);
+    const int64_t y_scale = magnitude(viewport.height) * magnitude(window.width);
     if (x_scale > y_scale) {
-        const int32_t width = scale(std::abs(window.width), std::abs(viewport.height), std::abs(window.height));
+        const int32_t width = scale(magnitude(window.width), magnitude(viewport.height), magnitude(window.height));
         viewport.width = viewport.width < 0 ? -width : width;
     } else if (y_scale > x_scale) {
-        const int32_t height = scale(std::abs(window.height), std::abs(viewport.width), std::abs(window.width));
+        const int32_t height = scale(magnitude(window.height), magnitude(viewport.width), magnitude(window.width));
         viewport.height = viewport.height < 0 ? -height : height;
     }
 }
@@ -206,13 +210,13 @@ Rect DeviceContext::to_logical(const Rect& device) const {
 }
 
 int32_t DeviceContext::to_device_width(int32_t logical) const {
-    if (state_.map_mode == MapMode::text) return logical < 0 ? wrapping_sub(0, logical) : logical;
-    return std::abs(scale(logical, state_.viewport_extent.width, state_.window_extent.width));
+    if (state_.map_mode == MapMode::text) return saturate<int32_t>(magnitude(logical));
+    return saturate<int32_t>(magnitude(scale(logical, state_.viewport_extent.width, state_.window_extent.width)));
 }
 
 int32_t DeviceContext::to_device_height(int32_t logical) const {
-    if (state_.map_mode == MapMode::text) return logical < 0 ? wrapping_sub(0, logical) : logical;
-    return std::abs(scale(logical, state_.viewport_extent.height, state_.window_extent.height));
+    if (state_.map_mode == MapMode::text) return saturate<int32_t>(magnitude(logical));
+    return saturate<int32_t>(magnitude(scale(logical, state_.viewport_extent.height, state_.window_extent.height)));
 }
 
 // Clipping
@@ -384,7 +388,8 @@ Paint DeviceContext::paint_of(const Brush& brush) const {
     uint64_t placed_opaque = 0;
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x) {
-            const auto source = static_cast<size_t>(((y - origin.y) & 7) * 8 + ((x - origin.x) & 7));
+            const auto source =
+                static_cast<size_t>((wrapping_sub(y, origin.y) & 7) * 8 + (wrapping_sub(x, origin.x) & 7));
             paint.pattern[static_cast<size_t>(y * 8 + x)] = pattern[source];
             if (opaque >> source & 1) placed_opaque |= uint64_t{1} << (y * 8 + x);
         }
@@ -405,7 +410,19 @@ void DeviceContext::fill_span(int32_t y, int32_t x_begin, int32_t x_end, const P
             std::fill(target.row32(y) + from, target.row32(y) + to, paint.color);
             continue;
         }
-        const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8);
+        const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
+        if (!target.is_mono() && row_opaque == 0xFF) {
+            Pixel* row = target.row32(y);
+            const Pixel* pattern = paint.solid ? nullptr : &paint.pattern[static_cast<size_t>((y & 7) * 8)];
+            if (paint.mode == Rop2::copy_pen) {
+                for (int32_t x = from; x < to; ++x) row[x] = pattern[x & 7];
+            } else {
+                for (int32_t x = from; x < to; ++x) {
+                    row[x] = apply_rop2(paint.mode, pattern ? pattern[x & 7] : paint.color, row[x]);
+                }
+            }
+            continue;
+        }
         for (int32_t x = from; x < to; ++x) {
             if (!(row_opaque >> (x & 7) & 1)) continue;
             write_pixel(target, x, y, apply_rop2(paint.mode, paint.at(x, y), read_pixel(target, x, y)));

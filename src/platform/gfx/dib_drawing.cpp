@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 #include "platform/gfx/blit_engine.h"
 #include "platform/gfx/pixel_access.h"
@@ -17,17 +18,45 @@ struct DecodedImage {
     int32_t rows = 0;
 };
 
-Result<DecodedImage> decode_image(const DeviceContext& dc, const DibInfo& info, ByteSpan bits, ColorUsage usage,
-                                  int32_t first_row = 0, int32_t row_count = -1) {
+// The colour a palette display shows for `pixel`.
+Pixel shown_on(const Display& display, Pixel pixel) {
+    const SystemPalette& system = display.system_palette;
+    return qs::pixel_of(color_of(system.entries()[system.nearest(color_of(pixel))]));
+}
+
+// On a palette display a DIB shows only the colours of the system palette: those of its colour table, or of
+// each pixel of a deeper image.
+void show_on(const Display& display, std::vector<Pixel>& colors) {
+    for (Pixel& color : colors) color = shown_on(display, color);
+}
+
+void show_on(const Display& display, Bitmap& pixels) {
+    std::unordered_map<Pixel, Pixel> shown;
+    for (int32_t y = 0; y < pixels.height(); ++y) {
+        Pixel* row = pixels.row32(y);
+        for (int32_t x = 0; x < pixels.width(); ++x) {
+            const auto [entry, added] = shown.try_emplace(row[x], 0);
+            if (added) entry->second = shown_on(display, row[x]);
+            row[x] = entry->second;
+        }
+    }
+}
+
+Result<DecodedImage> decode_image(const DeviceContext& dc, bool colour_target, const DibInfo& info, ByteSpan bits,
+                                  ColorUsage usage, int32_t first_row = 0, int32_t row_count = -1) {
     const Size size{info.header.width, info.header.rows()};
     DecodedImage image{Bitmap{PixelFormat::rgb32, size}, std::nullopt, 0};
     // Run-length codes may skip pixels, and a band of rows leaves out the others; both must not be drawn.
     const bool partial = info.header.compressed() || first_row != 0 || (row_count >= 0 && row_count < size.height);
     if (partial) image.coverage.emplace(PixelFormat::mono, size);
-    const std::vector<Pixel> colors = resolve_colors(info, usage, dc.palette().get());
+    std::vector<Pixel> colors = resolve_colors(info, usage, dc.palette().get());
+    const Display* palette_display =
+        dc.display() && dc.display()->has_palette() && colour_target ? dc.display() : nullptr;
+    if (palette_display) show_on(*palette_display, colors);
     Result<int32_t> rows = decode_dib_bits(info, colors, bits, image.pixels, first_row, row_count,
                                            image.coverage ? &*image.coverage : nullptr);
     if (!rows) return rows.error();
+    if (palette_display && info.header.bit_count > 8) show_on(*palette_display, image.pixels);
     image.rows = *rows;
     return image;
 }
@@ -51,7 +80,7 @@ int32_t image_top(const DibHeader& header, int32_t y, int32_t height) {
 Result<int32_t> DeviceContext::set_dib_bits_to_device(Point destination, Size size, Point source, int32_t first_row,
                                                       int32_t row_count, ByteSpan bits, const DibInfo& info,
                                                       ColorUsage usage) {
-    Result<DecodedImage> image = decode_image(*this, info, bits, usage, first_row, row_count);
+    Result<DecodedImage> image = decode_image(*this, !surface_->is_mono(), info, bits, usage, first_row, row_count);
     if (!image) return image.error();
     const SourceImage from = source_of(*this, *image);
     BlitRequest request;
@@ -69,7 +98,7 @@ Result<int32_t> DeviceContext::set_dib_bits_to_device(Point destination, Size si
 Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destination_size, Point source,
                                                 Size source_size, ByteSpan bits, const DibInfo& info, ColorUsage usage,
                                                 RasterOp op) {
-    Result<DecodedImage> image = decode_image(*this, info, bits, usage);
+    Result<DecodedImage> image = decode_image(*this, !surface_->is_mono(), info, bits, usage);
     if (!image) return image.error();
     if (source_size.width == 0 || source_size.height == 0) return 0;
     const SourceImage from = source_of(*this, *image);
@@ -77,9 +106,11 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     const Rect target = Rect::between(to_surface(destination),
                                       to_surface(destination + Point{destination_size.width, destination_size.height}));
     // A negative source size mirrors, as a negative destination size does.
-    const Size extent{std::abs(source_size.width), std::abs(source_size.height)};
-    const int32_t left = source_size.width < 0 ? wrapping_add(source.x, source_size.width + 1) : source.x;
-    const int32_t lowest = source_size.height < 0 ? wrapping_add(source.y, source_size.height + 1) : source.y;
+    auto magnitude = [](int32_t value) { return saturate<int32_t>(value < 0 ? -int64_t{value} : value); };
+    const Size extent{magnitude(source_size.width), magnitude(source_size.height)};
+    const int32_t left = source_size.width < 0 ? wrapping_add(source.x, wrapping_add(source_size.width, 1)) : source.x;
+    const int32_t lowest =
+        source_size.height < 0 ? wrapping_add(source.y, wrapping_add(source_size.height, 1)) : source.y;
     const Rect area = Rect::at({left, image_top(info.header, lowest, extent.height)}, extent);
     BlitRequest request;
     request.target = surface_.get();
@@ -93,7 +124,7 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     request.table = truth_table(op);
     request.stretch = state_.stretch_mode;
     run_blit(request);
-    return source_size.height < 0 ? -source_size.height : source_size.height;
+    return extent.height;
 }
 
 std::shared_ptr<Bitmap> DeviceContext::create_compatible_bitmap(Size size) const {
@@ -103,7 +134,7 @@ std::shared_ptr<Bitmap> DeviceContext::create_compatible_bitmap(Size size) const
 
 Result<int32_t> set_dib_bits(const DeviceContext& dc, Bitmap& bitmap, int32_t first_row, int32_t row_count,
                              ByteSpan bits, const DibInfo& info, ColorUsage usage) {
-    Result<DecodedImage> image = decode_image(dc, info, bits, usage, first_row, row_count);
+    Result<DecodedImage> image = decode_image(dc, !bitmap.is_mono(), info, bits, usage, first_row, row_count);
     if (!image) return image.error();
     SourceImage from;
     from.bitmap = &image->pixels;

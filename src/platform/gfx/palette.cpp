@@ -57,6 +57,24 @@ bool Palette::resize(uint32_t count) {
     return true;
 }
 
+std::optional<std::vector<PaletteEntry>> log_palette::decode(ByteReader& in) {
+    const uint16_t stored_version = in.u16();
+    const uint16_t count = in.u16();
+    if (!in.ok() || stored_version != version || count == 0 || count > max_palette_entries) return std::nullopt;
+    const ByteSpan bytes = in.bytes(size_t{count} * 4);
+    if (!in.ok()) return std::nullopt;
+    std::vector<PaletteEntry> entries(count);
+    for (size_t i = 0; i < count; ++i) {
+        entries[i] = {bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+    }
+    return entries;
+}
+
+void log_palette::encode(ByteWriter& out, std::span<const PaletteEntry> entries) {
+    out.u16(version).u16(static_cast<uint16_t>(entries.size()));
+    for (const PaletteEntry& entry : entries) out.u8(entry.red).u8(entry.green).u8(entry.blue).u8(entry.flags);
+}
+
 const std::shared_ptr<Palette>& default_palette() {
     static const std::shared_ptr<Palette> palette =
         std::make_shared<Palette>(std::vector<PaletteEntry>(static_colors.begin(), static_colors.end()));

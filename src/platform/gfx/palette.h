@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx/color.h"
+#include "platform/os/bytes.h"
 
 namespace qs::gfx {
 
@@ -68,6 +69,14 @@ private:
     std::vector<PaletteEntry> entries_;
     uint32_t version_ = 0;
 };
+
+// The stored form of a logical palette (LOGPALETTE): u16 version 0x300, u16 count, then count entries of red,
+// green, blue and flags. A count of 0 or above max_palette_entries, or another version, is refused.
+namespace log_palette {
+inline constexpr uint16_t version = 0x300;
+[[nodiscard]] std::optional<std::vector<PaletteEntry>> decode(ByteReader& in);
+void encode(ByteWriter& out, std::span<const PaletteEntry> entries);
+}  // namespace log_palette
 
 // The palette of 20 static colours that every device context starts with (DEFAULT_PALETTE).
 const std::shared_ptr<Palette>& default_palette();

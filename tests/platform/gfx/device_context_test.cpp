@@ -136,6 +136,11 @@ TEST(Colors, APaletteDisplayShowsOnlyItsSystemColours) {
     auto surface = std::make_shared<Bitmap>(PixelFormat::rgb32, Size{1, 1});
     DeviceContext dc{&display, surface, {}, Region{surface->bounds()}};
     EXPECT_EQ(dc.nearest_color(rgb(250, 10, 10)), rgb(255, 0, 0));
+    // Bits of a DIB too.
+    const DibInfo info = DibInfo::make(1, 1, 24);
+    const uint8_t bits[] = {10, 10, 250, 0};
+    ASSERT_TRUE(dc.set_dib_bits_to_device({0, 0}, {1, 1}, {0, 0}, 0, 1, bits, info, ColorUsage::rgb));
+    EXPECT_EQ(surface->row32(0)[0], Pixel{0xFF0000});
     auto palette = std::make_shared<Palette>(std::vector<PaletteEntry>{{250, 10, 10, 0}});
     (void)dc.select_palette(palette, false);
     EXPECT_EQ(dc.realize_palette(), 1u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/hex.h"
+
 namespace qs::gfx {
 namespace {
 
@@ -23,6 +25,23 @@ TEST(Palette, EntriesAreSetWithinTheirCount) {
     EXPECT_FALSE(palette.resize(0));
     EXPECT_TRUE(palette.resize(2));
     EXPECT_EQ(palette.size(), 2u);
+}
+
+TEST(LogPalette, ReadsAndWritesTheStoredForm) {
+    const Bytes bytes = qs::test::hex("0003 0200  FF8000 04  010203 00");
+    ByteReader in{bytes};
+    const auto entries = log_palette::decode(in);
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(*entries, (std::vector<PaletteEntry>{{255, 128, 0, palette_flag::no_collapse}, {1, 2, 3, 0}}));
+    ByteWriter out;
+    log_palette::encode(out, *entries);
+    EXPECT_EQ(Bytes(out.view().begin(), out.view().end()), bytes);
+
+    for (const char* bad : {"0003 0000", "0002 0100 00000000", "0003 0200 00000000 000000", "0003 0104"}) {
+        const Bytes data = qs::test::hex(bad);
+        ByteReader reader{data};
+        EXPECT_FALSE(log_palette::decode(reader)) << bad;
+    }
 }
 
 TEST(SystemPalette, RealisingFillsFreeEntriesAndMatchesStaticColours) {

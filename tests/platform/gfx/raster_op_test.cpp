@@ -11,28 +11,32 @@ using test::Canvas;
 
 constexpr Pixel white = 0xFFFFFF;
 
-// Eight pixels in a row give every combination of pattern, source and destination: pixel i has P = bit 2 of i,
-// S = bit 1 and D = bit 0, so after the blit pixel i must be white exactly when bit i of the truth table is set.
+// Pixel x of the target gets the combination x & 7 of pattern, source and destination (P = bit 2, S = bit 1,
+// D = bit 0), so after the blit it must be white exactly when bit x & 7 of the truth table is set. The blit starts
+// at x = 3 and covers 13 pixels, so that rows begin inside the pattern and end with less than eight pixels.
 class TernaryTruthTable : public ::testing::TestWithParam<PixelFormat> {};
 
 TEST_P(TernaryTruthTable, EveryOperationFollowsItsTable) {
+    constexpr int32_t first = 3;
+    constexpr int32_t count = 13;
     auto pattern = std::make_shared<Bitmap>(PixelFormat::rgb32, Size{8, 8});
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x) pattern->row32(y)[x] = (x >> 2 & 1) ? white : 0;
     }
-    Canvas source{{8, 1}, GetParam()};
-    for (int32_t x = 0; x < 8; ++x) source.set(x, 0, (x >> 1 & 1) ? white : 0);
+    Canvas source{{count, 1}, GetParam()};
+    for (int32_t x = 0; x < count; ++x) source.set(x, 0, ((x + first) >> 1 & 1) ? white : 0);
     // A colour source onto a monochrome target turns white only where it has the source's background colour.
     (void)source.dc.set_background_color(colors::white);
 
     for (uint32_t table = 0; table < 256; ++table) {
-        Canvas target{{8, 1}, GetParam()};
-        for (int32_t x = 0; x < 8; ++x) target.set(x, 0, (x & 1) ? white : 0);
+        Canvas target{{first + count, 1}, GetParam()};
+        for (int32_t x = 0; x < first + count; ++x) target.set(x, 0, (x & 1) ? white : 0);
         (void)target.dc.select_brush(Brush::of_pattern(pattern));
-        ASSERT_TRUE(target.dc.bit_blt({0, 0}, {8, 1}, &source.dc, {0, 0}, RasterOp{table << 16}));
-        for (int32_t x = 0; x < 8; ++x) {
-            EXPECT_EQ(target.at(x, 0), (table >> x & 1) ? white : 0) << "table " << table << " pixel " << x;
+        ASSERT_TRUE(target.dc.bit_blt({first, 0}, {count, 1}, &source.dc, {0, 0}, RasterOp{table << 16}));
+        for (int32_t x = first; x < first + count; ++x) {
+            EXPECT_EQ(target.at(x, 0), (table >> (x & 7) & 1) ? white : 0) << "table " << table << " pixel " << x;
         }
+        EXPECT_EQ(target.at(first - 1, 0), Pixel{0}) << "untouched, table " << table;
     }
 }
 
