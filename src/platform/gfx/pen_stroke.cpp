@@ -28,8 +28,6 @@ void Runs::add(int64_t left, int64_t right) {
     runs_.push_back({clamp32(left), clamp32(right)});
 }
 
-void Runs::add(const Runs& other) { runs_.insert(runs_.end(), other.runs_.begin(), other.runs_.end()); }
-
 void Runs::normalize() {
     if (runs_.size() < 2) return;
     std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
