@@ -188,6 +188,8 @@ void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSi
         if (y < shape.top || y >= shape.bottom) continue;
         figure.outline_row(y, outline_rows[i]);
         outline_rows[i].normalize();
+        // What lies further from the area than the pen reaches cannot paint in it.
+        outline_rows[i].clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
     }
 
     Runs stroke;
