@@ -6,6 +6,7 @@
 // pixel nearest the curve left and right of it; halves go towards the centre. Together these give a thin outline
 // that reaches all four sides of the box whatever the ellipse's proportions.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,26 +22,25 @@ constexpr int64_t max_walked_extent = 1 << 15;
 int64_t nearest_up(double v) { return static_cast<int64_t>(std::floor(v + 0.5)); }
 int64_t nearest_down(double v) { return static_cast<int64_t>(std::ceil(v - 0.5)); }
 
-// Monotonic f over [low, high]: the values of x where f(x) == target, as [first, last].
-template <typename F>
-void equal_range(int64_t low, int64_t high, F f, int64_t target, Runs& out) {
-    if (low > high) return;
-    const bool rising = f(low) <= f(high);
-    const auto first_not_before = [&](int64_t value) {
-        int64_t a = low, b = high + 1;
-        while (a < b) {
-            const int64_t mid = a + (b - a) / 2;
-            if (rising ? f(mid) >= value : f(mid) <= value) {
-                b = mid;
-            } else {
-                a = mid + 1;
-            }
+// The first x in [low, high) where the monotonic `holds` (false, then true) is true, or high; `guess` is tried first.
+template <typename Holds>
+int64_t first_where(int64_t low, int64_t high, Holds holds, int64_t guess) {
+    guess = std::clamp(guess, low, high);
+    for (int tries = 0; tries < 4; ++tries) {
+        const bool here = guess == high || holds(guess);
+        const bool before = guess > low && holds(guess - 1);
+        if (here && !before) return guess;
+        guess += before ? -1 : 1;
+    }
+    while (low < high) {
+        const int64_t mid = low + (high - low) / 2;
+        if (holds(mid)) {
+            high = mid;
+        } else {
+            low = mid + 1;
         }
-        return a;
-    };
-    const int64_t first = first_not_before(target);
-    const int64_t end = first_not_before(rising ? target + 1 : target - 1);
-    out.add(first, end);
+    }
+    return low;
 }
 
 struct Direction {
@@ -84,31 +84,23 @@ public:
 
     void outline_row(int32_t y, Runs& out) const override {
         if (y < top_ || y > bottom_) return;
-        out.add_pixel(row_left(y));
-        out.add_pixel(row_right(y));
-        const auto top = [&](int64_t x) { return column_top(x); };
-        const auto bottom = [&](int64_t x) { return column_bottom(x); };
-        equal_range(left_, left_half_end_, top, y, out);
-        equal_range(right_half_start_, right_, top, y, out);
-        equal_range(left_, left_half_end_, bottom, y, out);
-        equal_range(right_half_start_, right_, bottom, y, out);
+        const int64_t left_pick = row_left(y);
+        out.add_pixel(left_pick);
+        out.add_pixel(mirrored(left_pick));
+        for (const Run& run : left_column_picks(y)) {
+            out.add(run.left, run.right);
+            out.add(mirrored(run.right - 1), mirrored(run.left) + 1);
+        }
         if (y == top_ || y == bottom_) out.add(left_half_end_ + 1, right_half_start_);
     }
 
     void inside_row(int32_t y, Runs& out) const override {
         if (y <= top_ || y >= bottom_) return;
-        Runs left_side, right_side;
-        const auto top = [&](int64_t x) { return column_top(x); };
-        const auto bottom = [&](int64_t x) { return column_bottom(x); };
-        equal_range(left_, left_half_end_, top, y, left_side);
-        equal_range(left_, left_half_end_, bottom, y, left_side);
-        equal_range(right_half_start_, right_, top, y, right_side);
-        equal_range(right_half_start_, right_, bottom, y, right_side);
-        int64_t inner_left = row_left(y);
-        int64_t inner_right = row_right(y);
-        for (const Run& run : left_side.runs()) inner_left = std::max<int64_t>(inner_left, run.right - 1);
-        for (const Run& run : right_side.runs()) inner_right = std::min<int64_t>(inner_right, run.left);
-        out.add(inner_left + 1, inner_right);
+        int64_t inner = row_left(y);
+        for (const Run& run : left_column_picks(y)) {
+            if (run.left < run.right) inner = std::max<int64_t>(inner, run.right - 1);
+        }
+        out.add(inner + 1, mirrored(inner));
     }
 
     bool walk(std::vector<Point>& out) const override { return walk_from(Direction{}, out); }
@@ -138,6 +130,9 @@ public:
     Direction direction_of(Point p) const {
         return {2 * int64_t{p.x} - left_ - right_, -(2 * int64_t{p.y} - top_ - bottom_)};
     }
+
+    // The column `half_pixels` right of the centre.
+    double column_at(double half_pixels) const { return (half_pixels + left_ + right_) / 2; }
 
     Point centre() const {
         return {static_cast<int32_t>(floor_div(int64_t{left_} + right_, 2)),
@@ -173,10 +168,39 @@ private:
         return square <= 0 ? 0.0 : static_cast<double>(a2_) * std::sqrt(square) / static_cast<double>(b2_);
     }
 
+    // The picks above the centre and left of it; those below and right of it mirror them, the pick nearest
+    // (c - r) / 2 going up towards the centre exactly where the one nearest (c + r) / 2 goes down.
     int64_t column_top(int64_t x) const { return nearest_up((double(cy2_) - column_reach(x)) / 2); }
-    int64_t column_bottom(int64_t x) const { return nearest_down((double(cy2_) + column_reach(x)) / 2) + gap_y_; }
     int64_t row_left(int64_t y) const { return nearest_up((double(cx2_) - row_reach(y)) / 2); }
-    int64_t row_right(int64_t y) const { return nearest_down((double(cx2_) + row_reach(y)) / 2) + gap_x_; }
+    // The column of the right half that mirrors column x of the left half.
+    int64_t mirrored(int64_t x) const { return cx2_ + gap_x_ - x; }
+
+    // The left-half columns whose pick above the centre is on row y, and those whose pick below it is; the picks
+    // of a column below the centre mirror those above, row y below matching row cy2 + gap_y - y above.
+    std::array<Run, 2> left_column_picks(int64_t y) const {
+        const int64_t above = y;
+        const int64_t below = cy2_ + gap_y_ - y;
+        return {Run{clamp32(first_column_reaching(above)), clamp32(first_column_reaching(above - 1))},
+                Run{clamp32(first_column_reaching(below)), clamp32(first_column_reaching(below - 1))}};
+    }
+
+    // The first column of the left half whose pick above the centre is on row v or higher; past the half when
+    // there is none. Nearer the centre the picks are higher, so the answer is first guessed from the curve and then
+    // checked against the picks themselves.
+    int64_t first_column_reaching(int64_t v) const {
+        const int64_t end = left_half_end_ + 1;
+        int64_t guess = left_;
+        if (a2_ > 0 && b2_ > 0) {
+            // The pick is on row v or higher where the half height exceeds cy2 - 2v - 1, that is where |dx2| < d.
+            const double q = double(cy2_ - 2 * v - 1) / double(b2_);
+            const double d = q < 0 ? double(a2_) + 2 : q >= 1 ? -1.0 : double(a2_) * std::sqrt(1 - q * q);
+            guess = static_cast<int64_t>(std::floor((double(cx2_) - d) / 2)) + 1;
+        }
+        return first_where(
+            left_, end, [&](int64_t x) { return column_top(x) <= v; }, guess);
+    }
+
+    static int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
     int32_t left_, top_, right_, bottom_;
     int64_t a2_, b2_;  // the corner ellipse's width and height less one: its diameters between pixel centres
@@ -200,10 +224,10 @@ public:
     Rect bounds() const override { return oval_.bounds(); }
 
     void outline_row(int32_t y, Runs& out) const override {
-        Runs curve;
-        oval_.outline_row(y, curve);
-        curve.normalize();
-        keep(y, curve, out, [&](Point p) { return swept(p); });
+        scratch_.clear();
+        oval_.outline_row(y, scratch_);
+        scratch_.normalize();
+        keep(y, scratch_, false, out);
         if (shape_ == ArcShape::pie) {
             DigitalLine{centre_, first_}.row(y, out);
             DigitalLine{centre_, last_}.row(y, out);
@@ -214,13 +238,9 @@ public:
 
     void inside_row(int32_t y, Runs& out) const override {
         if (shape_ == ArcShape::arc) return;
-        Runs inside;
-        oval_.inside_row(y, inside);
-        if (shape_ == ArcShape::pie) {
-            keep(y, inside, out, [&](Point p) { return swept(p); });
-        } else {
-            keep(y, inside, out, [&](Point p) { return beside_chord(p); });
-        }
+        scratch_.clear();
+        oval_.inside_row(y, scratch_);
+        keep(y, scratch_, shape_ == ArcShape::chord, out);
     }
 
     // The arc from its start, then for a pie the radius in to the centre and out again to the start, for a chord the
@@ -267,21 +287,51 @@ private:
         return cross(chord, Direction{offset.x - from.x, offset.y - from.y}) <= 0;
     }
 
-    template <typename Keep>
-    void keep(int32_t y, const Runs& runs, Runs& out, Keep keep_pixel) const {
+    // The pixels of `runs` within the sweep, or on the arc's side of the chord. Along a row the answer changes only
+    // where one of the bounding lines crosses it, so pixels are asked one by one only next to those crossings.
+    void keep(int32_t y, const Runs& runs, bool by_chord, Runs& out) const {
+        if (whole_) {
+            for (const Run& run : runs.runs()) out.add(run.left, run.right);
+            return;
+        }
+        marks_.clear();
+        if (by_chord) {
+            const Direction from = oval_.direction_of(first_);
+            const Direction to = oval_.direction_of(last_);
+            mark_crossing(y, from, Direction{to.x - from.x, to.y - from.y});
+        } else {
+            mark_crossing(y, Direction{0, 0}, start_);
+            mark_crossing(y, Direction{0, 0}, end_);
+            mark_near(oval_.column_at(0));
+        }
+        std::sort(marks_.begin(), marks_.end());
         for (const Run& run : runs.runs()) {
-            if (whole_) {
-                out.add(run.left, run.right);
-                continue;
-            }
-            int32_t x = run.left;
+            auto mark = std::lower_bound(marks_.begin(), marks_.end(), int64_t{run.left});
+            int64_t x = run.left;
             while (x < run.right) {
-                while (x < run.right && !keep_pixel(Point{x, y})) ++x;
-                const int32_t from = x;
-                while (x < run.right && keep_pixel(Point{x, y})) ++x;
-                out.add(from, x);
+                while (mark != marks_.end() && *mark < x) ++mark;
+                const int64_t end = mark == marks_.end() ? run.right : std::min<int64_t>(*mark, run.right);
+                const int64_t stretch_end = end == x ? x + 1 : end;  // a marked pixel alone
+                const Point p{static_cast<int32_t>(x), y};
+                if (by_chord ? beside_chord(p) : swept(p)) out.add(x, stretch_end);
+                x = stretch_end;
             }
         }
+    }
+
+    // Marks the pixels around where the line through `through` along `along` (half pixels from the centre,
+    // upwards) crosses row y.
+    void mark_crossing(int32_t y, Direction through, Direction along) const {
+        if (along.y == 0) return;
+        const double row = static_cast<double>(oval_.direction_of(Point{0, y}).y);
+        const double t = (row - static_cast<double>(through.y)) / static_cast<double>(along.y);
+        mark_near(oval_.column_at(static_cast<double>(through.x) + t * static_cast<double>(along.x)));
+    }
+
+    void mark_near(double x) const {
+        if (!(std::abs(x) < 1e12)) return;
+        const auto column = static_cast<int64_t>(std::floor(x));
+        for (int64_t near = column - 1; near <= column + 1; ++near) marks_.push_back(near);
     }
 
     const Oval& oval_;
@@ -289,6 +339,8 @@ private:
     Direction start_, end_;
     bool whole_;
     Point first_, last_, centre_;
+    mutable Runs scratch_;
+    mutable std::vector<int64_t> marks_;
 };
 
 // The outermost pixels of a box shape's outline, or false when the shape covers no pixel.

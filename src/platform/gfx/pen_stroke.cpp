@@ -28,8 +28,6 @@ void Runs::add(int64_t left, int64_t right) {
     runs_.push_back({clamp32(left), clamp32(right)});
 }
 
-void Runs::add(const Runs& other) { runs_.insert(runs_.end(), other.runs_.begin(), other.runs_.end()); }
-
 void Runs::normalize() {
     if (runs_.size() < 2) return;
     std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
@@ -190,6 +188,8 @@ void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSi
         if (y < shape.top || y >= shape.bottom) continue;
         figure.outline_row(y, outline_rows[i]);
         outline_rows[i].normalize();
+        // What lies further from the area than the pen reaches cannot paint in it.
+        outline_rows[i].clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
     }
 
     Runs stroke;

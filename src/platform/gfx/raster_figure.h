@@ -28,7 +28,6 @@ class Runs {
 public:
     void add(int64_t left, int64_t right);
     void add_pixel(int64_t x) { add(x, x + 1); }
-    void add(const Runs& other);
     void normalize();
     // Both normalised.
     void subtract(const Runs& other);
@@ -41,7 +40,7 @@ private:
     std::vector<Run> runs_;
 };
 
-// One step of a dashed or dotted thin pen.
+// The dashes of a thin styled pen: whether it paints the pixel so many steps along its path.
 class StylePattern {
 public:
     explicit StylePattern(PenStyle style);
@@ -79,7 +78,7 @@ public:
     // Every pixel of the outline and the inside.
     virtual Rect bounds() const = 0;
     virtual void outline_row(int32_t y, Runs& out) const = 0;
-    // What the brush covers under a pen (the pen then paints over the outline).
+    // What the brush covers under a pen; the painter leaves out whatever the pen paints.
     virtual void inside_row(int32_t y, Runs& out) const = 0;
     // What the brush covers when there is no pen.
     virtual void solid_row(int32_t y, Runs& out) const;
