@@ -111,6 +111,18 @@ int msg_valert(AlertNumber number, std::span<const FormatArgument> arguments) {
     err_fatal("%s, %d", "message", 272);
 }
 
+bool msg_set_button_label(WindowId box, int id, const std::array<std::string, alert_button_count>& labels) {
+    if (id < 1 || id > static_cast<int>(alert_button_count)) return false;
+    const WindowId control = ui::child_by_id(box, id);
+    const std::optional<AlertButton> button = button_of(id, labels[static_cast<size_t>(id - 1)]);
+    if (!button) {
+        ui::show_window(control, ui::SW_HIDE);
+        return false;
+    }
+    ui::set_window_text(control, button->label);
+    return true;
+}
+
 ButtonRow msg_layout_buttons(const ButtonRowRequest& request, std::span<const AlertButton> buttons) {
     const int32_t margin_unit = 3 * request.base_unit;
     const int32_t gap = 3 * request.base_unit / 2;

@@ -16,6 +16,7 @@
 #include "foundation/messages/alert_template.h"
 #include "foundation/strings/formatted_output.h"
 #include "platform/gfx/geometry.h"
+#include "platform/os/handles.h"
 
 namespace qs {
 
@@ -82,6 +83,10 @@ int msg_alert(AlertNumber number, const Arguments&... arguments) {
     const FormatArgument list[] = {FormatArgument{arguments}..., FormatArgument{}};
     return msg_valert(number, std::span<const FormatArgument>{list, sizeof...(Arguments)});
 }
+
+// Puts label `id` (1 to 3) into the box's button control of that id, without the digit that gives its place, or
+// hides the control when the label is empty; whether the button is shown.
+bool msg_set_button_label(WindowId box, int id, const std::array<std::string, alert_button_count>& labels);
 
 // The row of buttons: each visible button moved to the rectangle of its place in the template, one or two buttons
 // spread over the width, and the row laid out afresh, widening the box when it must, where a label does not fit.

@@ -1,5 +1,5 @@
 // The program's own windows (dialogs, floating windows, the video window, the file dialog), each registered with
-// its kind and its owner's data; which floating window is active; and the small window helpers that every kind
+// its kind and its owner's data; which floating window is active; and the small window functions that every kind
 // of them uses: geometry in the parent's terms, keeping rectangles on the screen and in the main window, moving,
 // sizing and stacking without activating.
 #pragma once

@@ -36,7 +36,7 @@ void collect_ended_programs() {
 }
 
 // Starts one of the host's own programs with host texts.
-Error spawn_helper(const char* const* argv) {
+Error spawn_host_program(const char* const* argv) {
     collect_ended_programs();
     pid_t child;
     const int failure = ::posix_spawnp(&child, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ);
@@ -96,19 +96,19 @@ Error start_program(std::span<const std::string> arguments, std::string_view wor
     return Error::none;
 }
 
-// The desktop's helpers are handed host paths, which start with "/" and so never read as options.
+// The desktop's programs are handed host paths, which start with "/" and so never read as options.
 Error open_document(std::string_view document) {
     const Result<std::string> host = existing_host_file(document);
     if (!host) return host.error();
     const char* argv[] = {document_opener, host->c_str(), nullptr};
-    return spawn_helper(argv);
+    return spawn_host_program(argv);
 }
 
 Error print_document(std::string_view document) {
     const Result<std::string> host = existing_host_file(document);
     if (!host) return host.error();
     const char* argv[] = {document_printer, "--", host->c_str(), nullptr};
-    return spawn_helper(argv);
+    return spawn_host_program(argv);
 }
 
 bool may_change_power() { return power_command() != nullptr; }
@@ -117,7 +117,7 @@ Error change_power(PowerAction action) {
     const char* command = power_command();
     if (command == nullptr) return Error::privilege_not_held;
     const char* argv[] = {command, action == PowerAction::restart ? "restart" : "shutdown", nullptr};
-    return spawn_helper(argv);
+    return spawn_host_program(argv);
 }
 
 }  // namespace qs::os

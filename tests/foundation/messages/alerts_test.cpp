@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/messages/fatal_error.h"
+#include "platform/ui/ui_fixture.h"
 
 namespace qs::test {
 namespace {
@@ -151,6 +152,21 @@ TEST(AlertButtons, LayOutTheRow) {
         EXPECT_EQ(row.buttons, c.expected) << c.client_width;
         EXPECT_EQ(row.widen_by, c.widen_by) << c.client_width;
     }
+}
+
+class AlertBoxWindow : public ui::test::UiTest {};
+
+TEST_F(AlertBoxWindow, LabelsItsButtonsAndHidesTheUnused) {
+    const WindowId box = top();
+    for (int id = 1; id <= 3; ++id) child(box, {10 * id, 10, 10 * id + 8, 18}, 0, id);
+    const std::array<std::string, 3> labels{"2&Quit", "1Continue", ""};
+    EXPECT_TRUE(msg_set_button_label(box, 1, labels));
+    EXPECT_TRUE(msg_set_button_label(box, 2, labels));
+    EXPECT_FALSE(msg_set_button_label(box, 3, labels));
+    EXPECT_EQ(ui::window_text(ui::child_by_id(box, 1)), "&Quit");
+    EXPECT_EQ(ui::window_text(ui::child_by_id(box, 2)), "Continue");
+    EXPECT_FALSE(ui::is_visible(ui::child_by_id(box, 3)));
+    EXPECT_TRUE(ui::is_visible(ui::child_by_id(box, 1)));
 }
 
 }  // namespace
