@@ -12,6 +12,9 @@ using namespace detail;
 
 namespace {
 
+// A queue holds at most this many posted messages, and as many input messages; more are refused, as in Windows.
+constexpr size_t queue_limit = 10000;
+
 bool in_range(MessageId message, MessageId min, MessageId max) {
     return (min == 0 && max == 0) || (message >= min && message <= max);
 }
@@ -115,7 +118,17 @@ bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, b
 
 namespace detail {
 
-void queue_input(const Message& message) { state().input.push_back(message); }
+void queue_input(const Message& message) {
+    auto& input = state().input;
+    // As in Windows, a move replaces the move still waiting before it, so a slow reader gets the latest place.
+    const bool move = message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE;
+    if (move && !input.empty() && input.back().message == message.message && input.back().window == message.window &&
+        input.back().wparam == message.wparam) {
+        input.back() = message;
+        return;
+    }
+    if (input.size() < queue_limit) input.push_back(message);
+}
 
 void pump_host() {
     State& ui = state();
@@ -143,6 +156,7 @@ LResult send_message(WindowId id, MessageId message, WParam wparam, LParam lpara
 
 bool post_message(WindowId window, MessageId message, WParam wparam, LParam lparam) {
     if (!ui_started() || (window != WindowId::none && !is_window(window))) return false;
+    if (state().posted.size() >= queue_limit) return false;
     state().posted.push_back(stamped(window, message, wparam, lparam));
     return true;
 }
