@@ -269,7 +269,7 @@ uint32_t set_timer(WindowId window, uint32_t id, uint32_t interval_ms, TimerProc
     if (window != WindowId::none && !is_window(window)) return 0;
     if (window == WindowId::none) {
         id = ui.next_timer++;
-        if (ui.next_timer == 0) ui.next_timer = 0x7F00;
+        if (ui.next_timer == 0) ui.next_timer = first_thread_timer;
     }
     const uint32_t now = ui.host->now_ms();
     const uint32_t interval = std::max<uint32_t>(interval_ms, 1);
