@@ -82,6 +82,8 @@ void mouse(MessageId message, WParam extra = 0) {
     if (target == WindowId::none) {
         target = window_from_point(screen);
         if (target == WindowId::none) return;
+        // A disabled control lets the mouse through to the window it sits on.
+        while (!is_enabled(target) && parent_window(target) != WindowId::none) target = parent_window(target);
         hit = static_cast<HitTest>(send_message(target, WM_NCHITTEST, 0, point_lparam(screen)));
         // A transparent window passes the mouse to its parent.
         while (hit == HTTRANSPARENT && parent_window(target) != WindowId::none) {

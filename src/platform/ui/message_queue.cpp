@@ -59,10 +59,15 @@ Timer* timer_due(WindowId filter, uint32_t now) {
     return earliest;
 }
 
-std::optional<uint32_t> next_deadline() {
+// When the wait must end: the caret's next blink, or the first timer that the caller would take. A timer that
+// the filter leaves out does not wake the wait, or an overdue one would keep it from ever sleeping.
+std::optional<uint32_t> next_deadline(WindowId filter, MessageId min, MessageId max) {
     std::optional<uint32_t> deadline = caret_deadline();
-    for (const Timer& timer : state().timers)
+    if (!in_range(WM_TIMER, min, max)) return deadline;
+    for (const Timer& timer : state().timers) {
+        if (!for_filter(timer.window, filter)) continue;
         if (!deadline || static_cast<int32_t>(timer.due - *deadline) < 0) deadline = timer.due;
+    }
     return deadline;
 }
 
@@ -179,7 +184,7 @@ bool peek_message(Message& message, WindowId filter, MessageId min, MessageId ma
 bool get_message(Message& message, WindowId filter, MessageId min, MessageId max) {
     for (;;) {
         if (peek_message(message, filter, min, max, PM_REMOVE)) return message.message != WM_QUIT;
-        const std::optional<uint32_t> deadline = next_deadline();
+        const std::optional<uint32_t> deadline = next_deadline(filter, min, max);
         const uint32_t now = state().host->now_ms();
         state().host->wait_event(deadline ? std::optional<uint32_t>(reached(now, *deadline) ? 0 : *deadline - now)
                                           : std::nullopt);
@@ -197,7 +202,7 @@ bool wait_message(std::optional<uint32_t> until) {
         if (message_waiting()) return true;
         const uint32_t now = state().host->now_ms();
         if (until && reached(now, *until)) return false;
-        std::optional<uint32_t> deadline = next_deadline();
+        std::optional<uint32_t> deadline = next_deadline({}, 0, 0);
         if (until && (!deadline || static_cast<int32_t>(*until - *deadline) < 0)) deadline = until;
         state().host->wait_event(deadline ? std::optional<uint32_t>(reached(now, *deadline) ? 0 : *deadline - now)
                                           : std::nullopt);

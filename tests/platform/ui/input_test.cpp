@@ -160,6 +160,18 @@ TEST_F(Input, MovesThatWaitTogetherBecomeTheLatestOne) {
     EXPECT_FALSE(peek_message(message, {}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
 }
 
+TEST_F(Input, ADisabledControlLetsClicksThroughToItsParent) {
+    const WindowId parent = top({100, 100, 400, 300});
+    const WindowId button = child(parent, {50, 40, 150, 80});
+    enable_window(button, false);
+    take_all();
+    host.press(host_of(parent), {60, 50});
+    const auto taken = take_all();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back().window, parent);
+    EXPECT_EQ(lparam_point(taken.back().lparam), (Point{60, 50}));
+}
+
 TEST_F(Input, CaptureKeepsTheMouseOutsideTheWindow) {
     const WindowId parent = top({100, 100, 400, 300});
     const WindowId button = child(parent, {50, 40, 150, 80});
