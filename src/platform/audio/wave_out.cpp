@@ -78,11 +78,14 @@ void finish_all(Device& device) {
 
 }  // namespace
 
-uint32_t wave_out_device_count() { return host_or_null() ? 1 : 0; }
+uint32_t wave_out_device_count() {
+    host::Host* host = host_or_null();
+    return host && host->audio_device_count() ? 1 : 0;  // the one device stands for the desktop's default output
+}
 
 MmResult wave_out_caps(uint32_t device, WaveCaps& caps) {
     if (device != 0 && device != WAVE_MAPPER) return MMSYSERR_BADDEVICEID;
-    if (!host_or_null()) return MMSYSERR_NODRIVER;
+    if (!wave_out_device_count()) return MMSYSERR_NODRIVER;
     caps = WaveCaps{"Wave output", 2, WAVECAPS_VOLUME};
     return MMSYSERR_NOERROR;
 }
@@ -93,7 +96,7 @@ MmResult wave_out_open(WaveOut& out, uint32_t device_number, const WaveFormat& f
     const std::optional<PcmLayout> layout = layout_of(format);
     if (!layout) return WAVERR_BADFORMAT;
     host::Host* host = host_or_null();
-    if (!host) return MMSYSERR_NODRIVER;
+    if (!host || !host->audio_device_count()) return MMSYSERR_NODRIVER;
     if (query_only) return MMSYSERR_NOERROR;
 
     Device device;

@@ -164,6 +164,8 @@ public:
     virtual std::optional<std::string> clipboard_text() = 0;  // Windows-1252, line ends as the desktop keeps them
     virtual void set_clipboard_text(std::string_view text) = 0;
 
+    // 0 when the machine has no sound output.
+    virtual uint32_t audio_device_count() = 0;
     virtual Result<AudioFormat> open_audio(AudioFormat wanted, AudioStream& stream) = 0;
     virtual void close_audio(AudioStream stream) = 0;
     virtual void queue_audio(AudioStream stream, std::span<const int16_t> samples) = 0;

@@ -96,6 +96,7 @@ public:
     Point mouse_position() override { return mouse_; }
     std::optional<std::string> clipboard_text() override { return clipboard_; }
     void set_clipboard_text(std::string_view text) override { clipboard_ = std::string(text); }
+    uint32_t audio_device_count() override { return audio_available_ ? 1 : 0; }
     Result<AudioFormat> open_audio(AudioFormat wanted, AudioStream& stream) override;
     void close_audio(AudioStream stream) override;
     void queue_audio(AudioStream stream, std::span<const int16_t> samples) override;

@@ -262,8 +262,14 @@ public:
 
     void set_clipboard_text(std::string_view text) override { SDL_SetClipboardText(os::utf8_from_ansi(text).c_str()); }
 
+    uint32_t audio_device_count() override {
+        if (!start_audio()) return 0;
+        const int count = SDL_GetNumAudioDevices(0);
+        return count < 0 ? 1 : static_cast<uint32_t>(count);  // -1: the driver cannot list them, but has one
+    }
+
     Result<AudioFormat> open_audio(AudioFormat wanted, AudioStream& stream) override {
-        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error::not_ready;
+        if (!start_audio()) return Error::not_ready;
         SDL_AudioSpec want{};
         want.freq = wanted.rate;
         want.format = AUDIO_S16SYS;
@@ -310,6 +316,9 @@ public:
 
 private:
     static constexpr uint32_t first_custom_cursor = 0x100;
+
+    // Audio starts on first use, so that a piece without sound never opens the sound server.
+    static bool start_audio() { return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
     SDL_Window* find(HostWindow window) {
         const auto found = windows_.find(window);

@@ -10,9 +10,12 @@ using namespace detail;
 
 namespace {
 
+// Made cursors are numbered from here; below it the standard ids stand for themselves.
+constexpr uint32_t first_made_cursor = 0x20000;
+
 struct CursorTable {
     std::map<CursorId, host::HostCursor> cursors;
-    uint32_t next_custom = 0x20000;  // below it, the standard ids stand for themselves
+    uint32_t next_custom = first_made_cursor;
     CursorId current{};
     int32_t show_count = 0;
 };
@@ -55,7 +58,7 @@ void cursor_start() { table = new CursorTable(); }
 void cursor_stop() {
     if (!table) return;
     for (const auto& [id, cursor] : table->cursors)
-        if (raw(id) >= 0x20000) state().host->destroy_cursor(cursor);
+        if (raw(id) >= first_made_cursor) state().host->destroy_cursor(cursor);
     delete table;
     table = nullptr;
 }
@@ -82,7 +85,7 @@ CursorId create_cursor(Size size, Point hot_spot, std::span<const uint8_t> and_m
 }
 
 bool destroy_cursor(CursorId cursor) {
-    if (!table || raw(cursor) < 0x20000) return false;
+    if (!table || raw(cursor) < first_made_cursor) return false;
     const auto found = table->cursors.find(cursor);
     if (found == table->cursors.end()) return false;
     state().host->destroy_cursor(found->second);

@@ -147,8 +147,7 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             return 0;
         case WM_SYSKEYDOWN:
             // Alt+F4 closes, as the system menu's Close does.
-            if (wparam == VK_F(4) && (key_state(VK_MENU) & 0x8000))
-                post_message(top_level_of(id), WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (wparam == VK_F(4) && key_down(VK_MENU)) post_message(top_level_of(id), WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         case WM_SYSKEYUP:
             // Alt or F10 pressed and released alone opens the menu bar.
@@ -156,8 +155,7 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 send_message(id, WM_SYSCOMMAND, SC_KEYMENU, 0);
             return 0;
         case WM_SYSCHAR:
-            if (static_cast<uint32_t>(lparam) & (1u << 29))
-                send_message(top_level_of(id), WM_SYSCOMMAND, SC_KEYMENU, wparam);
+            if (key_flag(lparam, KF_ALTDOWN)) send_message(top_level_of(id), WM_SYSCOMMAND, SC_KEYMENU, wparam);
             return 0;
         case WM_SYSCOMMAND:
             switch (wparam & 0xFFF0) {

@@ -17,11 +17,11 @@ inline constexpr uint32_t double_click_time = 500;
 
 WParam mouse_flags() {
     WParam flags = 0;
-    if (key_state(VK_LBUTTON) & 0x8000) flags |= MK_LBUTTON;
-    if (key_state(VK_RBUTTON) & 0x8000) flags |= MK_RBUTTON;
-    if (key_state(VK_MBUTTON) & 0x8000) flags |= MK_MBUTTON;
-    if (key_state(VK_SHIFT) & 0x8000) flags |= MK_SHIFT;
-    if (key_state(VK_CONTROL) & 0x8000) flags |= MK_CONTROL;
+    if (key_down(VK_LBUTTON)) flags |= MK_LBUTTON;
+    if (key_down(VK_RBUTTON)) flags |= MK_RBUTTON;
+    if (key_down(VK_MBUTTON)) flags |= MK_MBUTTON;
+    if (key_down(VK_SHIFT)) flags |= MK_SHIFT;
+    if (key_down(VK_CONTROL)) flags |= MK_CONTROL;
     return flags;
 }
 
@@ -82,6 +82,8 @@ void mouse(MessageId message, WParam extra = 0) {
     if (target == WindowId::none) {
         target = window_from_point(screen);
         if (target == WindowId::none) return;
+        // A disabled control lets the mouse through to the window it sits on.
+        while (!is_enabled(target) && parent_window(target) != WindowId::none) target = parent_window(target);
         hit = static_cast<HitTest>(send_message(target, WM_NCHITTEST, 0, point_lparam(screen)));
         // A transparent window passes the mouse to its parent.
         while (hit == HTTRANSPARENT && parent_window(target) != WindowId::none) {
@@ -143,19 +145,19 @@ void mouse_button(const host::MouseButtonChanged& change) {
 
 // lParam of a key message: repeat count 1, scan code, extended flag, Alt held, previous state and transition.
 LParam key_lparam(const host::KeyChanged& key, bool was_down, bool alt) {
-    uint32_t bits = 1 | uint32_t{key.scan_code} << 16;
-    if (key.extended) bits |= 1u << 24;
-    if (alt) bits |= 1u << 29;
-    if (key.down ? was_down : true) bits |= 1u << 30;
-    if (!key.down) bits |= 1u << 31;
-    return static_cast<int32_t>(bits);
+    uint16_t flags = key.scan_code;
+    if (key.extended) flags |= KF_EXTENDED;
+    if (alt) flags |= KF_ALTDOWN;
+    if (key.down ? was_down : true) flags |= KF_REPEAT;
+    if (!key.down) flags |= KF_UP;
+    return make_lparam(1, flags);
 }
 
 void key_changed(const host::KeyChanged& key) {
     State& ui = state();
     if (key.virtual_key == 0) return;
-    const bool was_down = key_state(key.virtual_key) & 0x8000;
-    const bool alt_before = key_state(VK_MENU) & 0x8000;
+    const bool was_down = key_down(key.virtual_key);
+    const bool alt_before = key_down(VK_MENU);
     set_key_state(key.virtual_key, key.down);
     if (key.down) ui.alt_alone = key.virtual_key == VK_MENU && (!was_down || ui.alt_alone);
     if (key.virtual_key == VK_CAPITAL || key.virtual_key == VK_NUMLOCK) {
@@ -164,8 +166,8 @@ void key_changed(const host::KeyChanged& key) {
         set_bits(ui.keys[key.virtual_key], uint8_t{0x01}, (key.modifiers & flag) != 0);
     }
     // A release counts Alt as it was before, so that letting go of Alt itself is a system key too.
-    const bool alt = key.down ? (key_state(VK_MENU) & 0x8000) != 0 : alt_before;
-    const bool control = key_state(VK_CONTROL) & 0x8000;
+    const bool alt = key.down ? key_down(VK_MENU) : alt_before;
+    const bool control = key_down(VK_CONTROL);
     WindowId target = ui.focus;
     // With no focus the active window gets the keys, as system keys.
     const bool system = (alt && !control) || key.virtual_key == VK_F10 || target == WindowId::none;

@@ -12,6 +12,9 @@ using namespace detail;
 
 namespace {
 
+// A queue holds at most this many posted messages, and as many input messages; more are refused, as in Windows.
+constexpr size_t queue_limit = 10000;
+
 bool in_range(MessageId message, MessageId min, MessageId max) {
     return (min == 0 && max == 0) || (message >= min && message <= max);
 }
@@ -56,10 +59,15 @@ Timer* timer_due(WindowId filter, uint32_t now) {
     return earliest;
 }
 
-std::optional<uint32_t> next_deadline() {
+// When the wait must end: the caret's next blink, or the first timer that the caller would take. A timer that
+// the filter leaves out does not wake the wait, or an overdue one would keep it from ever sleeping.
+std::optional<uint32_t> next_deadline(WindowId filter, MessageId min, MessageId max) {
     std::optional<uint32_t> deadline = caret_deadline();
-    for (const Timer& timer : state().timers)
+    if (!in_range(WM_TIMER, min, max)) return deadline;
+    for (const Timer& timer : state().timers) {
+        if (!for_filter(timer.window, filter)) continue;
         if (!deadline || static_cast<int32_t>(timer.due - *deadline) < 0) deadline = timer.due;
+    }
     return deadline;
 }
 
@@ -115,7 +123,17 @@ bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, b
 
 namespace detail {
 
-void queue_input(const Message& message) { state().input.push_back(message); }
+void queue_input(const Message& message) {
+    auto& input = state().input;
+    // As in Windows, a move replaces the move still waiting before it, so a slow reader gets the latest place.
+    const bool move = message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE;
+    if (move && !input.empty() && input.back().message == message.message && input.back().window == message.window &&
+        input.back().wparam == message.wparam) {
+        input.back() = message;
+        return;
+    }
+    if (input.size() < queue_limit) input.push_back(message);
+}
 
 void pump_host() {
     State& ui = state();
@@ -143,6 +161,7 @@ LResult send_message(WindowId id, MessageId message, WParam wparam, LParam lpara
 
 bool post_message(WindowId window, MessageId message, WParam wparam, LParam lparam) {
     if (!ui_started() || (window != WindowId::none && !is_window(window))) return false;
+    if (state().posted.size() >= queue_limit) return false;
     state().posted.push_back(stamped(window, message, wparam, lparam));
     return true;
 }
@@ -165,7 +184,7 @@ bool peek_message(Message& message, WindowId filter, MessageId min, MessageId ma
 bool get_message(Message& message, WindowId filter, MessageId min, MessageId max) {
     for (;;) {
         if (peek_message(message, filter, min, max, PM_REMOVE)) return message.message != WM_QUIT;
-        const std::optional<uint32_t> deadline = next_deadline();
+        const std::optional<uint32_t> deadline = next_deadline(filter, min, max);
         const uint32_t now = state().host->now_ms();
         state().host->wait_event(deadline ? std::optional<uint32_t>(reached(now, *deadline) ? 0 : *deadline - now)
                                           : std::nullopt);
@@ -183,7 +202,7 @@ bool wait_message(std::optional<uint32_t> until) {
         if (message_waiting()) return true;
         const uint32_t now = state().host->now_ms();
         if (until && reached(now, *until)) return false;
-        std::optional<uint32_t> deadline = next_deadline();
+        std::optional<uint32_t> deadline = next_deadline({}, 0, 0);
         if (until && (!deadline || static_cast<int32_t>(*until - *deadline) < 0)) deadline = until;
         state().host->wait_event(deadline ? std::optional<uint32_t>(reached(now, *deadline) ? 0 : *deadline - now)
                                           : std::nullopt);
@@ -255,7 +274,7 @@ uint32_t set_timer(WindowId window, uint32_t id, uint32_t interval_ms, TimerProc
     if (window != WindowId::none && !is_window(window)) return 0;
     if (window == WindowId::none) {
         id = ui.next_timer++;
-        if (ui.next_timer == 0) ui.next_timer = 0x7F00;
+        if (ui.next_timer == 0) ui.next_timer = first_thread_timer;
     }
     const uint32_t now = ui.host->now_ms();
     const uint32_t interval = std::max<uint32_t>(interval_ms, 1);

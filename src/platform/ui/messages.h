@@ -181,6 +181,14 @@ inline constexpr LResult DLGC_WANTCHARS = 0x0080;
 inline constexpr LResult DLGC_STATIC = 0x0100;
 inline constexpr LResult DLGC_BUTTON = 0x2000;
 
+// Flags in the high word of a key message's lParam; its low word is the repeat count, bits 16 to 23 the scan code.
+inline constexpr uint16_t KF_EXTENDED = 0x0100;
+inline constexpr uint16_t KF_ALTDOWN = 0x2000;
+inline constexpr uint16_t KF_REPEAT = 0x4000;  // the key was down before
+inline constexpr uint16_t KF_UP = 0x8000;      // the key is going up
+
+constexpr bool key_flag(LParam lparam, uint16_t flag) { return (high_word(static_cast<uint32_t>(lparam)) & flag) != 0; }
+
 // A point packed into an lParam as two signed 16-bit halves, and taken out again.
 constexpr LParam make_lparam(uint16_t low, uint16_t high) { return static_cast<int32_t>(make_dword(low, high)); }
 constexpr LParam point_lparam(Point p) { return make_lparam(static_cast<uint16_t>(p.x), static_cast<uint16_t>(p.y)); }

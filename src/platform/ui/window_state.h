@@ -51,6 +51,9 @@ struct Window {
     bool enabled() const { return (style & WS_DISABLED) == 0; }
 };
 
+// Timers without a window get ids from here, as in Windows, so that they never meet a window's own small ids.
+inline constexpr uint32_t first_thread_timer = 0x7F00;
+
 struct Timer {
     WindowId window{};
     uint32_t id = 0;
@@ -70,7 +73,7 @@ struct State {
     std::deque<Message> posted;
     std::deque<Message> input;
     std::vector<Timer> timers;
-    uint32_t next_timer = 0x7F00;
+    uint32_t next_timer = first_thread_timer;
     bool quit_posted = false;
     int32_t quit_code = 0;
     uint32_t last_time = 0;

@@ -284,6 +284,7 @@ bool kill_timer(WindowId window, uint32_t id);
 
 // GetKeyState: bit 15 while the key is down, bit 0 when it is toggled (Caps Lock, Num Lock).
 int16_t key_state(uint8_t virtual_key);
+inline bool key_down(uint8_t virtual_key) { return (key_state(virtual_key) & 0x8000) != 0; }
 void set_key_state(uint8_t virtual_key, bool down);
 
 // ---- Other

@@ -125,7 +125,8 @@ TEST_F(WaveOutTest, RefusesWhatItCannotPlay) {
 
     host.set_audio_available(false);
     WaveOut another;
-    EXPECT_EQ(wave_out_open(another, 0, pcm(22050, 1, 8)), MMSYSERR_ALLOCATED);
+    EXPECT_EQ(wave_out_device_count(), 0u);
+    EXPECT_EQ(wave_out_open(another, 0, pcm(22050, 1, 8)), MMSYSERR_NODRIVER);
 }
 
 TEST(Resampler, PiecesJoinAsIfTheyWereWrittenWhole) {

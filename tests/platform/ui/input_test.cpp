@@ -150,6 +150,28 @@ TEST_F(Input, DoubleClicksNeedTheClassStyleTheTimeAndThePlace) {
     EXPECT_EQ(downs, 2);
 }
 
+TEST_F(Input, MovesThatWaitTogetherBecomeTheLatestOne) {
+    const WindowId window = top();
+    take_all();
+    for (int x = 1; x <= 3; ++x) host.move_mouse(host_of(window), {x, 5});
+    Message message;
+    ASSERT_TRUE(peek_message(message, {}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+    EXPECT_EQ(lparam_point(message.lparam), (Point{3, 5}));
+    EXPECT_FALSE(peek_message(message, {}, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE));
+}
+
+TEST_F(Input, ADisabledControlLetsClicksThroughToItsParent) {
+    const WindowId parent = top({100, 100, 400, 300});
+    const WindowId button = child(parent, {50, 40, 150, 80});
+    enable_window(button, false);
+    take_all();
+    host.press(host_of(parent), {60, 50});
+    const auto taken = take_all();
+    ASSERT_FALSE(taken.empty());
+    EXPECT_EQ(taken.back().window, parent);
+    EXPECT_EQ(lparam_point(taken.back().lparam), (Point{60, 50}));
+}
+
 TEST_F(Input, CaptureKeepsTheMouseOutsideTheWindow) {
     const WindowId parent = top({100, 100, 400, 300});
     const WindowId button = child(parent, {50, 40, 150, 80});

@@ -62,6 +62,19 @@ TEST_F(MessageQueue, WaitingSleepsOnTheClockUntilTheTimerIsDue) {
     EXPECT_EQ(host.starved_count(), 0);
 }
 
+TEST_F(MessageQueue, AFilteredWaitSleepsPastOtherWindowsTimers) {
+    const WindowId main = top(), dialog = top({400, 100, 500, 200});
+    drain();
+    set_timer(main, 1, 10);
+    set_timer(dialog, 2, 300);
+    host.advance(50);  // main's timer is overdue, but the dialog's loop does not take it
+    const uint32_t start = host.now_ms();
+    Message message;
+    ASSERT_TRUE(get_message(message, dialog));
+    EXPECT_EQ(message.wparam, 2u);
+    EXPECT_EQ(host.now_ms() - start, 250u);
+}
+
 TEST_F(MessageQueue, ALateTimerComesOnceAndKillingItStopsIt) {
     const WindowId window = top();
     drain();

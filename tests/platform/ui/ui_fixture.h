@@ -8,6 +8,7 @@
 
 #include "platform/host/scripted_host.h"
 #include "platform/ui/windows.h"
+#include "support/ui_session.h"
 
 namespace qs::ui::test {
 
@@ -20,8 +21,7 @@ struct Received {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : installed_(host) {
-        ui_start(host);
+    UiTest() {
         WindowClass recording{.name = "Recording", .style = CS_DBLCLKS};
         recording.procedure = [this](WindowId window, MessageId message, WParam wparam, LParam lparam) {
             log.push_back({window, message, wparam, lparam});
@@ -31,7 +31,6 @@ protected:
         recording.background = ClassBackground::of_color(rgb(0, 0, 255));
         EXPECT_TRUE(register_class(recording));
     }
-    ~UiTest() override { ui_stop(); }
 
     WindowId top(Rect rect = {100, 100, 300, 250}, WindowStyle style = WS_POPUP | WS_VISIBLE) {
         return create_window({.class_name = "Recording", .text = "Top", .style = style, .rect = rect});
@@ -55,18 +54,10 @@ protected:
         return picked;
     }
 
-    // Takes and dispatches everything that waits, as an idle main loop would.
-    void drain() {
-        Message message;
-        while (peek_message(message, {}, 0, 0, PM_REMOVE)) {
-            translate_message(message);
-            dispatch_message(message);
-        }
-    }
+    void drain() { session.drain(); }
+    host::HostWindow host_of(WindowId window) { return session.host_of(window); }
 
-    host::HostWindow host_of(WindowId window) { return host_window_of(window); }
-
-    host::ScriptedHost host;
+    // Declared before the session, which sends its last messages as it ends.
     std::vector<Received> log;
 
 private:
@@ -81,7 +72,10 @@ private:
         return nullptr;
     }
     std::vector<Answer> answers;
-    host::Installed installed_;
+
+protected:
+    qs::test::UiSession session;
+    host::ScriptedHost& host = session.host;
 };
 
 }  // namespace qs::ui::test

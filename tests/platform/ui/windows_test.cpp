@@ -9,7 +9,7 @@ namespace {
 
 class Windows : public UiTest {
 protected:
-    Pixel shown(WindowId window, Point at) { return host.frame(host_of(window)).row32(at.y)[at.x]; }
+    Pixel shown(WindowId window, Point at) { return session.shown(window, at); }
 };
 
 constexpr Pixel blue = 0x0000FF;

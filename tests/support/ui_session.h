@@ -1,0 +1,29 @@
+// The window layer running on the scripted host for the length of a test: a virtual clock, scripted input and
+// the presented pixels of every window.
+#pragma once
+
+#include "platform/host/scripted_host.h"
+#include "platform/ui/windows.h"
+
+namespace qs::test {
+
+class UiSession {
+public:
+    UiSession() : installed_(host) { ui::ui_start(host); }
+    ~UiSession() { ui::ui_stop(); }
+    UiSession(const UiSession&) = delete;
+    UiSession& operator=(const UiSession&) = delete;
+
+    // Takes, translates and dispatches every message that waits, as an idle main loop would.
+    void drain();
+    // What a window shows on the desktop at a point of its client area.
+    Pixel shown(WindowId window, Point client);
+    host::HostWindow host_of(WindowId window) const { return ui::host_window_of(window); }
+
+    host::ScriptedHost host;
+
+private:
+    host::Installed installed_;
+};
+
+}  // namespace qs::test
