@@ -11,10 +11,10 @@
 namespace qs::os {
 namespace {
 
+// Times before 1601 cannot be said as file times; they read as 0.
 FileTime file_time_of(const struct timespec& time) {
-    const int64_t seconds = time.tv_sec + file_time_unix_epoch;
-    if (seconds < 0) return {};
-    return {static_cast<uint64_t>(seconds) * file_time_ticks_per_second + static_cast<uint64_t>(time.tv_nsec) / 100};
+    if (time.tv_sec < -static_cast<int64_t>(file_time_of_unix_epoch / file_ticks_per_second)) return {};
+    return file_time_from_unix(time.tv_sec, static_cast<uint32_t>(time.tv_nsec));
 }
 
 constexpr mode_t write_permissions = S_IWUSR | S_IWGRP | S_IWOTH;

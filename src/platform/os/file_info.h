@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/os/error.h"
+#include "platform/os/local_time.h"
 
 struct stat;
 
@@ -20,16 +21,6 @@ inline constexpr uint32_t archive = 0x20;
 inline constexpr uint32_t normal = 0x80;
 inline constexpr uint32_t temporary = 0x100;
 }  // namespace file_attribute
-
-// 100-nanosecond ticks since 1601-01-01 00:00 UTC.
-struct FileTime {
-    uint64_t ticks = 0;
-    friend bool operator==(FileTime, FileTime) = default;
-};
-
-inline constexpr uint64_t file_time_ticks_per_second = 10'000'000;
-// Seconds from 1601-01-01 to 1970-01-01.
-inline constexpr int64_t file_time_unix_epoch = 11'644'473'600;
 
 struct FileInfo {
     uint32_t attributes = 0;

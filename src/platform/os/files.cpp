@@ -215,10 +215,9 @@ Error set_file_write_time(FileId id, FileTime time) {
     const OpenFile* file = find(id);
     if (!file) return noted(Error::invalid_handle);
     if (!file->can_write) return noted(Error::access_denied);
-    const int64_t seconds = static_cast<int64_t>(time.ticks / file_time_ticks_per_second) - file_time_unix_epoch;
     const struct timespec times[2] = {
         {.tv_sec = 0, .tv_nsec = UTIME_OMIT},
-        {.tv_sec = seconds, .tv_nsec = static_cast<long>(time.ticks % file_time_ticks_per_second * 100)},
+        {.tv_sec = unix_from_file_time(time), .tv_nsec = static_cast<long>(time.ticks % file_ticks_per_second * 100)},
     };
     if (::futimens(file->descriptor, times) != 0) return noted(error_of_errno(errno));
     return Error::none;
