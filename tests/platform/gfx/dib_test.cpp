@@ -290,6 +290,25 @@ TEST(DibDrawing, PixelsThatRunLengthCodesSkipKeepTheScreenUnderThem) {
     EXPECT_EQ(canvas.picture(), "#.oo..\n..oo..\n");
 }
 
+TEST(DibDrawing, AMaskPassAndAnImagePassDrawAPictureWithTransparentParts) {
+    // The mask is white where the picture is opaque; the image is white where it is transparent.
+    DibInfo mask = DibInfo::make(4, 1, 1);
+    mask.colors = {0x000000, 0xFFFFFF};
+    DibInfo image = DibInfo::make(4, 1, 8);
+    image.colors = {0xFFFFFF, 0xFF0000, 0x0000FF};
+    Canvas screen{{8, 1}, PixelFormat::rgb32, 0x00FF00};
+    (void)screen.dc.set_stretch_mode(StretchMode::white_on_black);
+    ASSERT_TRUE(screen.dc.stretch_dib_bits({0, 0}, {8, 1}, {0, 0}, {4, 1}, hex("C0000000"), mask, ColorUsage::rgb,
+                                           rop::srcpaint));
+    (void)screen.dc.set_stretch_mode(StretchMode::color_on_color);
+    ASSERT_TRUE(screen.dc.stretch_dib_bits({0, 0}, {8, 1}, {0, 0}, {4, 1}, hex("01020000"), image, ColorUsage::rgb,
+                                           rop::srcand));
+    EXPECT_EQ(screen.at(0, 0), Pixel{0xFF0000});
+    EXPECT_EQ(screen.at(3, 0), Pixel{0x0000FF});
+    EXPECT_EQ(screen.at(4, 0), Pixel{0x00FF00});
+    EXPECT_EQ(screen.at(7, 0), Pixel{0x00FF00});
+}
+
 TEST(DibDrawing, PaletteIndicesGoThroughTheSelectedPalette) {
     ByteWriter bytes;
     DibInfo made = DibInfo::make(1, 1, 8);
