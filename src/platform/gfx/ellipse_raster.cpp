@@ -117,8 +117,11 @@ public:
                 for (int32_t x = run.left; x < run.right; ++x) out.push_back({x, y});
             }
         }
+        // A pixel on the centre itself (in an outline one pixel across) has no direction and comes first.
         std::sort(out.begin(), out.end(), [&](Point a, Point b) {
             const Direction da = direction_of(a), db = direction_of(b);
+            const bool a_central = da.x == 0 && da.y == 0, b_central = db.x == 0 && db.y == 0;
+            if (a_central || b_central) return a_central && !b_central;
             if (turns_before(from, da, db)) return true;
             if (turns_before(from, db, da)) return false;
             return dot(da, da) < dot(db, db);
@@ -152,14 +155,14 @@ public:
     }
 
 private:
-    // Half the height of the corner ellipse at column x of the figure, in half pixels; the full height across the gap.
+    // Half the height of the corner ellipse at column x of the left half, in half pixels.
     double column_reach(int64_t x) const {
-        if (x > left_half_end_ && x < right_half_start_) return static_cast<double>(b2_);
         if (a2_ == 0) return static_cast<double>(b2_);
-        const int64_t dx2 = 2 * (x >= right_half_start_ ? x - gap_x_ : x) - cx2_;
+        const int64_t dx2 = 2 * x - cx2_;
         const double square = static_cast<double>(a2_ * a2_ - dx2 * dx2);
         return square <= 0 ? 0.0 : static_cast<double>(b2_) * std::sqrt(square) / static_cast<double>(a2_);
     }
+    // Half the width of the corner ellipse at row y of the figure, in half pixels; the full width across the gap.
     double row_reach(int64_t y) const {
         if (y > top_half_end_ && y < bottom_half_start_) return static_cast<double>(a2_);
         if (b2_ == 0) return static_cast<double>(a2_);
@@ -168,8 +171,8 @@ private:
         return square <= 0 ? 0.0 : static_cast<double>(a2_) * std::sqrt(square) / static_cast<double>(b2_);
     }
 
-    // The picks above the centre and left of it; those below and right of it mirror them, the pick nearest
-    // (c - r) / 2 going up towards the centre exactly where the one nearest (c + r) / 2 goes down.
+    // Only the picks above and left of the centre are worked out: those below and right of it mirror them, since
+    // halves go towards the centre on either side.
     int64_t column_top(int64_t x) const { return nearest_up((double(cy2_) - column_reach(x)) / 2); }
     int64_t row_left(int64_t y) const { return nearest_up((double(cx2_) - row_reach(y)) / 2); }
     // The column of the right half that mirrors column x of the left half.
