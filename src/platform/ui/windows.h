@@ -203,7 +203,8 @@ WindowId child_window_from_point(WindowId parent, Point client);
 bool invalidate_rect(WindowId window, const Rect* rect, bool erase);
 bool invalidate_region(WindowId window, const gfx::Region& region, bool erase);
 bool validate_rect(WindowId window, const Rect* rect);
-// The bounds of the update region, and whether it is not empty.
+// The bounds of the update region, and whether it is not empty; with `erase`, a background still to be erased is
+// erased now (WM_ERASEBKGND).
 bool update_rect(WindowId window, Rect* bounds, bool erase);
 gfx::Region update_region(WindowId window);
 // Sends WM_PAINT now when the window has an update region.
