@@ -290,7 +290,8 @@ void set_key_state(uint8_t virtual_key, bool down);
 
 // ---- Other
 
-void message_beep();
+// MessageBeep: every kind sounds the same here (MB_OK 0, MB_ICONHAND 0x10 ... 0xFFFFFFFF the simple beep).
+void message_beep(uint32_t kind = 0);
 host::Host& ui_host();
 // The host window that shows a top-level window (none for children).
 host::HostWindow host_window_of(WindowId window);
