@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -74,6 +75,7 @@ public:
     ~SdlHost() override {
         for (auto& [id, cursor] : cursors_) SDL_FreeCursor(cursor);
         for (auto& [id, device] : audio_) SDL_CloseAudioDevice(device.device);
+        if (beep_device_) SDL_CloseAudioDevice(beep_device_);
         for (auto& [id, window] : windows_) SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -310,7 +312,30 @@ public:
         if (const SDL_AudioDeviceID device = audio(stream)) SDL_ClearQueuedAudio(device);
     }
 
-    void beep() override {}
+    // The desktop has no beep of its own to ask for, so a short soft tone is played on a device kept for it.
+    void beep() override {
+        if (!beep_device_) {
+            if (!start_audio()) return;
+            SDL_AudioSpec want{};
+            want.freq = beep_rate;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 512;
+            beep_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (!beep_device_) return;
+            SDL_PauseAudioDevice(beep_device_, 0);
+        }
+        if (SDL_GetQueuedAudioSize(beep_device_) > 0) return;  // one beep at a time
+        constexpr int samples = beep_rate / 8;                 // an eighth of a second
+        std::vector<int16_t> tone(samples);
+        for (int i = 0; i < samples; ++i) {
+            // A square wave at 800 Hz, faded in and out so that it does not click.
+            const int edge = std::min(std::min(i, samples - i), 200);
+            const int level = (i * 800 * 2 / beep_rate) % 2 ? 4000 : -4000;
+            tone[static_cast<size_t>(i)] = static_cast<int16_t>(level * edge / 200);
+        }
+        SDL_QueueAudio(beep_device_, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t)));
+    }
 
     bool interactive() override { return !sdl_host_is_headless(); }
 
@@ -421,6 +446,8 @@ private:
     std::map<AudioStream, AudioDevice> audio_;
     uint32_t next_stream_ = 1;
     std::optional<TextTyped> pending_text_;
+    static constexpr int beep_rate = 22050;
+    SDL_AudioDeviceID beep_device_ = 0;
 };
 
 }  // namespace

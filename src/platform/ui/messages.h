@@ -1,6 +1,13 @@
 // Window messages with their Windows numbers, which pieces, external functions and plug-ins see, and the record
 // that the message queue holds. wParam and lParam are as wide as a pointer here; what pieces see is their low
 // 32 bits.
+//
+// Where Windows passes a pointer or a handle, these carry: WM_NCCREATE and WM_CREATE a CreateWindowSpec*;
+// WM_NCCALCSIZE a Rect* (the window rectangle in, the client rectangle out, both in the parent's coordinates);
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED a WindowPos*; WM_GETMINMAXINFO a MinMaxInfo*; WM_SETTEXT a
+// NUL-ended const char*; WM_GETTEXT the buffer's size and a char*; WM_ERASEBKGND a gfx::DeviceContext* in wParam
+// (0 when the system erases without one); WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_SETCURSOR and
+// WM_MOUSEACTIVATE the other window's WindowId where Windows has an HWND.
 #pragma once
 
 #include <cstdint>

@@ -130,9 +130,17 @@ bool validate_rect(WindowId id, const Rect* rect) {
     return true;
 }
 
-bool update_rect(WindowId id, Rect* bounds, bool) {
+bool update_rect(WindowId id, Rect* bounds, bool erase) {
     Window* window = find(id);
     if (!window) return false;
+    if (erase && window->erase_pending && !window->update.empty()) {
+        window->erase_pending = false;
+        window->painting = window->update;
+        send_message(id, WM_ERASEBKGND, 0, 0);
+        window = find(id);
+        if (!window) return false;
+        window->painting = {};
+    }
     if (bounds) *bounds = window->update.bounds();
     return !window->update.empty();
 }

@@ -812,6 +812,6 @@ WindowId window_of_host(host::HostWindow host_window) {
     return WindowId::none;
 }
 
-void message_beep() { state().host->beep(); }
+void message_beep(uint32_t) { state().host->beep(); }
 
 }  // namespace qs::ui

@@ -203,7 +203,8 @@ WindowId child_window_from_point(WindowId parent, Point client);
 bool invalidate_rect(WindowId window, const Rect* rect, bool erase);
 bool invalidate_region(WindowId window, const gfx::Region& region, bool erase);
 bool validate_rect(WindowId window, const Rect* rect);
-// The bounds of the update region, and whether it is not empty.
+// The bounds of the update region, and whether it is not empty; with `erase`, a background still to be erased is
+// erased now (WM_ERASEBKGND).
 bool update_rect(WindowId window, Rect* bounds, bool erase);
 gfx::Region update_region(WindowId window);
 // Sends WM_PAINT now when the window has an update region.
@@ -289,7 +290,8 @@ void set_key_state(uint8_t virtual_key, bool down);
 
 // ---- Other
 
-void message_beep();
+// MessageBeep: every kind sounds the same here (MB_OK 0, MB_ICONHAND 0x10 ... 0xFFFFFFFF the simple beep).
+void message_beep(uint32_t kind = 0);
 host::Host& ui_host();
 // The host window that shows a top-level window (none for children).
 host::HostWindow host_window_of(WindowId window);
