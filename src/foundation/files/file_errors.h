@@ -13,5 +13,7 @@ inline constexpr Error memory_file_cannot_grow{112};
 inline constexpr Error no_such_file{2};
 inline constexpr Error out_of_memory{8};
 inline constexpr Error null_file_reference{8004};
+// A stored file reference whose pair claims more bytes for its first text than the pair has.
+inline constexpr Error pair_text_too_long{5000};
 
 }  // namespace qs::file_error

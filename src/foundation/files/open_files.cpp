@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/files/file_errors.h"
+#include "foundation/files/spec_provider.h"
 #include "foundation/memory/memory.h"
 #include "platform/os/files.h"
 #include "platform/os/integers.h"
@@ -252,7 +253,7 @@ int fs_set_file_time(FileHandle file, os::FileTime time) {
 int32_t fs_get_free_space_open(FileHandle file) {
     const OpenFileEntry* entry = find_entry(file);
     if (!entry || is_memory(file)) return failing(file_error::seek_outside_memory_file);
-    return fsp_get_free_space(FileSpec{entry->path});
+    return fsp_free_space_of(FileSpec{entry->path});
 }
 
 Error fs_get_last_error() {

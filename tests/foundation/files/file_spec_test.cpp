@@ -1,4 +1,5 @@
 #include "foundation/files/file_spec.h"
+#include "foundation/files/spec_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -77,20 +78,20 @@ TEST(FileSpec, MakesARelativeFolderAbsolute) {
 TEST(FileSpec, ANameMustFitTheLongestComponentOfItsVolume) {
     ScratchDrives drives;
     os::mount_drive('A', {.host_folder = drives.extra_folder("floppy"), .max_component_length = 12});
-    EXPECT_TRUE(fsp_name_fits_volume(FileSpec{"A:\\LESSON01.TXT"}));
-    EXPECT_FALSE(fsp_name_fits_volume(FileSpec{"A:\\lesson-one.txt"}));
-    EXPECT_TRUE(fsp_name_fits_volume(FileSpec{"A:\\lesson-one-folder\\"}));
-    EXPECT_TRUE(fsp_name_fits_volume(FileSpec{"C:\\lesson-one.txt"}));
-    EXPECT_FALSE(fsp_name_fits_volume(FileSpec{"Q:\\a.txt"}));
+    EXPECT_TRUE(FileSpec{"A:\\LESSON01.TXT"}.NameFitsVolume());
+    EXPECT_FALSE(FileSpec{"A:\\lesson-one.txt"}.NameFitsVolume());
+    EXPECT_TRUE(FileSpec{"A:\\lesson-one-folder\\"}.NameFitsVolume());
+    EXPECT_TRUE(FileSpec{"C:\\lesson-one.txt"}.NameFitsVolume());
+    EXPECT_FALSE(FileSpec{"Q:\\a.txt"}.NameFitsVolume());
 }
 
 TEST(FileSpec, FreeSpaceIsHeldToTheLargestSigned32BitNumber) {
     ScratchDrives drives;
     os::mount_drive('D', {.host_folder = drives.extra_folder("big"), .free_bytes = uint64_t{6} << 30});
     os::mount_drive('E', {.host_folder = drives.extra_folder("small"), .free_bytes = 40960});
-    EXPECT_EQ(fsp_get_free_space(FileSpec{"D:\\x.rec"}), 2'147'483'647);
-    EXPECT_EQ(fsp_get_free_space(FileSpec{"E:\\x.rec"}), 40960);
-    EXPECT_EQ(fsp_get_free_space(FileSpec{"Q:\\x.rec"}), 0);
+    EXPECT_EQ(fsp_free_space_of(FileSpec{"D:\\x.rec"}), 2'147'483'647);
+    EXPECT_EQ(fsp_free_space_of(FileSpec{"E:\\x.rec"}), 40960);
+    EXPECT_EQ(fsp_free_space_of(FileSpec{"Q:\\x.rec"}), 0);
 }
 
 }  // namespace
