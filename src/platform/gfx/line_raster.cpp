@@ -165,23 +165,22 @@ void DigitalLine::row(int32_t y, Runs& out) const {
         if (step >= 0 && step <= major_) out.add_pixel(pixel(step).x);
         return;
     }
-    // Along an x-major line y changes monotonically; find the first step on the row and the first one beyond it.
-    const int64_t down = dy_ >= 0 ? 1 : -1;
-    const auto first_reaching = [&](int64_t target) {
-        int64_t low = 0, high = major_ + 1;
-        while (low < high) {
-            const int64_t mid = low + (high - low) / 2;
-            if ((int64_t{pixel(mid).y} - target) * down >= 0) {
-                high = mid;
-            } else {
-                low = mid + 1;
-            }
-        }
-        return low;
-    };
-    const int64_t begin = first_reaching(y);
-    const int64_t end = first_reaching(y + down);
-    if (begin >= end || begin > major_) return;
+    // Row k of the line (counted from its start) holds the steps s with round_half_down(s dy, major) = k, that is
+    // 2k major <= 2 s dy + major - 1 < 2k major + 2 major.
+    const int64_t k = y - int64_t{from_.y};
+    int64_t begin = 0, end = major_ + 1;
+    if (dy_ == 0) {
+        if (k != 0) return;
+    } else if (dy_ > 0) {
+        begin = ceil_div(2 * k * major_ - major_ + 1, 2 * dy_);
+        end = ceil_div(2 * k * major_ + major_ + 1, 2 * dy_);
+    } else {
+        begin = floor_div(-2 * k * major_ - major_ - 1, -2 * dy_) + 1;
+        end = floor_div(-2 * k * major_ + major_ - 1, -2 * dy_) + 1;
+    }
+    begin = std::max<int64_t>(begin, 0);
+    end = std::min(end, major_ + 1);
+    if (begin >= end) return;
     const int64_t x0 = pixel(begin).x;
     const int64_t x1 = pixel(end - 1).x;
     out.add(std::min(x0, x1), std::max(x0, x1) + 1);
