@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "platform/gfx/raster_figure.h"
 
@@ -260,16 +261,23 @@ public:
         } else if (shape_ == ArcShape::chord && !whole_) {
             append_line(last_, first_, out);
         }
+        // The radii and the chord meet the arc, and a narrow pie's radii each other: each pixel is painted once,
+        // where the walk first reaches it.
+        std::unordered_set<uint64_t> seen;
+        out.erase(
+            std::remove_if(
+                out.begin(), out.end(),
+                [&](Point p) {
+                    return !seen.insert(uint64_t{static_cast<uint32_t>(p.x)} << 32 | static_cast<uint32_t>(p.y)).second;
+                }),
+            out.end());
         return true;
     }
 
 private:
     static void append_line(Point from, Point to, std::vector<Point>& out) {
         const DigitalLine line{from, to};
-        for (int64_t step = 0; step <= line.steps(); ++step) {
-            const Point p = line.pixel(step);
-            if (out.empty() || out.back() != p) out.push_back(p);
-        }
+        for (int64_t step = 0; step <= line.steps(); ++step) out.push_back(line.pixel(step));
     }
 
     bool swept(Point p) const {

@@ -380,6 +380,10 @@ TEST(Shapes, PaintEveryPixelOnceAndTheSameWhenClipped) {
          [](SpanSink& s, Rect c) {
              return raster_arc(ArcShape::pie, {2, 2, 22, 22}, {0, 0}, {22, 10}, thin, true, c, s);
          }},
+        {"narrow dotted pie",
+         [](SpanSink& s, Rect c) {
+             return raster_arc(ArcShape::pie, {2, 2, 22, 22}, {22, 13}, {22, 10}, {PenStyle::dot, 1}, true, c, s);
+         }},
         {"wide chord",
          [](SpanSink& s, Rect c) {
              return raster_arc(ArcShape::chord, {2, 2, 22, 22}, {5, 0}, {22, 20}, wide(3), true, c, s);
