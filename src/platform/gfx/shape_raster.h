@@ -30,8 +30,9 @@ enum class Ink : uint8_t {
 class SpanSink {
 public:
     virtual ~SpanSink() = default;
-    // Paints the pixels from `left` up to, but not including, `right` on row `y`. Runs of one shape and ink never
-    // overlap, and a shape paints no pixel with two inks.
+    // Paints the pixels from `left` up to, but not including, `right` on row `y`. A shape paints each pixel once,
+    // with one ink, except that a thin pen draws a polyline or polygon edge by edge: where edges cross, or meet at a
+    // sharp corner, a pixel is painted once by each.
     virtual void span(Ink ink, int32_t y, int32_t left, int32_t right) = 0;
 };
 
