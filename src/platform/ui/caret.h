@@ -21,4 +21,19 @@ bool caret_shown();  // visible and, at this moment, drawn
 uint32_t caret_blink_time();
 void set_caret_blink_time(uint32_t ms);
 
+// Keeps the caret off while a scope draws where it may stand.
+class [[nodiscard]] HiddenCaret {
+public:
+    explicit HiddenCaret(WindowId window) : window_(window), hidden_(hide_caret(window)) {}
+    HiddenCaret(const HiddenCaret&) = delete;
+    HiddenCaret& operator=(const HiddenCaret&) = delete;
+    ~HiddenCaret() {
+        if (hidden_) show_caret(window_);
+    }
+
+private:
+    WindowId window_;
+    bool hidden_;
+};
+
 }  // namespace qs::ui

@@ -69,7 +69,6 @@ void follow_desktop() {
 namespace detail {
 
 void clipboard_window_destroyed(WindowId window) {
-    if (board.opened_by == window && board.open) close_clipboard();
     if (board.owner == window) board.owner = WindowId::none;
 }
 
@@ -94,17 +93,17 @@ std::optional<std::string_view> clipboard_format_name(ClipboardFormat format) {
     return board.names[format - first_registered_format];
 }
 
-bool open_clipboard(WindowId window) {
-    if (board.open) return false;
+OpenClipboard::OpenClipboard(WindowId window) {
+    if (board.open) return;
     board.open = true;
     board.opened_by = window;
     board.changed = false;
+    opened_ = true;
     follow_desktop();
-    return true;
 }
 
-bool close_clipboard() {
-    if (!board.open) return false;
+OpenClipboard::~OpenClipboard() {
+    if (!opened_) return;
     board.open = false;
     board.opened_by = WindowId::none;
     if (board.changed && ui_started()) {
@@ -112,11 +111,10 @@ bool close_clipboard() {
         board.text_given = text == board.data.end() ? std::string() : desktop_text(text->second);
         state().host->set_clipboard_text(*board.text_given);
     }
-    return true;
 }
 
-bool empty_clipboard() {
-    if (!board.open) return false;
+bool OpenClipboard::empty() {
+    if (!opened_) return false;
     const WindowId previous = board.owner;
     board.data.clear();
     board.owner = board.opened_by;
@@ -125,8 +123,8 @@ bool empty_clipboard() {
     return true;
 }
 
-bool set_clipboard_data(ClipboardFormat format, std::span<const uint8_t> data) {
-    if (!board.open || format == 0) return false;
+bool OpenClipboard::set(ClipboardFormat format, std::span<const uint8_t> data) {
+    if (!opened_ || format == 0) return false;
     std::vector<uint8_t> copy(data.begin(), data.end());
     if (format == CF_TEXT) copy = windows_text(desktop_text(data));
     board.data[format] = std::move(copy);
@@ -134,8 +132,8 @@ bool set_clipboard_data(ClipboardFormat format, std::span<const uint8_t> data) {
     return true;
 }
 
-std::optional<std::vector<uint8_t>> clipboard_data(ClipboardFormat format) {
-    if (!board.open) return std::nullopt;
+std::optional<std::vector<uint8_t>> OpenClipboard::get(ClipboardFormat format) const {
+    if (!opened_) return std::nullopt;
     const auto found = board.data.find(format);
     if (found == board.data.end()) return std::nullopt;
     return found->second;

@@ -24,14 +24,26 @@ inline constexpr ClipboardFormat first_registered_format = 0xC000;
 ClipboardFormat register_clipboard_format(std::string_view name);
 std::optional<std::string_view> clipboard_format_name(ClipboardFormat format);
 
-// Only one window has the clipboard open at a time.
-bool open_clipboard(WindowId window);
-bool close_clipboard();
-// Takes ownership for the window that opened it; WM_DESTROYCLIPBOARD goes to the previous owner.
-bool empty_clipboard();
-bool set_clipboard_data(ClipboardFormat format, std::span<const uint8_t> data);
-// CF_TEXT ends with its NUL, as it does in Windows.
-std::optional<std::vector<uint8_t>> clipboard_data(ClipboardFormat format);
+// The clipboard, open for one window for the length of a scope (OpenClipboard and CloseClipboard); only one can
+// be open at a time. What was set reaches the desktop when it closes.
+class [[nodiscard]] OpenClipboard {
+public:
+    explicit OpenClipboard(WindowId window);
+    OpenClipboard(const OpenClipboard&) = delete;
+    OpenClipboard& operator=(const OpenClipboard&) = delete;
+    ~OpenClipboard();
+
+    explicit operator bool() const { return opened_; }
+
+    // Takes ownership for the window that opened it; WM_DESTROYCLIPBOARD goes to the previous owner.
+    bool empty();
+    bool set(ClipboardFormat format, std::span<const uint8_t> data);
+    // CF_TEXT ends with its NUL, as it does in Windows.
+    std::optional<std::vector<uint8_t>> get(ClipboardFormat format) const;
+
+private:
+    bool opened_ = false;
+};
 bool clipboard_format_available(ClipboardFormat format);
 std::vector<ClipboardFormat> clipboard_formats();
 WindowId clipboard_owner();

@@ -244,24 +244,26 @@ TEST_F(Windows, TextOnTheClipboardHasWindowsLineEndsHereAndTheDesktopsThere) {
     EXPECT_EQ(register_clipboard_format("PACKED TEXT"), packed);
     EXPECT_GE(packed, first_registered_format);
 
-    ASSERT_TRUE(open_clipboard(window));
-    EXPECT_FALSE(open_clipboard(window));
-    ASSERT_TRUE(empty_clipboard());
-    const std::string text = "one\r\ntwo";
-    set_clipboard_data(CF_TEXT, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-    const uint8_t styled[] = {1, 2, 3};
-    set_clipboard_data(packed, styled);
-    close_clipboard();
+    {
+        OpenClipboard clipboard(window);
+        ASSERT_TRUE(clipboard);
+        EXPECT_FALSE(OpenClipboard(window));  // one at a time
+        ASSERT_TRUE(clipboard.empty());
+        const std::string text = "one\r\ntwo";
+        clipboard.set(CF_TEXT, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        const uint8_t styled[] = {1, 2, 3};
+        clipboard.set(packed, styled);
+    }
     EXPECT_EQ(host.clipboard_text(), "one\ntwo");
     EXPECT_TRUE(clipboard_format_available(packed));
 
     host.set_clipboard_text("from\nelsewhere");
     EXPECT_FALSE(clipboard_format_available(packed));  // someone else copied since
-    ASSERT_TRUE(open_clipboard(window));
-    const auto data = clipboard_data(CF_TEXT);
+    OpenClipboard clipboard(window);
+    ASSERT_TRUE(clipboard);
+    const auto data = clipboard.get(CF_TEXT);
     ASSERT_TRUE(data);
     EXPECT_EQ(std::string(data->begin(), data->end()), std::string("from\r\nelsewhere\0", 16));
-    close_clipboard();
 }
 
 TEST_F(Windows, ClassCursorShowsOverTheClientAreaAndTheArrowElsewhere) {
