@@ -256,7 +256,7 @@ void handle_host_event(const host::Event& event) {
             if (!send_message(top, WM_QUERYENDSESSION, 0, 0)) continue;
             send_message(top, WM_ENDSESSION, 1, 0);
         }
-        post_quit_message(0);
+        if (ui_started()) post_quit_message(0);
     }
 }
 

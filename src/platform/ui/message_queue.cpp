@@ -82,8 +82,10 @@ bool take_from(std::deque<Message>& queue, Message& out, WindowId filter, Messag
 }
 
 bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, bool remove) {
-    State& ui = state();
     pump_host();
+    // A window procedure may have stopped the window layer (the session ended); there is nothing more to take.
+    if (!ui_started()) return false;
+    State& ui = state();
     if (take_from(ui.posted, out, filter, min, max, remove)) return true;
     if (take_from(ui.input, out, filter, min, max, remove)) return true;
     if (ui.quit_posted && in_range(WM_QUIT, min, max)) {
@@ -136,8 +138,11 @@ void queue_input(const Message& message) {
 }
 
 void pump_host() {
-    State& ui = state();
-    while (auto event = ui.host->poll_event()) handle_host_event(*event);
+    while (ui_started()) {
+        auto event = state().host->poll_event();
+        if (!event) return;
+        handle_host_event(*event);
+    }
 }
 
 void present_window(Window& top) {
@@ -172,6 +177,7 @@ void post_quit_message(int32_t exit_code) {
 }
 
 bool peek_message(Message& message, WindowId filter, MessageId min, MessageId max, PeekFlags flags) {
+    if (!ui_started()) return false;
     present();
     if (!find_message(message, filter, min, max, flags & PM_REMOVE)) return false;
     if (flags & PM_REMOVE) {
@@ -183,6 +189,10 @@ bool peek_message(Message& message, WindowId filter, MessageId min, MessageId ma
 
 bool get_message(Message& message, WindowId filter, MessageId min, MessageId max) {
     for (;;) {
+        if (!ui_started()) {
+            message = Message{WindowId::none, WM_QUIT};
+            return false;
+        }
         if (peek_message(message, filter, min, max, PM_REMOVE)) return message.message != WM_QUIT;
         const std::optional<uint32_t> deadline = next_deadline(filter, min, max);
         const uint32_t now = state().host->now_ms();
@@ -192,12 +202,14 @@ bool get_message(Message& message, WindowId filter, MessageId min, MessageId max
 }
 
 bool message_waiting() {
+    if (!ui_started()) return false;
     Message ignored;
     return find_message(ignored, WindowId::none, 0, 0, false);
 }
 
 bool wait_message(std::optional<uint32_t> until) {
     for (;;) {
+        if (!ui_started()) return false;
         present();
         if (message_waiting()) return true;
         const uint32_t now = state().host->now_ms();
@@ -261,6 +273,7 @@ bool run_modal_loop(const std::function<bool()>& done, const std::function<bool(
 }
 
 void present() {
+    if (!ui_started()) return;
     State& ui = state();
     if (ui.presenting) return;
     ScopedValue<int32_t> guard(ui.presenting, 1);

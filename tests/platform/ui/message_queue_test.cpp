@@ -131,6 +131,20 @@ TEST_F(MessageQueue, ModalLoopEndsWhenItsConditionHolds) {
     EXPECT_TRUE(run_modal_loop([&] { return !only({WM_USER + 9}).empty(); }));
 }
 
+TEST_F(MessageQueue, AShutdownFromInsideTheSessionsEndStopsTheLoopSafely) {
+    WindowClass stopping{.name = "Stopping"};
+    stopping.procedure = [](WindowId w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m == WM_ENDSESSION) ui_stop();
+        return def_window_proc(w, m, wp, lp);
+    };
+    ASSERT_TRUE(register_class(stopping));
+    create_window({.class_name = "Stopping", .style = WS_POPUP | WS_VISIBLE, .rect = {0, 0, 10, 10}});
+    host.queue(host::QuitRequested{});
+    Message message;
+    EXPECT_FALSE(get_message(message));
+    EXPECT_FALSE(ui_started());
+}
+
 TEST_F(MessageQueue, StarvedWaitEndsTheSessionInsteadOfHanging) {
     drain();
     Message message;
