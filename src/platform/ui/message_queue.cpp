@@ -194,6 +194,7 @@ bool get_message(Message& message, WindowId filter, MessageId min, MessageId max
             return false;
         }
         if (peek_message(message, filter, min, max, PM_REMOVE)) return message.message != WM_QUIT;
+        if (!ui_started()) continue;
         const std::optional<uint32_t> deadline = next_deadline(filter, min, max);
         const uint32_t now = state().host->now_ms();
         state().host->wait_event(deadline ? std::optional<uint32_t>(reached(now, *deadline) ? 0 : *deadline - now)
@@ -212,6 +213,7 @@ bool wait_message(std::optional<uint32_t> until) {
         if (!ui_started()) return false;
         present();
         if (message_waiting()) return true;
+        if (!ui_started()) return false;
         const uint32_t now = state().host->now_ms();
         if (until && reached(now, *until)) return false;
         std::optional<uint32_t> deadline = next_deadline({}, 0, 0);
