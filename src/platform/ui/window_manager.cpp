@@ -311,6 +311,7 @@ void release_window_state(Window& window) {
 void destroy_tree(WindowId id) {
     Window* window = find(id);
     if (!window) return;
+    window->destroy_started = true;
     send_message(id, WM_DESTROY);
     window = find(id);
     if (!window) return;
@@ -330,7 +331,8 @@ void destroy_tree(WindowId id) {
 bool destroy_window(WindowId id) {
     State& ui = state();
     Window* window = find(id);
-    if (!window || id == ui.desktop) return false;
+    if (!window || id == ui.desktop || window->destroy_started) return false;
+    window->destroy_started = true;
     // Owned windows go first, as their owner's life bounds theirs.
     if (!window->is_child()) {
         std::vector<WindowId> owned;

@@ -30,8 +30,9 @@ struct Window {
     bool has_menu = false;
     bool minimized = false;
     bool maximized = false;
-    Rect restored_rect;  // before minimizing or maximizing
-    bool destroying = false;
+    Rect restored_rect;            // before minimizing or maximizing
+    bool destroy_started = false;  // WM_DESTROY is on its way; destroying it again does nothing
+    bool destroying = false;       // past WM_NCDESTROY: the table no longer finds it
 
     gfx::Region update;  // client coordinates
     bool erase_pending = false;

@@ -54,6 +54,23 @@ TEST_F(Windows, DestroyingGoesParentFirstDownAndNonClientLastUp) {
     EXPECT_TRUE(host.windows().empty());
 }
 
+TEST_F(Windows, DestroyingAWindowFromItsOwnDestroyMessageDoesNothingMore) {
+    WindowClass again{.name = "Again"};
+    int destroys = 0;
+    again.procedure = [&](WindowId w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m == WM_DESTROY) {
+            ++destroys;
+            EXPECT_FALSE(destroy_window(w));
+        }
+        return def_window_proc(w, m, wp, lp);
+    };
+    ASSERT_TRUE(register_class(again));
+    const WindowId window = create_window({.class_name = "Again", .style = WS_POPUP, .rect = {0, 0, 10, 10}});
+    EXPECT_TRUE(destroy_window(window));
+    EXPECT_EQ(destroys, 1);
+    EXPECT_FALSE(is_window(window));
+}
+
 TEST_F(Windows, FrameMetricsAreNominal) {
     const Rect client{0, 0, 640, 480};
     const Rect framed = adjust_window_rect(client, WS_CAPTION | WS_SYSMENU, true);
