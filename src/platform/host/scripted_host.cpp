@@ -211,6 +211,10 @@ void ScriptedHost::show_window(HostWindow window, bool visible) {
 
 void ScriptedHost::raise_window(HostWindow) {}
 
+void ScriptedHost::minimize_window(HostWindow window, bool minimized) {
+    if (auto found = windows_.find(window); found != windows_.end()) found->second.minimized = minimized;
+}
+
 void ScriptedHost::set_window_owner(HostWindow window, HostWindow owner) {
     if (auto found = windows_.find(window); found != windows_.end()) found->second.owner = owner;
 }

@@ -50,6 +50,7 @@ public:
         WindowSpec spec;
         gfx::Bitmap frame;  // what has been presented, content-sized
         HostWindow owner{};
+        bool minimized = false;
         int presents = 0;
     };
     const WindowState* window(HostWindow window) const;
@@ -86,6 +87,7 @@ public:
     void set_window_content(HostWindow window, Rect content) override;
     void show_window(HostWindow window, bool visible) override;
     void raise_window(HostWindow window) override;
+    void minimize_window(HostWindow window, bool minimized) override;
     void set_window_owner(HostWindow window, HostWindow owner) override;
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override;
     void capture_mouse(bool on) override { captured_ = on; }

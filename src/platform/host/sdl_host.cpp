@@ -152,6 +152,10 @@ public:
         if (SDL_Window* sdl = find(window)) SDL_RaiseWindow(sdl);
     }
 
+    void minimize_window(HostWindow window, bool minimized) override {
+        if (SDL_Window* sdl = find(window)) minimized ? SDL_MinimizeWindow(sdl) : SDL_RestoreWindow(sdl);
+    }
+
     void set_window_owner(HostWindow window, HostWindow owner) override {
         SDL_Window* sdl = find(window);
         SDL_Window* sdl_owner = find(owner);

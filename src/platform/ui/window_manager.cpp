@@ -700,9 +700,11 @@ bool show_window(WindowId id, ShowCommand command) {
         } else if (minimize && !window->minimized) {
             window->minimized = true;
             window->style = (window->style | WS_MINIMIZE) & ~WS_MAXIMIZE;
+            state().host->minimize_window(window->host, true);
             send_message(id, WM_SIZE, SIZE_MINIMIZED, 0);
         } else if (restore && (window->minimized || window->maximized)) {
             const bool was_maximized = window->maximized;
+            if (window->minimized) state().host->minimize_window(window->host, false);
             window->minimized = window->maximized = false;
             window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
             if (was_maximized) set_window_pos(id, {}, window->restored_rect, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -304,6 +304,24 @@ TEST_F(Windows, ClassCursorShowsOverTheClientAreaAndTheArrowElsewhere) {
     EXPECT_FALSE(destroy_cursor(load_cursor(IDC_ARROW)));
 }
 
+TEST_F(Windows, MinimizingGoesToTheDesktopAndPaintsNothingUntilRestored) {
+    const WindowId window = top({0, 0, 50, 50}, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE);
+    drain();
+    send_message(window, WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_TRUE(is_minimized(window));
+    EXPECT_TRUE(host.window(host_of(window))->minimized);
+    ASSERT_FALSE(only({WM_SIZE}).empty());
+    EXPECT_EQ(only({WM_SIZE}).back().wparam, SIZE_MINIMIZED);
+    invalidate_rect(window, nullptr, true);
+    log.clear();
+    drain();
+    EXPECT_TRUE(only({WM_PAINT}).empty());
+    show_window(window, SW_RESTORE);
+    EXPECT_FALSE(host.window(host_of(window))->minimized);
+    drain();
+    EXPECT_EQ(only({WM_PAINT}).size(), 1u);
+}
+
 TEST_F(Windows, CloseBoxOfTheDesktopBecomesASystemCommand) {
     const WindowId window = top({0, 0, 50, 50}, WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     drain();
