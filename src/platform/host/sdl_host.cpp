@@ -462,6 +462,9 @@ bool sdl_host_is_headless() {
 }
 
 Result<std::unique_ptr<Host>> start_sdl_host() {
+    // The close box of the last window is the piece's to answer (it saves the session first), so it must not
+    // end the program by itself.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error::not_ready;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();
