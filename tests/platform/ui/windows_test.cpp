@@ -322,6 +322,39 @@ TEST_F(Windows, MinimizingGoesToTheDesktopAndPaintsNothingUntilRestored) {
     EXPECT_EQ(only({WM_PAINT}).size(), 1u);
 }
 
+TEST_F(Windows, MaximizingFillsTheWorkAreaUnlessTheWindowSaysOtherwiseAndRestoringPutsItBack) {
+    host.set_screen({{800, 600}, {0, 0, 800, 560}});
+    const WindowId window = top({10, 10, 110, 110}, WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX | WS_VISIBLE);
+    show_window(window, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(window_rect(window), (Rect{-1, -1, 801, 561}));  // the frame just off the work area
+    EXPECT_TRUE(is_maximized(window));
+    show_window(window, SW_RESTORE);
+    EXPECT_EQ(window_rect(window), (Rect{10, 10, 110, 110}));
+
+    WindowClass limited{.name = "Limited"};
+    limited.procedure = [](WindowId w, MessageId m, WParam wp, LParam lp) -> LResult {
+        if (m == WM_GETMINMAXINFO) reinterpret_cast<MinMaxInfo*>(lp)->maximized_size = {300, 200};
+        return def_window_proc(w, m, wp, lp);
+    };
+    ASSERT_TRUE(register_class(limited));
+    const WindowId small =
+        create_window({.class_name = "Limited", .style = WS_CAPTION | WS_VISIBLE, .rect = {0, 0, 50, 50}});
+    show_window(small, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(window_rect(small).size(), (Size{300, 200}));
+}
+
+TEST_F(Windows, AChildMovesToAnotherParentWithItsPlaceInItsClientArea) {
+    const WindowId first = top({0, 0, 100, 100}), second = top({200, 0, 300, 100});
+    const WindowId kid = child(first, {10, 10, 20, 20}, 0, 7);
+    EXPECT_EQ(set_parent(kid, second), first);
+    EXPECT_EQ(child_by_id(second, 7), kid);
+    EXPECT_EQ(child_by_id(first, 7), WindowId::none);
+    EXPECT_EQ(window_rect(kid), (Rect{210, 10, 220, 20}));
+    EXPECT_EQ(set_parent(second, kid), WindowId::none);  // a top-level window is nobody's child
+    EXPECT_EQ(child_window_from_point(second, {15, 15}), kid);
+    EXPECT_EQ(child_window_from_point(second, {50, 50}), second);
+}
+
 TEST_F(Windows, CloseBoxOfTheDesktopBecomesASystemCommand) {
     const WindowId window = top({0, 0, 50, 50}, WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     drain();
