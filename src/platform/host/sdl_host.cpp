@@ -405,10 +405,10 @@ private:
                           .modifiers = modifiers_of(key.keysym.mod)};
         if (!change.down) return change;
         // The desktop sends the text a key types as an event of its own right behind the key; the two travel
-        // together from here on.
+        // together from here on. Only the very next event counts, or a later key's text would be taken.
         SDL_Event next;
         SDL_PumpEvents();
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT) {
             SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
             std::string text = os::ansi_from_utf8(next.text.text);
             if (!text.empty()) {
