@@ -42,11 +42,11 @@ TEST(Blit, MonochromeRowsAreReadFromAnyBit) {
 }
 
 TEST(Blit, ColourOntoMonochromeIsWhiteOnlyWhereTheSourceHasItsBackground) {
-    Canvas source = row_of({red, blue, white, 0});
-    Canvas mask{{4, 1}, PixelFormat::mono};
+    Canvas source = row_of({red, blue, white, 0, red, red, red, red, red, red, red, blue});
+    Canvas mask{{12, 1}, PixelFormat::mono};
     (void)source.dc.set_background_color(rgb(255, 0, 0));
-    ASSERT_TRUE(mask.dc.bit_blt({0, 0}, {4, 1}, &source.dc, {0, 0}, rop::srccopy));
-    EXPECT_EQ(mask.picture(), ".###\n");
+    ASSERT_TRUE(mask.dc.bit_blt({0, 0}, {12, 1}, &source.dc, {0, 0}, rop::srccopy));
+    EXPECT_EQ(mask.picture(), ".###.......#\n");
 }
 
 TEST(Blit, TransparentDrawingWithAMaskKeepsTheBackgroundBehindIt) {
