@@ -374,7 +374,7 @@ bool DeviceContext::blit(const Rect& destination, const DeviceContext* source, c
     request.stretch = state_.stretch_mode;
     const Paint pattern = brush_paint();
     if (uses_pattern(op)) {
-        // A null brush gives the pattern nothing to paint; GDI then paints with black.
+        // With the null brush selected the pattern is black.
         request.pattern = &pattern;
     }
     SourceImage image;
