@@ -374,7 +374,8 @@ bool DeviceContext::blit(const Rect& destination, const DeviceContext* source, c
     request.stretch = state_.stretch_mode;
     const Paint pattern = brush_paint();
     if (uses_pattern(op)) {
-        // With the null brush selected the pattern is black.
+        // The null brush paints nothing, whatever the operation.
+        if (!pattern.visible) return true;
         request.pattern = &pattern;
     }
     SourceImage image;

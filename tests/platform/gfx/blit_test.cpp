@@ -70,6 +70,14 @@ TEST(Blit, AnOperationThatNeedsASourceFailsWithoutOne) {
     EXPECT_EQ(target.picture(), "..\n..\n");
 }
 
+TEST(Blit, TheNullBrushPaintsNothing) {
+    Canvas target{{2, 1}, PixelFormat::rgb32, red};
+    (void)target.dc.select_brush(Brush::null());
+    EXPECT_TRUE(target.dc.pat_blt({0, 0}, {2, 1}, rop::patcopy));
+    EXPECT_TRUE(target.dc.fill_rect({0, 0, 2, 1}, Brush::null()));
+    EXPECT_EQ(target.picture(), "oo\n");
+}
+
 TEST(Blit, SourcePixelsBeyondTheSourceBitmapDrawNothing) {
     Canvas source = row_of({white, white});
     Canvas target{{4, 1}, PixelFormat::rgb32, red};
