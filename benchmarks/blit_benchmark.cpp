@@ -53,6 +53,16 @@ void Blit(benchmark::State& state, RasterOp op, bool from_mask) {
 }
 
 void SourceCopy(benchmark::State& state) { Blit(state, rop::srccopy, false); }
+
+// A mask made from an image: white where the image has its background colour.
+void MaskFromImage(benchmark::State& state) {
+    Stage s;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.mask_dc.bit_blt({0, 0}, stage, &s.source_dc, {0, 0}, rop::srccopy));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(MaskFromImage);
 void MaskAnd(benchmark::State& state) { Blit(state, rop::srcand, true); }
 void ImagePaint(benchmark::State& state) { Blit(state, rop::srcpaint, false); }
 void PatternSelectsSource(benchmark::State& state) { Blit(state, rop::pattern_selects_source, false); }
@@ -76,5 +86,6 @@ int main(int argc, char** argv) {
                                           {"copy through an 8 x 8 pattern mask", "PatternSelectsSource", "Memcpy", 4},
                                           {"MERGEPAINT", "MergePaint", "Memcpy", 4},
                                           {"exclusive-or drawing (DSxn)", "SourceXnorDestination", "Memcpy", 4},
+                                          {"monochrome mask made from an image", "MaskFromImage", "Memcpy", 4},
                                       });
 }

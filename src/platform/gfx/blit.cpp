@@ -233,9 +233,22 @@ void fetch_row(const BlitRequest& request, const Axis& columns, const Axis& rows
     }
 }
 
-void read_mono_row(const Bitmap& bitmap, int32_t y, int32_t x0, int32_t x1, Pixel* out) {
-    const uint8_t* bits = bitmap.row(y);
-    for (int32_t x = x0; x < x1; ++x) out[x - x0] = mono_bit(bits, x) ? pixel_mask : 0;
+// Writes pixels back as bits [x, x + count) of a monochrome row, whole bytes at a time where it can.
+void pack_mono_row(uint8_t* bits, int32_t x, int32_t count, const Pixel* in) {
+    int32_t i = 0;
+    for (; i < count && ((x + i) & 7) != 0; ++i) set_mono_bit(bits, x + i, in[i] & 1);
+    // The lowest bit of each pixel goes to the sign of its lane, and the lanes' signs come out as four bits with
+    // the first pixel lowest, which the table turns round.
+    static constexpr uint8_t reversed[16] = {0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE,
+                                             0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF};
+    for (; i + 8 <= count; i += 8) {
+        const __m128i left = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), 31);
+        const __m128i right = _mm_slli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 4)), 31);
+        const int high = _mm_movemask_ps(_mm_castsi128_ps(left));
+        const int low = _mm_movemask_ps(_mm_castsi128_ps(right));
+        bits[(x + i) >> 3] = static_cast<uint8_t>(reversed[high] << 4 | reversed[low]);
+    }
+    for (; i < count; ++i) set_mono_bit(bits, x + i, in[i] & 1);
 }
 
 }  // namespace
@@ -265,6 +278,8 @@ void run_blit(const BlitRequest& request) {
                                source->conversion == SourceConversion::none && !source->coverage;
     const bool mono_target = target.is_mono();
     const RowOperation operation = operations[table];
+    // A monochrome target is read into the row only when the operation needs it.
+    const bool reads_target = uses_destination(RasterOp{uint32_t{table} << 16});
 
     std::array<Pixel, 8> solid{};
     const Pixel* pattern_rows = nullptr;
@@ -303,13 +318,21 @@ void run_blit(const BlitRequest& request) {
                 operation(target.row32(y) + part.left, from, pattern, part.left, count);
                 continue;
             }
+            if (mono_target && table == 0xCC && covered.empty() && from) {
+                pack_mono_row(target.row(y), part.left, count, from);
+                continue;
+            }
             Pixel* work = target_row.data();
             if (mono_target) {
-                read_mono_row(target, y, part.left, part.right, work);
+                if (reads_target) expand_mono_row(target.row(y), part.left, count, 0, pixel_mask, work);
             } else {
                 std::copy_n(target.row32(y) + part.left, count, work);
             }
             operation(work, from, pattern, part.left, count);
+            if (covered.empty()) {
+                pack_mono_row(target.row(y), part.left, count, work);
+                continue;
+            }
             for (int32_t i = 0; i < count; ++i) {
                 if (!covered.empty() && !covered[static_cast<size_t>(i)]) continue;
                 if (mono_target) {
@@ -351,7 +374,8 @@ bool DeviceContext::blit(const Rect& destination, const DeviceContext* source, c
     request.stretch = state_.stretch_mode;
     const Paint pattern = brush_paint();
     if (uses_pattern(op)) {
-        // A null brush gives the pattern nothing to paint; GDI then paints with black.
+        // The null brush paints nothing, whatever the operation.
+        if (!pattern.visible) return true;
         request.pattern = &pattern;
     }
     SourceImage image;

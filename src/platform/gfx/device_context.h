@@ -52,8 +52,9 @@ struct Display {
     bool has_palette() const { return bits_per_pixel <= 8; }
 };
 
-// A brush or pen made ready for one device context: the colours resolved to pixels, a pattern laid out in device
-// coordinates (pixel (x, y) of the surface takes pattern[(y & 7) * 8 + (x & 7)]), and the binary raster mode.
+// A brush or pen made ready for one device context: the colours resolved to pixels, a pattern laid out on the
+// surface with the brush origin applied (pixel (x, y) of the surface takes pattern[(y & 7) * 8 + (x & 7)]), and the
+// binary raster mode.
 struct Paint {
     bool solid = true;
     Pixel color = 0;

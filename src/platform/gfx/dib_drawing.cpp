@@ -70,6 +70,8 @@ SourceImage source_of(const DeviceContext& target, const DecodedImage& image) {
     return source;
 }
 
+int32_t extent_height(Size size) { return saturate<int32_t>(size.height < 0 ? -int64_t{size.height} : size.height); }
+
 // The top of a source rectangle whose y counts up from the bottom of a bottom-up image.
 int32_t image_top(const DibHeader& header, int32_t y, int32_t height) {
     return header.top_down() ? y : wrapping_sub(wrapping_sub(header.rows(), y), height);
@@ -103,6 +105,7 @@ Result<int32_t> DeviceContext::stretch_dib_bits(Point destination, Size destinat
     if (source_size.width == 0 || source_size.height == 0) return 0;
     const SourceImage from = source_of(*this, *image);
     const Paint pattern = brush_paint();
+    if (uses_pattern(op) && !pattern.visible) return extent_height(source_size);
     const Rect target = Rect::between(to_surface(destination),
                                       to_surface(destination + Point{destination_size.width, destination_size.height}));
     // A negative source size mirrors, as a negative destination size does.

@@ -42,11 +42,11 @@ TEST(Blit, MonochromeRowsAreReadFromAnyBit) {
 }
 
 TEST(Blit, ColourOntoMonochromeIsWhiteOnlyWhereTheSourceHasItsBackground) {
-    Canvas source = row_of({red, blue, white, 0});
-    Canvas mask{{4, 1}, PixelFormat::mono};
+    Canvas source = row_of({red, blue, white, 0, red, red, red, red, red, red, red, blue});
+    Canvas mask{{12, 1}, PixelFormat::mono};
     (void)source.dc.set_background_color(rgb(255, 0, 0));
-    ASSERT_TRUE(mask.dc.bit_blt({0, 0}, {4, 1}, &source.dc, {0, 0}, rop::srccopy));
-    EXPECT_EQ(mask.picture(), ".###\n");
+    ASSERT_TRUE(mask.dc.bit_blt({0, 0}, {12, 1}, &source.dc, {0, 0}, rop::srccopy));
+    EXPECT_EQ(mask.picture(), ".###.......#\n");
 }
 
 TEST(Blit, TransparentDrawingWithAMaskKeepsTheBackgroundBehindIt) {
@@ -68,6 +68,14 @@ TEST(Blit, AnOperationThatNeedsASourceFailsWithoutOne) {
     EXPECT_FALSE(target.dc.stretch_blt({0, 0}, {2, 2}, &target.dc, {0, 0}, {0, 2}, rop::srccopy));
     EXPECT_TRUE(target.dc.bit_blt({0, 0}, {2, 2}, nullptr, {0, 0}, rop::whiteness));
     EXPECT_EQ(target.picture(), "..\n..\n");
+}
+
+TEST(Blit, TheNullBrushPaintsNothing) {
+    Canvas target{{2, 1}, PixelFormat::rgb32, red};
+    (void)target.dc.select_brush(Brush::null());
+    EXPECT_TRUE(target.dc.pat_blt({0, 0}, {2, 1}, rop::patcopy));
+    EXPECT_TRUE(target.dc.fill_rect({0, 0, 2, 1}, Brush::null()));
+    EXPECT_EQ(target.picture(), "oo\n");
 }
 
 TEST(Blit, SourcePixelsBeyondTheSourceBitmapDrawNothing) {
