@@ -139,6 +139,7 @@ TEST(NamedFiles, InUseElsewhereDependsOnWhatTheCallerMeans) {
 }
 
 TEST(NamedFiles, TheRecordStoreClearsTheUserValueOfPathsOnly) {
+    ScratchDrives drives;
     FileSpec spec{"C:\\course.q3w"};
     spec.SetUserValue(7);
     fs_clear_spec_value(spec);
