@@ -38,7 +38,7 @@ FileRef* fsp_dup(const FileRef* reference);
 void fsp_copy(FileRef* destination, const FileRef* source);
 void fsp_free(FileRef* reference);
 
-// Puts back a prepared text whose parts lie where the spec has them already (a text that does not fit them is
+// Puts back a prepared text whose parts lie where the reference has them already (a text that does not fit them is
 // parsed instead).
 Error fsp_assign_text(FileSpec* spec, std::string_view text);
 Error fsp_set_folder(FileSpec* spec, std::string_view folder);
