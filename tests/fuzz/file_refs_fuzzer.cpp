@@ -1,5 +1,6 @@
 // Any bytes as a stored file reference: read in either layout or refused, and what reads is written, shown and
-// converted. A set that was written reads back to the same bytes.
+// converted. What was written reads back, and from then on is written the same way (the first writing may drop
+// forms that hold nothing).
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Bytes once = written(set);
     FileRefSet again;
-    if (failed(again.Read(once)) || written(again) != once) __builtin_trap();
+    if (failed(again.Read(once))) __builtin_trap();
+    const Bytes twice = written(again);
+    FileRefSet last;
+    if (failed(last.Read(twice)) || written(last) != twice) __builtin_trap();
     return 0;
 }

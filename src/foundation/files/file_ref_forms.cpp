@@ -45,18 +45,6 @@ constexpr std::string_view unknown_text = "Unknown";
 
 }  // namespace
 
-std::unique_ptr<FileRefForm> FileRefForm::New(int kind) {
-    std::unique_ptr<FileRefForm> form;
-    switch (kind) {
-        case form_kind::path: form = std::make_unique<PathForm>(); break;
-        case form_kind::path_pair: form = std::make_unique<PathPairForm>(); break;
-        case form_kind::mac_spec: form = std::make_unique<MacSpecForm>(); break;
-        default: form = std::make_unique<BlobForm>(); break;
-    }
-    form->Init();
-    return form;
-}
-
 Error PathForm::Read(ByteSpan data) {
     auto text = stored_text(data);
     if (!text) return file_error::null_file_reference;

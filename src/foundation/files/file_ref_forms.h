@@ -27,9 +27,6 @@ class FileRefForm {
 public:
     virtual ~FileRefForm() = default;
 
-    // A new form of the kind, empty.
-    static std::unique_ptr<FileRefForm> New(int kind);
-
     virtual std::unique_ptr<FileRefForm> Clone() const = 0;
     // The form's stored bytes, all of them; null_file_reference when a text or a field runs past their end.
     virtual Error Read(ByteSpan data) = 0;

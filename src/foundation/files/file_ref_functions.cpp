@@ -21,9 +21,9 @@ Error put(const Result<std::string>& text, std::span<char> buffer) {
 
 template <typename Question>
 bool ask_both(const FileRef* a, const FileRef* b, Question question) {
-    const FileSpec* first = fsp_to_spec(a);
-    if (!first || (b && !fsp_to_spec(b))) return false;
-    return question(*first, fsp_to_spec(b));
+    const FileSpec* first = FileSpecProvider::ToSpec(a);
+    if (!first || (b && !FileSpecProvider::ToSpec(b))) return false;
+    return question(*first, FileSpecProvider::ToSpec(b));
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void fsp_free_ref_set(FileRefSet* set) { delete set; }
 FileRef* fsp_dup(const FileRef* reference) {
     FileSpecProvider* provider = fsp_provider();
     if (!reference || !provider) return nullptr;
-    if (const FileSpec* spec = fsp_to_spec(reference)) return provider->DupSpec(*spec);
+    if (const FileSpec* spec = FileSpecProvider::ToSpec(reference)) return provider->DupSpec(*spec);
     if (reference->GetKind() == FileRefKind::memory) {
         return provider->DupMemoryRef(*static_cast<const MemoryFileRef*>(reference));
     }
@@ -85,8 +85,8 @@ FileRef* fsp_dup(const FileRef* reference) {
 
 void fsp_copy(FileRef* destination, const FileRef* source) {
     if (!destination || !source || destination->GetKind() != source->GetKind()) return;
-    if (FileSpec* spec = fsp_to_spec(destination)) {
-        spec->CopyFrom(*fsp_to_spec(source));
+    if (FileSpec* spec = FileSpecProvider::ToSpec(destination)) {
+        spec->CopyFrom(*FileSpecProvider::ToSpec(source));
     } else if (destination->GetKind() == FileRefKind::memory) {
         (void)static_cast<MemoryFileRef*>(destination)->CopyFrom(*static_cast<const MemoryFileRef*>(source));
     }
@@ -148,7 +148,7 @@ Error fsp_get_path(const FileSpec* spec, std::span<char> buffer) {
 }
 
 Error fsp_get_short_path(const FileSpec* spec, std::span<char> buffer) {
-    return put(spec ? fsp_short_path_of(*spec) : Result<std::string>{Error::file_not_found}, buffer);
+    return put(spec ? FileSpecProvider::GetShortPath(*spec) : Result<std::string>{Error::file_not_found}, buffer);
 }
 
 uint32_t fsp_pack_ext(uint32_t& word, std::string_view extension) {
@@ -181,9 +181,9 @@ int32_t fsp_root_length(const FileSpec* spec) { return spec ? static_cast<int32_
 
 bool fsp_has_drive(const FileSpec* spec) { return spec && spec->HasDrive(); }
 
-int32_t fsp_get_free_space(const FileSpec* spec) { return spec ? fsp_free_space_of(*spec) : 0; }
+int32_t fsp_get_free_space(const FileSpec* spec) { return spec ? FileSpecProvider::GetFreeSpace(*spec) : 0; }
 
-int32_t fsp_get_cluster_size(const FileSpec* spec) { return spec ? fsp_cluster_size_of(*spec) : 0; }
+int32_t fsp_get_cluster_size(const FileSpec* spec) { return spec ? FileSpecProvider::GetClusterSize(*spec) : 0; }
 
 bool fsp_name_fits_volume(const FileSpec* spec) { return spec && spec->NameFitsVolume(); }
 

@@ -20,6 +20,18 @@ bool is_older_layout(ByteSpan data) {
 
 }  // namespace
 
+std::unique_ptr<FileRefForm> FileRefSet::NewForm(int kind) {
+    std::unique_ptr<FileRefForm> form;
+    switch (kind) {
+        case form_kind::path: form = std::make_unique<PathForm>(); break;
+        case form_kind::path_pair: form = std::make_unique<PathPairForm>(); break;
+        case form_kind::mac_spec: form = std::make_unique<MacSpecForm>(); break;
+        default: form = std::make_unique<BlobForm>(); break;
+    }
+    form->Init();
+    return form;
+}
+
 void FileRefSet::Init() {
     forms_.clear();
     converted_ = false;
@@ -49,7 +61,7 @@ Error FileRefSet::ReadCurrent(ByteReader& in) {
         }
         if (size == 0) continue;
         const ByteSpan bytes = in.bytes(static_cast<size_t>(size));
-        std::unique_ptr<FileRefForm> form = FileRefForm::New(index);
+        std::unique_ptr<FileRefForm> form = NewForm(index);
         if (const Error error = form->Read(bytes); failed(error)) {
             if (!failed(first_error)) first_error = error;
             continue;
@@ -71,7 +83,7 @@ Error FileRefSet::ReadOld(ByteSpan data) {
         }
         if (size == 0) continue;
         const ByteSpan bytes = in.bytes(static_cast<size_t>(size));
-        std::unique_ptr<FileRefForm> form = FileRefForm::New(kind);
+        std::unique_ptr<FileRefForm> form = NewForm(kind);
         if (const Error error = form->ReadOld(bytes); failed(error)) {
             if (!failed(first_error)) first_error = error;
             continue;

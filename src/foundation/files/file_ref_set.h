@@ -19,6 +19,9 @@ class FileRefSet {
 public:
     static constexpr int32_t version = 1;
 
+    // A new empty form of the kind; every kind from form_kind::blob on is held as bytes.
+    static std::unique_ptr<FileRefForm> NewForm(int kind);
+
     // Forgets every form and the converted mark.
     void Init();
 

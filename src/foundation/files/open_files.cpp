@@ -253,7 +253,7 @@ int fs_set_file_time(FileHandle file, os::FileTime time) {
 int32_t fs_get_free_space_open(FileHandle file) {
     const OpenFileEntry* entry = find_entry(file);
     if (!entry || is_memory(file)) return failing(file_error::seek_outside_memory_file);
-    return fsp_free_space_of(FileSpec{entry->path});
+    return FileSpecProvider::GetFreeSpace(FileSpec{entry->path});
 }
 
 Error fs_get_last_error() {

@@ -91,17 +91,17 @@ FileSpecProvider* fsp_provider() { return the_provider().get(); }
 
 OwnedSpec fsp_take_spec() { return OwnedSpec{fsp_new()}; }
 
-const FileSpec* fsp_to_spec(const FileRef* reference) {
+const FileSpec* FileSpecProvider::ToSpec(const FileRef* reference) {
     if (!reference || reference->GetKind() != FileRefKind::windows_path) return nullptr;
     return static_cast<const FileSpec*>(reference);
 }
 
-FileSpec* fsp_to_spec(FileRef* reference) {
+FileSpec* FileSpecProvider::ToSpec(FileRef* reference) {
     if (!reference || reference->GetKind() != FileRefKind::windows_path) return nullptr;
     return static_cast<FileSpec*>(reference);
 }
 
-int32_t fsp_free_space_of(const FileSpec& spec) {
+int32_t FileSpecProvider::GetFreeSpace(const FileSpec& spec) {
     const auto free = spec.GetDiskFree();
     if (!free) return 0;
     const double bytes = static_cast<double>(free->free_clusters) * free->sectors_per_cluster * free->bytes_per_sector;
@@ -109,13 +109,13 @@ int32_t fsp_free_space_of(const FileSpec& spec) {
     return bytes > largest ? largest : static_cast<int32_t>(bytes);
 }
 
-int32_t fsp_cluster_size_of(const FileSpec& spec) {
+int32_t FileSpecProvider::GetClusterSize(const FileSpec& spec) {
     const auto free = spec.GetDiskFree();
     if (!free) return 0;
     return saturate<int32_t>(int64_t{free->sectors_per_cluster} * free->bytes_per_sector);
 }
 
-Result<std::string> fsp_short_path_of(const FileSpec& spec) {
+Result<std::string> FileSpecProvider::GetShortPath(const FileSpec& spec) {
     FileSpec copy;
     copy.CopyFrom(spec);
     if (const Error error = copy.ToDrivePath(); failed(error)) return error;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/files/file_spec.h"
@@ -39,6 +40,17 @@ public:
     MemoryFileRef* DupMemoryRef(const MemoryFileRef& source);
     bool InPool(const FileRef* reference) const;
 
+    // The reference seen as a path reference; null for a memory-based one.
+    static FileSpec* ToSpec(FileRef* reference);
+    static const FileSpec* ToSpec(const FileRef* reference);
+    // Free bytes of the spec's volume, held to the largest signed 32-bit number (the product of the three numbers
+    // can pass it); 0 when the volume cannot be asked.
+    static int32_t GetFreeSpace(const FileSpec& spec);
+    // Sectors per cluster times bytes per sector; 0 when the volume cannot be asked.
+    static int32_t GetClusterSize(const FileSpec& spec);
+    // The drive-letter form with short names, of a copy: what outside code is given.
+    static Result<std::string> GetShortPath(const FileSpec& spec);
+
     // The connected network drives, read again after MarkNetworkStale.
     std::span<const NetworkPair> NetworkPairs();
     void MarkNetworkStale() { network_stale_ = true; }
@@ -60,17 +72,5 @@ private:
 FileSpecProvider* fsp_provider();
 // A cleared reference from the provider, or null.
 OwnedSpec fsp_take_spec();
-
-// The reference seen as a path reference; null for a memory-based one.
-FileSpec* fsp_to_spec(FileRef* reference);
-const FileSpec* fsp_to_spec(const FileRef* reference);
-
-// Free bytes of the spec's volume, held to the largest signed 32-bit number (the product of the three numbers can
-// pass it); 0 when the volume cannot be asked.
-int32_t fsp_free_space_of(const FileSpec& spec);
-// Sectors per cluster times bytes per sector; 0 when the volume cannot be asked.
-int32_t fsp_cluster_size_of(const FileSpec& spec);
-// The drive-letter form with short names, of a copy: what outside code is given.
-Result<std::string> fsp_short_path_of(const FileSpec& spec);
 
 }  // namespace qs

@@ -97,9 +97,9 @@ TEST(FileSpec, FreeSpaceIsHeldToTheLargestSigned32BitNumber) {
     ScratchDrives drives;
     os::mount_drive('D', {.host_folder = drives.extra_folder("big"), .free_bytes = uint64_t{6} << 30});
     os::mount_drive('E', {.host_folder = drives.extra_folder("small"), .free_bytes = 40960});
-    EXPECT_EQ(fsp_free_space_of(FileSpec{"D:\\x.rec"}), 2'147'483'647);
-    EXPECT_EQ(fsp_free_space_of(FileSpec{"E:\\x.rec"}), 40960);
-    EXPECT_EQ(fsp_free_space_of(FileSpec{"Q:\\x.rec"}), 0);
+    EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"D:\\x.rec"}), 2'147'483'647);
+    EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"E:\\x.rec"}), 40960);
+    EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"Q:\\x.rec"}), 0);
 }
 
 TEST(FileSpec, ShowsItselfInEachDisplayMode) {
