@@ -2,7 +2,7 @@
 
 #include "foundation/files/path_text.h"
 #include "platform/os/case_blind.h"
-#include "platform/os/folder_listing.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 namespace {
@@ -19,8 +19,8 @@ std::string_view last_component(std::string_view path) {
 
 bool is_pattern(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
-// The components of a folder path after its root, each followed by a back-slash but the last; empty when a folder
-// on the way is not there.
+// The root and each component after it converted, joined by back-slashes; the path as it was when a folder on the
+// way is not there, and the name as it was when only the name is not.
 std::string converted_path(std::string_view path, size_t root, NameForm form) {
     std::string working{path.substr(0, std::min(root, max_working_length))};
     size_t at = root;
@@ -47,11 +47,12 @@ Result<std::string> fsp_convert_name(std::string_view path, NameForm form) {
     const std::string_view name = last_component(path);
     if (name == "." || name == "..") return std::string{name};
     if (name.empty() || is_pattern(name)) return Error::file_not_found;
-    const auto found = os::FolderListing::find_first(path);
-    if (!found) return Error::file_not_found;
-    const os::FoundEntry& entry = found->current();
-    if (form == NameForm::long_names) return entry.name;
-    return entry.short_name.empty() ? std::string{name} : entry.short_name;
+    // The host holds each name as one spelling, which is its long name; it keeps no short names, so a short name is
+    // the name as it is given.
+    const auto found = os::resolve(path);
+    if (!found || !found->exists) return Error::file_not_found;
+    if (form == NameForm::short_names) return std::string{name};
+    return std::string{last_component(found->windows)};
 }
 
 std::string fsp_convert_names(std::string_view path, bool has_folder, NameForm form, bool refresh) {

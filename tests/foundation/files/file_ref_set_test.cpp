@@ -5,6 +5,7 @@
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/memory/memory.h"
+#include "platform/os/scope.h"
 #include "support/hex.h"
 #include "support/scratch_drives.h"
 
@@ -178,12 +179,12 @@ TEST_F(FileRefSetTest, FormsConvertIntoEachOther) {
 
 TEST_F(FileRefSetTest, ASpecIsStoredWithItsDriveLetterFormBeside) {
     fsp_system_network_drives() = {{"N:", "\\\\server\\courses"}};
+    const ScopeExit disconnect{[] { fsp_system_network_drives().clear(); }};
     fsp_mark_network_stale();
     FileRefSet set;
     ASSERT_EQ(set.SetFromSpec(FileSpec{"N:\\Lessons\\intro.q3w"}), Error::none);
     EXPECT_EQ(set.Form(form_kind::path_pair)->GetString(), "\\\\server\\courses\\Lessons\\intro.q3w");
     EXPECT_EQ(set.Form(form_kind::path_pair)->GetShortString(), "N:\\Lessons\\intro.q3w");
-    fsp_system_network_drives().clear();
 }
 
 TEST_F(FileRefSetTest, ASetIsMadeFromABlockOfStoredBytes) {
