@@ -1,5 +1,7 @@
 #include "foundation/files/file_ref_set.h"
 
+#include <utility>
+
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_spec.h"
 

@@ -1,5 +1,7 @@
 #include "foundation/files/network_drives.h"
 
+#include <algorithm>
+
 #include "foundation/files/path_text.h"
 #include "platform/os/case_blind.h"
 #include "platform/os/codepage.h"

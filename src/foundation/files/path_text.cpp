@@ -1,5 +1,6 @@
 #include "foundation/files/path_text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace qs {

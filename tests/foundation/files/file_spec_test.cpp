@@ -100,6 +100,9 @@ TEST(FileSpec, FreeSpaceIsHeldToTheLargestSigned32BitNumber) {
     EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"D:\\x.rec"}), 2'147'483'647);
     EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"E:\\x.rec"}), 40960);
     EXPECT_EQ(FileSpecProvider::GetFreeSpace(FileSpec{"Q:\\x.rec"}), 0);
+    EXPECT_EQ(FileSpecProvider::GetClusterSize(FileSpec{"E:\\x.rec"}) % 512, 0);
+    EXPECT_GT(FileSpecProvider::GetClusterSize(FileSpec{"E:\\x.rec"}), 0);
+    EXPECT_EQ(FileSpecProvider::GetClusterSize(FileSpec{"Q:\\x.rec"}), 0);
 }
 
 TEST(FileSpec, ShowsItselfInEachDisplayMode) {
