@@ -41,7 +41,7 @@ bool extent_inside(const RecordFileSlot& slot, const DirectoryEntry& entry) {
     return entry.offset >= 0 && entry.length >= 0 && int64_t{entry.offset} + entry.length <= slot.used_end;
 }
 
-Error write_record(RecordId id, MemHandle block, int32_t length, PlaceMode mode) {
+Error rm_write_record(RecordId id, MemHandle block, int32_t length, PlaceMode mode) {
     RecordFileSlot& slot = *rm_open_slot(record_slot(id));
     if (slot.header.dense()) return record_error::dense_directory;
     DirectoryEntry entry;
@@ -151,7 +151,11 @@ Error rm_write(RecordId id, MemHandle block, int32_t length) {
         return Error::none;
     }
     RecordFileSlot* slot = rm_open_slot(record_slot(id));
-    if (mem_is_discarded(block) || !slot || record_number(id) == 0) return Error::none;
+    if (mem_is_discarded(block) || !slot || record_number(id) == 0) {
+        // Ignored, yet handed over all the same: the writer counts on the cache to free it.
+        mem_free(block);
+        return Error::none;
+    }
     if (length < 0) return noted(Error::invalid_parameter);
     (void)mem_set_discardable(block, false);
     int64_t previous_length = 0;
@@ -162,7 +166,7 @@ Error rm_write(RecordId id, MemHandle block, int32_t length) {
         rm_lru_unlink(index);
         entry.lock_count = std::max<uint32_t>(entry.lock_count, 1);
         const MemHandle old_block = std::exchange(entry.block, block);
-        if (const Error error = write_record(id, block, length, PlaceMode::write); failed(error)) {
+        if (const Error error = rm_write_record(id, block, length, PlaceMode::write); failed(error)) {
             // The record keeps its contents; the block stays the caller's.
             CacheEntry& kept = *rm_cache_entry(rm_cache_find(id));
             kept.block = old_block;
@@ -180,7 +184,7 @@ Error rm_write(RecordId id, MemHandle block, int32_t length) {
         CacheEntry& entry = *rm_cache_entry(added);
         entry.block = block;
         entry.lock_count = 1;
-        if (const Error error = write_record(id, block, length, PlaceMode::write); failed(error)) {
+        if (const Error error = rm_write_record(id, block, length, PlaceMode::write); failed(error)) {
             CacheEntry& failed_entry = *rm_cache_entry(rm_cache_find(id));
             failed_entry.block = MemHandle::none;
             rm_cache_remove(rm_cache_find(id));
@@ -199,7 +203,7 @@ bool rm_resize(RecordId id, int32_t length) {
     if (length == 0) return true;
     const uint16_t cached = rm_cache_find(id);
     const int64_t previous_length = cached ? rm_cache_entry(cached)->length : 0;
-    if (const Error error = write_record(id, MemHandle::none, length, PlaceMode::reserve); failed(error)) {
+    if (const Error error = rm_write_record(id, MemHandle::none, length, PlaceMode::reserve); failed(error)) {
         (void)noted(error);
         return false;
     }

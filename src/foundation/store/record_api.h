@@ -25,7 +25,8 @@ void rm_release(RecordId id, bool all = false);
 MemHandle rm_load_detached(RecordId id);
 
 // The record takes the block, which the cache then owns; no block deletes the record. The record is left locked
-// once, at least, for the caller to release.
+// once, at least, for the caller to release. On a failure the record keeps its contents and the block stays the
+// caller's; a write to a closed slot or to record 0 is ignored, and the block freed.
 Error rm_write(RecordId id, MemHandle block, int32_t length);
 // Reserves room for the length in the file without writing; whether it did.
 bool rm_resize(RecordId id, int32_t length);

@@ -312,7 +312,9 @@ void rm_cache_drop_slot(int slot, bool released_only) {
         if (!released_only || (entry.lock_count == 0 && !entry.modified)) doomed.push_back(entry.record);
         return true;
     });
-    for (const RecordId id : doomed) rm_cache_drop(rm_cache_find(id));
+    for (const RecordId id : doomed) {
+        if (const uint16_t index = rm_cache_find(id)) rm_cache_drop(index);
+    }
 }
 
 int64_t rm_partner_held_bytes() {

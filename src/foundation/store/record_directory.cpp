@@ -14,7 +14,7 @@ int32_t signed_number(uint16_t number) { return static_cast<int16_t>(number); }
 
 void forget_last_lookup(RecordFileSlot& slot) { slot.last_lookup_number = 0; }
 
-Error insert_at(RecordFileSlot& slot, size_t index, const DirectoryEntry& entry) {
+Error rm_dir_insert_at(RecordFileSlot& slot, size_t index, const DirectoryEntry& entry) {
     if (slot.header.dense()) return record_error::dense_directory;
     const auto count = static_cast<int32_t>(slot.directory.size());
     if (int64_t{count + 1} * DirectoryEntry::size > slot.header.directory_size) {
@@ -97,7 +97,7 @@ Error rm_dir_add(RecordId id, const DirectoryEntry& entry) {
         slot->directory[static_cast<size_t>(index)] = stored;
         return Error::none;
     }
-    return insert_at(*slot, static_cast<size_t>(~index), stored);
+    return rm_dir_insert_at(*slot, static_cast<size_t>(~index), stored);
 }
 
 void rm_dir_remove(int slot_number, RecordId id) {
