@@ -17,10 +17,43 @@ namespace {
 // A concatenation keeps at most this many characters, the right part cut first.
 constexpr size_t concatenation_limit = 30000;
 
+// What a step does: the opcodes as stored, in their order, then the fused forms that the common sequences of
+// statements and conditions become, and the step that fails.
+enum class Action : uint8_t {
+    end,
+    push_real,
+    push_string,
+    push_true,
+    push_on,
+    push_false,
+    push_off,
+    push_integer,
+    push_variable,
+    push_reference,
+    assign,
+    unary,
+    binary,
+    compare,
+    call,
+    collapse,
+    logical_and,
+    logical_or,
+    jump_if_false,
+    jump,
+    pop,
+    assign_and_pop,                       // 10 20: an assignment statement
+    binary_with_integer,                  // 7 12: an operator with a literal right operand
+    compare_and_branch,                   // 13 15 18: the condition of an if or a loop
+    compare_integer_and_branch,           // 7 13 15 18: the same against a literal
+    variable_with_integer,                // 8 7 12: a variable and a literal
+    variable_compare_integer_and_branch,  // 8 7 13 15 18: a variable against a literal
+    fail,
+};
+
 // An instruction made ready to run: its pool operand read and checked once, so that the loop does no decoding.
 // A stored instruction that cannot be run becomes a step that fails with its error when reached.
 struct Step {
-    Opcode opcode = Opcode::end;
+    Action action = Action::end;
     EvError failure = EvError::none;
     TokenCode token = TokenCode::end;
     uint32_t target = 0;  // jump index, or argument count
@@ -32,10 +65,8 @@ struct Step {
     };
     VariableRef ref;
     uint32_t text_length = 0;
+    uint32_t next = 0;  // where a fused step goes on
 };
-
-// A step that is not an opcode, for instructions that fail.
-constexpr auto failing = static_cast<Opcode>(-1);
 
 struct Machine {
     Value stack[value_stack_size];
@@ -55,6 +86,57 @@ bool accepts_compare(TokenCode t) { return t >= TokenCode::equal && t <= TokenCo
 
 bool valid_variable(VariableId id) { return is_user_variable(id) || is_system_variable(id) || is_runtime_variable(id); }
 
+bool is_jump(Action action) {
+    return action == Action::logical_and || action == Action::logical_or || action == Action::jump_if_false ||
+           action == Action::jump;
+}
+
+// Joins the sequences that statements and conditions compile to into single steps, where no jump lands inside
+// them. The steps they cover stay in place, unreached.
+void fuse(std::vector<Step>& steps, size_t count) {
+    std::vector<bool> landing(count + 1, false);
+    for (size_t i = 0; i < count; ++i) {
+        if (is_jump(steps[i].action)) landing[steps[i].target] = true;
+    }
+    const auto follows = [&](size_t i, Action action) { return i < count && !landing[i] && steps[i].action == action; };
+    for (size_t i = 0; i < count; ++i) {
+        Step& step = steps[i];
+        if (step.action == Action::compare && follows(i + 1, Action::collapse) &&
+            follows(i + 2, Action::jump_if_false)) {
+            step.action = Action::compare_and_branch;
+            step.target = steps[i + 2].target;
+            step.next = static_cast<uint32_t>(i + 3);
+        } else if (step.action == Action::push_integer && follows(i + 1, Action::compare) &&
+                   follows(i + 2, Action::collapse) && follows(i + 3, Action::jump_if_false)) {
+            step.action = Action::compare_integer_and_branch;
+            step.token = steps[i + 1].token;
+            step.target = steps[i + 3].target;
+            step.next = static_cast<uint32_t>(i + 4);
+        } else if (step.action == Action::push_integer && follows(i + 1, Action::binary) &&
+                   steps[i + 1].token != TokenCode::concatenate) {
+            step.action = Action::binary_with_integer;
+            step.token = steps[i + 1].token;
+            step.next = static_cast<uint32_t>(i + 2);
+        } else if (step.action == Action::assign && follows(i + 1, Action::pop)) {
+            step.action = Action::assign_and_pop;
+            step.next = static_cast<uint32_t>(i + 2);
+        }
+    }
+    // A variable read just before one of the literal forms joins it, from the end so that each joins once.
+    for (size_t i = count; i-- > 0;) {
+        Step& step = steps[i];
+        if (step.action != Action::push_variable || i + 1 >= count || landing[i + 1]) continue;
+        const Step& then = steps[i + 1];
+        if (then.action != Action::binary_with_integer && then.action != Action::compare_integer_and_branch) continue;
+        step.action = then.action == Action::binary_with_integer ? Action::variable_with_integer
+                                                                 : Action::variable_compare_integer_and_branch;
+        step.token = then.token;
+        step.integer = then.integer;
+        step.target = then.target;
+        step.next = then.next;
+    }
+}
+
 // Checks every operand against the block: pool offsets must lie in the pool, jumps inside the code, argument
 // counts within the stack and variables within their ranges.
 std::vector<Step> prepare(ByteSpan block, EvError& error) {
@@ -71,14 +153,16 @@ std::vector<Step> prepare(ByteSpan block, EvError& error) {
     for (size_t i = 0; i < count; ++i) {
         const Instruction instruction = decode_instruction(code);
         Step& step = steps[i];
-        step.opcode = instruction.opcode;
         const auto offset = static_cast<uint16_t>(instruction.operand);
         ByteReader literal{pool};
         literal.seek(offset < compiled_header_size ? pool.size() + 1 : offset);
         const auto bad = [&](EvError why) {
-            step.opcode = failing;
+            step.action = Action::fail;
             step.failure = why;
         };
+        if (instruction.opcode >= Opcode::end && instruction.opcode <= Opcode::pop) {
+            step.action = static_cast<Action>(instruction.opcode);
+        }
         switch (instruction.opcode) {
             case Opcode::end:
             case Opcode::collapse:
@@ -131,7 +215,7 @@ std::vector<Step> prepare(ByteSpan block, EvError& error) {
                 break;
             default: bad(EvError::bad_code); break;
         }
-        if (!literal.ok() && step.opcode != failing) {
+        if (!literal.ok() && step.action != Action::fail) {
             const bool uses_pool =
                 instruction.opcode == Opcode::push_real || instruction.opcode == Opcode::push_string ||
                 instruction.opcode == Opcode::push_integer || instruction.opcode == Opcode::push_variable ||
@@ -140,6 +224,7 @@ std::vector<Step> prepare(ByteSpan block, EvError& error) {
             if (uses_pool) bad(EvError::bad_code);
         }
     }
+    fuse(steps, count);
     return steps;
 }
 
@@ -165,43 +250,44 @@ public:
         for (;;) {
             if (machine.error != EvError::none) break;
             const Step& step = steps_[pc++];
-            switch (step.opcode) {
-                case Opcode::end: finish(); return;
-                case Opcode::push_real: push(Value::of_real(step.real)); break;
-                case Opcode::push_string: push(Value::of_pointer(step.text, step.text_length)); break;
-                case Opcode::push_true:
-                case Opcode::push_on:
-                case Opcode::push_false:
-                case Opcode::push_off:
-                case Opcode::push_integer: push(Value::of_int(step.integer)); break;
-                case Opcode::push_variable: {
+            switch (step.action) {
+                case Action::end: finish(); return;
+                case Action::push_real: push(Value::of_real(step.real)); break;
+                case Action::push_string: push(Value::of_pointer(step.text, step.text_length)); break;
+                case Action::push_true:
+                case Action::push_on:
+                case Action::push_false:
+                case Action::push_off:
+                case Action::push_integer:
                     if (machine.top >= value_stack_size) {
                         set_error(EvError::too_complex);
-                        break;
-                    }
-                    Value& slot = stack[machine.top++];
-                    variables_.get(icon_, step.ref.id, icon_in_world_of(icon_, step.ref.icon), slot);
-                    if (slot.is_string() && slot.storage() == StringStorage::runtime_record &&
-                        !ev_value_make_own(slot)) {
-                        set_error(EvError::out_of_memory);
+                    } else {
+                        stack[machine.top++].set_int(step.integer);
                     }
                     break;
-                }
-                case Opcode::push_reference: push(Value::of_reference(step.ref)); break;
-                case Opcode::assign: assign(step.ref); break;
-                case Opcode::unary:
+                case Action::push_variable: push_variable(step.ref); break;
+                case Action::push_reference: push(Value::of_reference(step.ref)); break;
+                case Action::assign: assign(step.ref); break;
+                case Action::unary:
                     if (Value* value = top()) unary(*value, step.token);
                     break;
-                case Opcode::binary:
+                case Action::binary:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
-                        binary(stack[machine.top - 2], stack[machine.top - 1], step.token);
-                        --machine.top;
-                        stack[machine.top].clear();
+                        Value& left = stack[machine.top - 2];
+                        Value& right = stack[machine.top - 1];
+                        if (left.is_integer() && right.is_integer() && step.token == TokenCode::plus) {
+                            left.set_int(wrapping_add(left.integer(), right.integer()));
+                        } else if (left.is_integer() && right.is_integer() && step.token == TokenCode::minus) {
+                            left.set_int(wrapping_sub(left.integer(), right.integer()));
+                        } else {
+                            binary(left, right, step.token);
+                        }
+                        stack[--machine.top].drop();
                     }
                     break;
-                case Opcode::compare:
+                case Action::compare:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
@@ -209,8 +295,8 @@ public:
                         stack[machine.top - 1].set_int(truth);
                     }
                     break;
-                case Opcode::call: call(step.function, step.target); break;
-                case Opcode::collapse:
+                case Action::call: call(step.function, step.target); break;
+                case Action::collapse:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
@@ -218,29 +304,65 @@ public:
                         --machine.top;
                     }
                     break;
-                case Opcode::logical_and:
-                case Opcode::logical_or:
+                case Action::logical_and:
+                case Action::logical_or:
                     if (Value* value = top()) {
                         const int32_t truth = truth_of(*value);
-                        if (truth == (step.opcode == Opcode::logical_or ? 1 : 0)) {
+                        if (truth == (step.action == Action::logical_or ? 1 : 0)) {
                             pc = step.target;
                         } else {
                             --machine.top;
                         }
                     }
                     break;
-                case Opcode::jump_if_false:
+                case Action::jump_if_false:
                     if (machine.top == base_) {
                         pc = step.target;
                     } else {
                         Value& value = stack[--machine.top];
                         if (truth_of(value) == 0) pc = step.target;
-                        value.clear();
+                        value.drop();
                     }
                     break;
-                case Opcode::jump: pc = step.target; break;
-                case Opcode::pop:
-                    if (machine.top > base_) stack[--machine.top].clear();
+                case Action::jump: pc = step.target; break;
+                case Action::pop:
+                    if (machine.top > base_) stack[--machine.top].drop();
+                    break;
+                case Action::assign_and_pop:
+                    assign(step.ref);
+                    if (machine.top > base_) stack[--machine.top].drop();
+                    pc = step.next;
+                    break;
+                case Action::binary_with_integer:
+                    if (binary_with_integer(step.token, step.integer)) pc = step.next;
+                    break;
+                case Action::variable_with_integer:
+                    if (push_variable(step.ref) && binary_with_integer(step.token, step.integer)) pc = step.next;
+                    break;
+                case Action::compare_and_branch:
+                    if (machine.top - base_ < 2) {
+                        set_error(EvError::stack_underflow);
+                    } else {
+                        Value& left = stack[machine.top - 2];
+                        Value& right = stack[machine.top - 1];
+                        const int32_t truth = left.is_integer() && right.is_integer()
+                                                  ? compare_integers(left.integer(), right.integer(), step.token)
+                                                  : compare(left, right, step.token);
+                        stack[--machine.top].drop();
+                        stack[--machine.top].drop();
+                        pc = truth ? step.next : step.target;
+                    }
+                    break;
+                case Action::compare_integer_and_branch:
+                    if (const int truth = compare_with_integer(step.token, step.integer); truth >= 0) {
+                        pc = truth ? step.next : step.target;
+                    }
+                    break;
+                case Action::variable_compare_integer_and_branch:
+                    if (!push_variable(step.ref)) break;
+                    if (const int truth = compare_with_integer(step.token, step.integer); truth >= 0) {
+                        pc = truth ? step.next : step.target;
+                    }
                     break;
                 default: set_error(step.failure == EvError::none ? EvError::bad_code : step.failure); break;
             }
@@ -249,6 +371,64 @@ public:
     }
 
 private:
+    // False when the value could not be pushed, or its read raised an error.
+    bool push_variable(VariableRef ref) {
+        if (machine.top >= value_stack_size) {
+            set_error(EvError::too_complex);
+            return false;
+        }
+        Value& slot = machine.stack[machine.top++];
+        variables_.get(icon_, ref.id, icon_in_world_of(icon_, ref.icon), slot);
+        if (slot.is_string() && slot.storage() == StringStorage::runtime_record && !ev_value_make_own(slot)) {
+            set_error(EvError::out_of_memory);
+        }
+        return machine.error == EvError::none;
+    }
+
+    // The top value with a literal right operand, which needs a stack entry of its own as the unfused code does.
+    bool binary_with_integer(TokenCode token, int32_t number) {
+        if (machine.top == base_) {
+            set_error(EvError::stack_underflow);
+            return false;
+        }
+        if (machine.top >= value_stack_size) {
+            set_error(EvError::too_complex);
+            return false;
+        }
+        Value& left = machine.stack[machine.top - 1];
+        if (left.is_integer() && token == TokenCode::plus) {
+            left.set_int(wrapping_add(left.integer(), number));
+        } else if (left.is_integer() && token == TokenCode::minus) {
+            left.set_int(wrapping_sub(left.integer(), number));
+        } else {
+            Value right = Value::of_int(number);
+            binary(left, right, token);
+        }
+        return true;
+    }
+
+    // Pops the top value and compares it with a literal: 1 or 0, or -1 when the stack does not allow it.
+    int compare_with_integer(TokenCode token, int32_t number) {
+        if (machine.top == base_) {
+            set_error(EvError::stack_underflow);
+            return -1;
+        }
+        if (machine.top >= value_stack_size) {
+            set_error(EvError::too_complex);
+            return -1;
+        }
+        Value& left = machine.stack[machine.top - 1];
+        int truth = 0;
+        if (left.is_integer()) {
+            truth = compare_integers(left.integer(), number, token);
+        } else {
+            Value right = Value::of_int(number);
+            truth = compare(left, right, token);
+        }
+        machine.stack[--machine.top].drop();
+        return truth;
+    }
+
     Value* top() {
         if (machine.top == base_) {
             set_error(EvError::stack_underflow);
@@ -350,6 +530,17 @@ private:
         if (!ev_value_set_text(left, joined)) set_error(EvError::out_of_memory);
     }
 
+    static int32_t compare_integers(int32_t a, int32_t b, TokenCode token) {
+        switch (token) {
+            case TokenCode::equal: return a == b;
+            case TokenCode::greater: return a > b;
+            case TokenCode::less: return a < b;
+            case TokenCode::less_or_equal: return a <= b;
+            case TokenCode::greater_or_equal: return a >= b;
+            default: return a != b;
+        }
+    }
+
     static int32_t compare(Value& left, Value& right, TokenCode token) {
         int order = 0;
         bool equal = false;
@@ -412,7 +603,7 @@ private:
         const size_t first = machine.top - count;
         Value result;
         functions_.call(icon_, id, std::span<Value>{machine.stack + first, count}, result);
-        while (machine.top > first) machine.stack[--machine.top].clear();
+        while (machine.top > first) machine.stack[--machine.top].drop();
         push(std::move(result));
         check_still_running();
     }

@@ -134,6 +134,10 @@ public:
         std::memcpy(inline_, text.data(), n);
         length_ = static_cast<int32_t>(n + 1);
     }
+    // Frees an owned block, leaving the empty string; anything else stays as it is.
+    void drop() {
+        if (type_ == ValueType::string && storage_ == StringStorage::block) clear();
+    }
     // Lets go of an owned block without freeing it.
     MemHandle release_block() {
         if (type_ != ValueType::string || storage_ != StringStorage::block) return MemHandle::none;
