@@ -69,14 +69,14 @@ public:
     Slots(const Slots&) = delete;
     Slots& operator=(const Slots&) = delete;
 
-    void get(qs::IconId, qs::VariableId id, qs::IconId, qs::Value& out) override {
+    void var_get(qs::IconId, qs::VariableId id, qs::IconId, qs::Value& out) override {
         const qs::Value& slot = slots_[id % slot_count];
         if (slot.is_integer())
             out.set_int(slot.integer());
         else
             (void)qs::ev_value_copy(out, slot);
     }
-    void set(qs::IconId, qs::VariableId id, qs::IconId, const qs::Value& value) override {
+    void var_set(qs::IconId, qs::VariableId id, qs::IconId, const qs::Value& value) override {
         qs::Value& slot = slots_[id % slot_count];
         if (value.is_integer())
             slot.set_int(value.integer());
@@ -84,12 +84,14 @@ public:
             (void)qs::ev_value_copy(slot, value);
     }
     std::string record_text(const qs::Value&) override { return {}; }
-    qs::VariableId find_runtime(std::string_view) override { return 0; }
-    qs::VariableId find(qs::IconId, std::string_view name) override { return name == "i" ? 1 : name == "s" ? 2 : 0; }
+    qs::VariableId var_find_runtime_var(std::string_view) override { return 0; }
+    qs::VariableId var_find(qs::IconId, std::string_view name) override {
+        return name == "i" ? 1 : name == "s" ? 2 : 0;
+    }
     bool is_assignable_system(qs::VariableId) override { return false; }
     bool is_refused_system(qs::VariableId) override { return false; }
     int reference_mode(qs::VariableId) override { return 0; }
-    std::string format_reference(qs::IconId, qs::VariableRef ref) override { return ref.id == 1 ? "i" : "s"; }
+    std::string var_format_ref(qs::IconId, qs::VariableRef ref) override { return ref.id == 1 ? "i" : "s"; }
 
     std::string text_of(qs::VariableId id) { return qs::ev_value_text(slots_[id]); }
 

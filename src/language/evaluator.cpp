@@ -378,7 +378,7 @@ private:
             return false;
         }
         Value& slot = machine.stack[machine.top++];
-        variables_.get(icon_, ref.id, icon_in_world_of(icon_, ref.icon), slot);
+        variables_.var_get(icon_, ref.id, icon_in_world_of(icon_, ref.icon), slot);
         if (slot.is_string() && slot.storage() == StringStorage::runtime_record && !ev_value_make_own(slot)) {
             set_error(EvError::out_of_memory);
         }
@@ -587,7 +587,7 @@ private:
         }
         Value* value = top();
         if (!value) return;
-        variables_.set(icon_, ref.id, icon_in_world_of(icon_, ref.icon), *value);
+        variables_.var_set(icon_, ref.id, icon_in_world_of(icon_, ref.icon), *value);
         if (value->is_string() && value->storage() == StringStorage::runtime_record && !ev_value_make_own(*value)) {
             set_error(EvError::out_of_memory);
         }
@@ -642,6 +642,9 @@ private:
     WindowId window_;
 };
 
+// Runs the steps, leaving one result on the stack above where it began.
+void ev_run(IconId icon, const std::vector<Step>& steps) { Run{icon, steps}.execute(); }
+
 }  // namespace
 
 EvError ev_evaluate(IconId icon, ByteSpan compiled, Value& result, bool allow_assignment) {
@@ -655,7 +658,7 @@ EvError ev_evaluate(IconId icon, ByteSpan compiled, Value& result, bool allow_as
         machine.error = prepare_error;
         result.clear();
     } else {
-        Run{icon, steps}.execute();
+        ev_run(icon, steps);
         Value& top = machine.stack[--machine.top];
         result = std::move(top);
         if (result.is_string() && result.storage() == StringStorage::pointer && !ev_value_make_own(result)) {

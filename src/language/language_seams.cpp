@@ -6,15 +6,15 @@ namespace {
 // Before start-up has installed the real ones: every lookup finds nothing and every read gives the empty value.
 class NoVariables final : public VariableAccess {
 public:
-    void get(IconId, VariableId, IconId, Value& out) override { out.set_int(0); }
-    void set(IconId, VariableId, IconId, const Value&) override {}
+    void var_get(IconId, VariableId, IconId, Value& out) override { out.set_int(0); }
+    void var_set(IconId, VariableId, IconId, const Value&) override {}
     std::string record_text(const Value&) override { return {}; }
-    VariableId find_runtime(std::string_view) override { return variable_id::none; }
-    VariableId find(IconId, std::string_view) override { return variable_id::none; }
+    VariableId var_find_runtime_var(std::string_view) override { return variable_id::none; }
+    VariableId var_find(IconId, std::string_view) override { return variable_id::none; }
     bool is_assignable_system(VariableId) override { return false; }
     bool is_refused_system(VariableId) override { return false; }
     int reference_mode(VariableId) override { return 0; }
-    std::string format_reference(IconId, VariableRef) override { return "DeletedVariable"; }
+    std::string var_format_ref(IconId, VariableRef) override { return "DeletedVariable"; }
 };
 
 class NoFunctions final : public FunctionTable {

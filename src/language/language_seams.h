@@ -22,21 +22,21 @@ public:
     virtual ~VariableAccess() = default;
 
     // The value of a variable for the running icon; `reference_icon` is the icon an "@" names, or none.
-    virtual void get(IconId icon, VariableId id, IconId reference_icon, Value& out) = 0;
-    virtual void set(IconId icon, VariableId id, IconId reference_icon, const Value& value) = 0;
+    virtual void var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) = 0;
+    virtual void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) = 0;
     // The text of a string that lies in a record (empty when the record cannot be loaded).
     virtual std::string record_text(const Value& value) = 0;
 
     // Names, as the scanner resolves them: a run-time variable, then a user variable of the file, then a system
     // variable; none when there is no such variable.
-    virtual VariableId find_runtime(std::string_view name) = 0;
-    virtual VariableId find(IconId file_icon, std::string_view name) = 0;
+    virtual VariableId var_find_runtime_var(std::string_view name) = 0;
+    virtual VariableId var_find(IconId file_icon, std::string_view name) = 0;
     virtual bool is_assignable_system(VariableId id) = 0;
     virtual bool is_refused_system(VariableId id) = 0;
     // Which icon a system variable describes; 0 when it takes no "@".
     virtual int reference_mode(VariableId id) = 0;
     // The display text of a reference: the name, and "@" with the icon's quoted title; "DeletedVariable" for none.
-    virtual std::string format_reference(IconId file_icon, VariableRef ref) = 0;
+    virtual std::string var_format_ref(IconId file_icon, VariableRef ref) = 0;
 };
 
 // The arguments a function takes: how many are required and the kind of each position.

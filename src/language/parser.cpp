@@ -358,8 +358,16 @@ private:
             return fail(EvError::calculation_only);
         }
         size_t count = 0;
+        if (!ev_parse_call_args(*signature, count)) return false;
+        advance();
+        emit(Opcode::call, pool_call(count, id));
+        return true;
+    }
+
+    // The arguments as the signature asks for them, up to the closing ")", which stays current.
+    bool ev_parse_call_args(const FunctionSignature& signature, size_t& count) {
         size_t position = 0;
-        for (std::optional<ValueType> kind; (kind = signature->kind_at(position)); ++position) {
+        for (std::optional<ValueType> kind; (kind = signature.kind_at(position)); ++position) {
             if (position == 0 && code() == TokenCode::close_parenthesis) break;
             if (position > 0) {
                 if (code() != TokenCode::separator) break;
@@ -367,7 +375,7 @@ private:
             }
             if (*kind == ValueType::reference) {
                 if (code() != TokenCode::identifier) {
-                    if (position >= signature->required) break;
+                    if (position >= signature.required) break;
                     return fail(EvError::argument_not_variable);
                 }
                 emit(Opcode::push_reference, pool_body());
@@ -383,19 +391,17 @@ private:
             if (code() == TokenCode::end || code() == TokenCode::line_end) {
                 return fail(EvError::missing_close_parenthesis);
             }
-            if (signature->forgiving) {
+            if (signature.forgiving) {
                 if (!skip_surplus_arguments()) return false;
             } else {
-                return fail(signature->kind_at(position) ? EvError::missing_close_parenthesis
-                                                         : EvError::too_many_arguments);
+                return fail(signature.kind_at(position) ? EvError::missing_close_parenthesis
+                                                        : EvError::too_many_arguments);
             }
         }
-        if (count < signature->required) {
-            if (!signature->forgiving) return fail(EvError::not_enough_arguments);
-            for (; count < signature->required; ++count) emit(Opcode::push_false, 0);
+        if (count < signature.required) {
+            if (!signature.forgiving) return fail(EvError::not_enough_arguments);
+            for (; count < signature.required; ++count) emit(Opcode::push_false, 0);
         }
-        advance();
-        emit(Opcode::call, pool_call(count, id));
         return true;
     }
 

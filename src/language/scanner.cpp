@@ -390,13 +390,13 @@ EvError ev_resolve_name(IconId file_icon, std::string_view name, const std::stri
         if (name.size() > name_length_limit) return EvError::name_too_long;
         const bool in_library = context.in_library_area(file_icon);
         if (!in_library && !context.kernel_paused()) {
-            if (const VariableId runtime = variables.find_runtime(name); runtime != variable_id::none) {
+            if (const VariableId runtime = variables.var_find_runtime_var(name); runtime != variable_id::none) {
                 if (referenced) return EvError::user_variable_reference;
                 ref = {0, runtime};
                 return EvError::none;
             }
         }
-        const VariableId id = variables.find(file_icon, name);
+        const VariableId id = variables.var_find(file_icon, name);
         if (id == variable_id::none) return referenced ? EvError::user_variable_reference : EvError::unknown_variable;
         if (!is_system_variable(id)) {
             if (referenced) return EvError::user_variable_reference;
@@ -425,6 +425,8 @@ bool ev_name_is_variable(VariableRef ref) {
     return is_user_variable(ref.id) || is_runtime_variable(ref.id) ||
            (is_system_variable(ref.id) && ev_variables().is_assignable_system(ref.id));
 }
+
+std::string ev_format_name(IconId file_icon, VariableRef ref) { return ev_variables().var_format_ref(file_icon, ref); }
 
 ScannedToken ev_scan_token(IconId file_icon, std::string_view source, size_t& cursor, char decimal, char list,
                            CommentStyle comments) {
@@ -540,7 +542,7 @@ std::string ev_token_to_text(IconId file_icon, ByteSpan stream, size_t& cursor) 
             }
             return text + '"';
         }
-        case TokenCode::identifier: return ev_variables().format_reference(file_icon, {word(0), word(2)});
+        case TokenCode::identifier: return ev_format_name(file_icon, {word(0), word(2)});
         case TokenCode::function_call:
             return ev_functions().name(file_icon, static_cast<FunctionId>(word(0))).value_or("DeletedFunction");
         case TokenCode::skipped:

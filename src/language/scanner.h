@@ -70,6 +70,8 @@ int ev_scan_is_comment(std::string_view text);
 EvError ev_resolve_name(IconId file_icon, std::string_view name, const std::string_view* title, uint16_t icon_number,
                         VariableRef& ref);
 bool ev_name_is_variable(VariableRef ref);
+// The display text of a reference: the variable's name, with "@" and the icon's quoted title when it has one.
+std::string ev_format_name(IconId file_icon, VariableRef ref);
 
 // The token's text and the offset after it; the cursor is at a token's code byte.
 std::string ev_token_to_text(IconId file_icon, ByteSpan stream, size_t& cursor);

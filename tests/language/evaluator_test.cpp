@@ -142,6 +142,14 @@ TEST(Evaluator, NestedEvaluationsShareTheStackAndRestoreTheRunningIcon) {
     EXPECT_EQ(ev_stack_depth(), 0u);
 }
 
+TEST(Evaluator, ErrorTextsQuoteTheFaultySource) {
+    EXPECT_EQ(ev_error_text(EvError::unknown_variable, "Scroe + 1", 0, 5), "Variable 'Scroe' is not defined.");
+    EXPECT_EQ(ev_error_text(EvError::syntax, "1 2", 0, 3), "Syntax error.");
+    EXPECT_EQ(ev_error_text(EvError::bad_operator, "", 0, 0), "An internal error -3 occurred.");
+    EXPECT_EQ(ev_error_text(EvError::none, "x", 0, 1), "");
+    EXPECT_EQ(ev_error_text(EvError::unknown_icon, std::string(600, 'T'), 0, 600).size(), 409u + 27u);
+}
+
 TEST(Evaluator, ReferencesReachTheIconOfTheRunningWorld) {
     test::LanguageWorld world;
     world.add_system_variable("Checked", true, 1);

@@ -79,6 +79,22 @@ TEST_F(Scripts, ElseIfChainsShareOneEndIf) {
     EXPECT_EQ(world.text_of("log"), "2");
 }
 
+TEST_F(Scripts, TestAsAStatementAssignsInItsBranches) {
+    world.set_value("i", Value::of_int(0));
+    EXPECT_EQ(script("Test(i = 0, j = 1, j = 2)\rs = Test(i, 5)"), "");
+    EXPECT_EQ(world.text_of("j"), "1");
+    EXPECT_EQ(world.text_of("s"), "0");
+}
+
+TEST_F(Scripts, ReferenceArgumentsPassTheVariableItself) {
+    world.add_function("Swap", 31011, {2, {ValueType::reference, ValueType::reference}},
+                       [](std::span<Value> arguments, Value& result) {
+                           result.set_int(arguments[0].reference().id * 100 + arguments[1].reference().id);
+                       });
+    EXPECT_EQ(world.eval("Swap(i, s)"), "103");
+    EXPECT_EQ(ev_compile(world.icon, "Swap(i, 1)", {}).error, EvError::argument_not_variable);
+}
+
 TEST_F(Scripts, NamesHoldBlanksAndCallsTakeEmptyArguments) {
     EXPECT_EQ(script("Total Score := Add(1,,3)\rTotal Score := Total Score + 1"), "");
     EXPECT_EQ(world.text_of("Total Score"), "5");

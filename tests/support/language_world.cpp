@@ -82,7 +82,7 @@ std::string LanguageWorld::eval(std::string_view source, ScanMode mode) {
     return ev_value_text(result);
 }
 
-void LanguageWorld::get(IconId, VariableId id, IconId reference_icon, Value& out) {
+void LanguageWorld::var_get(IconId, VariableId id, IconId reference_icon, Value& out) {
     ++reads_;
     Variable* v = variable(id);
     if (id == variable_id::icon_itself || (v && v->reference_mode != 0)) reference_icons_.push_back(reference_icon);
@@ -98,7 +98,7 @@ void LanguageWorld::get(IconId, VariableId id, IconId reference_icon, Value& out
     }
 }
 
-void LanguageWorld::set(IconId, VariableId id, IconId reference_icon, const Value& value) {
+void LanguageWorld::var_set(IconId, VariableId id, IconId reference_icon, const Value& value) {
     Variable* v = variable(id);
     if (!v || !v->assignable) return;
     if (v->reference_mode != 0) reference_icons_.push_back(reference_icon);
@@ -112,12 +112,12 @@ void LanguageWorld::set(IconId, VariableId id, IconId reference_icon, const Valu
 
 std::string LanguageWorld::record_text(const Value& value) { return "record " + std::to_string(value.record()); }
 
-VariableId LanguageWorld::find_runtime(std::string_view name) {
+VariableId LanguageWorld::var_find_runtime_var(std::string_view name) {
     const Variable* v = variable_named(name);
     return v && is_runtime_variable(v->id) ? v->id : variable_id::none;
 }
 
-VariableId LanguageWorld::find(IconId, std::string_view name) {
+VariableId LanguageWorld::var_find(IconId, std::string_view name) {
     const Variable* v = variable_named(name);
     return v && !is_runtime_variable(v->id) ? v->id : variable_id::none;
 }
@@ -136,7 +136,7 @@ int LanguageWorld::reference_mode(VariableId id) {
     return v ? v->reference_mode : 0;
 }
 
-std::string LanguageWorld::format_reference(IconId, VariableRef ref) {
+std::string LanguageWorld::var_format_ref(IconId, VariableRef ref) {
     const Variable* v = variable(ref.id);
     if (!v || (v->name.empty() && ref.id != variable_id::icon_itself)) return "DeletedVariable";
     std::string text = v->name;

@@ -50,15 +50,15 @@ public:
     IconId icon = IconId{0x00010005};
 
     // VariableAccess
-    void get(IconId icon, VariableId id, IconId reference_icon, Value& out) override;
-    void set(IconId icon, VariableId id, IconId reference_icon, const Value& value) override;
+    void var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) override;
+    void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) override;
     std::string record_text(const Value& value) override;
-    VariableId find_runtime(std::string_view name) override;
-    VariableId find(IconId file_icon, std::string_view name) override;
+    VariableId var_find_runtime_var(std::string_view name) override;
+    VariableId var_find(IconId file_icon, std::string_view name) override;
     bool is_assignable_system(VariableId id) override;
     bool is_refused_system(VariableId id) override;
     int reference_mode(VariableId id) override;
-    std::string format_reference(IconId file_icon, VariableRef ref) override;
+    std::string var_format_ref(IconId file_icon, VariableRef ref) override;
 
     // FunctionTable
     EvError lookup(IconId file_icon, std::string_view name, FunctionId& id) override;
