@@ -1,0 +1,59 @@
+// Source text as an author, or an Eval of outside text, may give it: whatever the bytes, the text scans and parses
+// or is refused with an error that points inside it, and what compiles runs, rebuilds and compiles again.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "language/evaluator.h"
+#include "language/parser.h"
+#include "language/scanner.h"
+#include "platform/os/codepage.h"
+#include "support/language_world.h"
+
+namespace qs {
+namespace {
+
+test::LanguageWorld& world() {
+    static test::LanguageWorld* made = [] {
+        auto* w = new test::LanguageWorld;
+        for (const char* name : {"x", "y", "Total Score", "s"}) w->add_variable(name);
+        w->add_system_variable("Checked", true, 1);
+        w->add_icon("Box", IconId{0x00010003});
+        w->add_function(
+            "Pair", 31004, {1, {ValueType::number, ValueType::reference}},
+            [](std::span<Value> arguments, Value& result) { result.set_int(static_cast<int32_t>(arguments.size())); });
+        return w;
+    }();
+    return *made;
+}
+
+}  // namespace
+}  // namespace qs
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace qs;
+    if (size == 0) return 0;
+    test::LanguageWorld& w = world();
+    ScanOptions options;
+    options.mode = (data[0] & 1) ? ScanMode::script : ScanMode::expression;
+    options.comments = (data[0] & 2) ? CommentStyle::semicolon : CommentStyle::dashes;
+    const std::string source{reinterpret_cast<const char*>(data + 1), size - 1};
+    const std::string_view text{source.c_str()};
+
+    const CompileResult compiled = ev_compile(w.icon, text, options);
+    if (compiled.error != EvError::none) {
+        if (compiled.error_position > text.size()) __builtin_trap();
+        (void)ev_error_text(compiled.error, text, compiled.error_position, compiled.error_length);
+        return 0;
+    }
+    // Loops that never end are the author's; a run is only tried on code without backward jumps.
+    if (os::to_lower(text).find("repeat") == std::string::npos) {
+        Value result;
+        (void)ev_evaluate(w.icon, compiled.block, result, true);
+        (void)ev_value_text(result);
+        if (ev_stack_depth() != 0) __builtin_trap();
+    }
+    const std::string rebuilt = ev_tokens_to_text(w.icon, compiled.block);
+    (void)ev_compile(w.icon, rebuilt, options);
+    return 0;
+}

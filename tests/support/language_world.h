@@ -1,0 +1,114 @@
+// A small world for the calculation language: named variables of each kind, a few functions and titled icons,
+// installed for the life of the object. Tests and benchmarks run source text and stored code against it.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/evaluator.h"
+#include "language/language_seams.h"
+#include "language/parser.h"
+
+namespace qs::test {
+
+class LanguageWorld final : public VariableAccess, public FunctionTable, public PieceContext {
+public:
+    using Handler = std::function<void(std::span<Value> arguments, Value& result)>;
+
+    LanguageWorld();
+    ~LanguageWorld() override;
+    LanguageWorld(const LanguageWorld&) = delete;
+    LanguageWorld& operator=(const LanguageWorld&) = delete;
+
+    // User variables are numbered from 1 in the order they are added.
+    VariableId add_variable(std::string_view name);
+    VariableId add_system_variable(std::string_view name, bool assignable, int reference_mode);
+    VariableId add_runtime_variable(std::string_view name);
+    void refuse(VariableId id) { refused_.push_back(id); }
+    void add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler);
+    void add_icon(std::string_view title, IconId icon) { icons_.push_back({std::string{title}, icon}); }
+    void set_library_area(bool library) { library_ = library; }
+    void set_paused(bool paused) { paused_ = paused; }
+    void set_window(WindowId window) { window_ = window; }
+
+    // The value that the variable holds now, as text, and as the value itself.
+    std::string text_of(std::string_view name);
+    const Value& value_of(std::string_view name);
+    void set_value(std::string_view name, Value value);
+    // The icon that each read or write of a variable named, in order.
+    const std::vector<IconId>& reference_icons() const { return reference_icons_; }
+    int reads() const { return reads_; }
+
+    // Compiles and runs for the icon, assignments allowed; the error of whichever step failed.
+    EvError run(std::string_view source, Value& result, ScanMode mode = ScanMode::expression);
+    // The result as text; the error's code in angle brackets when one was raised.
+    std::string eval(std::string_view source, ScanMode mode = ScanMode::expression);
+    IconId icon = IconId{0x00010005};
+
+    // VariableAccess
+    void var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) override;
+    void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) override;
+    std::string record_text(const Value& value) override;
+    VariableId var_find_runtime_var(std::string_view name) override;
+    VariableId var_find(IconId file_icon, std::string_view name) override;
+    bool is_assignable_system(VariableId id) override;
+    bool is_refused_system(VariableId id) override;
+    int reference_mode(VariableId id) override;
+    std::string var_format_ref(IconId file_icon, VariableRef ref) override;
+
+    // FunctionTable
+    EvError lookup(IconId file_icon, std::string_view name, FunctionId& id) override;
+    std::optional<std::string> name(IconId file_icon, FunctionId id) override;
+    std::optional<FunctionSignature> signature(IconId file_icon, FunctionId id) override;
+    void call(IconId icon, FunctionId id, std::span<Value> arguments, Value& result) override;
+
+    // PieceContext
+    bool in_library_area(IconId) override { return library_; }
+    bool kernel_paused() override { return paused_; }
+    WindowId presentation_window() override { return window_; }
+    IconSearch find_icons_titled(IconId file_icon, std::string_view title) override;
+
+private:
+    struct Variable {
+        std::string name;
+        VariableId id = 0;
+        bool assignable = true;
+        int reference_mode = 0;
+        bool assigned = false;
+        Value value;
+    };
+    struct Function {
+        std::string name;
+        FunctionId id = 0;
+        FunctionSignature signature;
+        Handler handler;
+    };
+    struct Icon {
+        std::string title;
+        IconId id;
+    };
+
+    Variable* variable(VariableId id);
+    Variable* variable_named(std::string_view name);
+    VariableId add(std::string_view name, VariableId id, bool assignable, int reference_mode);
+
+    std::deque<Variable> variables_;
+    std::vector<Variable*> by_id_;
+    std::vector<Function> functions_;
+    std::vector<Icon> icons_;
+    std::vector<VariableId> refused_;
+    std::vector<IconId> reference_icons_;
+    VariableId next_user_ = variable_id::first_user;
+    VariableId next_system_ = variable_id::first_system;
+    VariableId next_runtime_ = variable_id::first_runtime;
+    bool library_ = false;
+    bool paused_ = false;
+    WindowId window_ = WindowId{1};
+    int reads_ = 0;
+};
+
+}  // namespace qs::test
