@@ -45,9 +45,9 @@ TEST(HitGeometry, PointInOvalHoldsForOvalsOfAnySize) {
         bool inside;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0, 500, 500}, false},      // the corner, whose sum of squares passes 32 bits
+        {{0, 0}, {0, 0, 500, 500}, false},  // the corner, whose sum of squares passes 32 bits
         {{250, 250}, {0, 0, 500, 500}, true},
-        {{300, 256}, {0, 0, 512, 512}, true},   // radii of 256, whose product of squares is 2^32
+        {{300, 256}, {0, 0, 512, 512}, true},  // radii of 256, whose product of squares is 2^32
         {{512, 256}, {0, 0, 512, 512}, true},
         {{520, 256}, {0, 0, 512, 512}, false},
         {{0, 5000}, {-10000, 0, 10000, 10000}, true},
