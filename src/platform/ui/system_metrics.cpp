@@ -1,6 +1,8 @@
 #include "platform/ui/system_metrics.h"
 
+#include <array>
 #include <iterator>
+#include <optional>
 
 #include "platform/host/host.h"
 #include "platform/ui/messages.h"
@@ -40,6 +42,9 @@ constexpr ColorRef colors[system_color_count] = {
     rgb(0, 0, 0),        // tooltip text
     rgb(255, 255, 225),  // tooltip background
 };
+
+// What SetSysColors has put in place of the table's colours.
+std::array<std::optional<ColorRef>, system_color_count> changed_colors;
 
 struct Metric {
     MetricIndex index;
@@ -102,7 +107,21 @@ Rect work_area() { return host::current() ? host::current()->screen().work_area 
 
 ColorRef system_color(ColorIndex index) {
     if (index < 0 || index >= system_color_count) return colors::black;
-    return colors[index];
+    return changed_colors[static_cast<size_t>(index)].value_or(colors[index]);
 }
+
+void set_system_colors(std::span<const ColorIndex> indices, std::span<const ColorRef> values) {
+    bool changed = false;
+    for (size_t i = 0; i < indices.size() && i < values.size(); ++i) {
+        const ColorIndex index = indices[i];
+        if (index < 0 || index >= system_color_count) continue;
+        changed_colors[static_cast<size_t>(index)] = values[i];
+        changed = true;
+    }
+    if (!changed) return;
+    for (const WindowId window : top_level_windows()) send_message(window, WM_SYSCOLORCHANGE);
+}
+
+void reset_system_colors() { changed_colors.fill(std::nullopt); }
 
 }  // namespace qs::ui

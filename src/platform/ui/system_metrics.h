@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/geometry.h"
@@ -110,5 +111,10 @@ inline constexpr ColorIndex system_color_count = 25;
 
 // Black for an index outside the table.
 ColorRef system_color(ColorIndex index);
+// SetSysColors: gives the indices their new colours (indices outside the table are passed over) and tells the
+// top-level windows with WM_SYSCOLORCHANGE.
+void set_system_colors(std::span<const ColorIndex> indices, std::span<const ColorRef> values);
+// Puts the look's own colours back, without telling anyone (for tests and shutdown).
+void reset_system_colors();
 
 }  // namespace qs::ui
