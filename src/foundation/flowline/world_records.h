@@ -27,9 +27,21 @@ public:
     // Replaces the record's contents with the first `size` bytes of a block; a file opened read-only keeps the
     // new contents in memory for the rest of the run.
     [[nodiscard]] virtual Error write(WorldNumber world, RecordNumber number, ByteSpan contents) = 0;
+    // Removes the record from the file.
+    [[nodiscard]] virtual Error remove(WorldNumber world, RecordNumber number) = 0;
+    // The record's size in bytes, 0 when it is missing.
+    virtual uint32_t size(WorldNumber world, RecordNumber number) = 0;
     // Closes the world's record file, whose records have all been released.
     virtual void close_file(WorldNumber world) = 0;
 };
+
+// world << 16 | record number: a record of any open world.
+using RecordId = int32_t;
+constexpr RecordId record_id(WorldNumber world, RecordNumber number) {
+    return static_cast<RecordId>(uint32_t{world} << 16 | number);
+}
+constexpr WorldNumber world_of_record(RecordId id) { return static_cast<WorldNumber>(static_cast<uint32_t>(id) >> 16); }
+constexpr RecordNumber number_of_record(RecordId id) { return static_cast<RecordNumber>(id); }
 
 // The source every world reads from; set once at start-up, or by a test.
 void nd_set_records(WorldRecords* records);
