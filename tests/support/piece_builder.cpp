@@ -71,6 +71,29 @@ uint32_t node_header_of(const IconSpec& spec, uint32_t title_ref) {
 
 }  // namespace
 
+IconSpec& IconSpec::with(PropertySelector selector, uint32_t value) {
+    const size_t offset = selector.offset();
+    switch (selector.kind()) {
+        case SelectorClass::common_bits:
+        case SelectorClass::kind_bits: {
+            Bytes& part = selector.kind() == SelectorClass::kind_bits ? kind_data : common;
+            if (part.size() <= offset) part.resize(offset + 1);
+            part[offset] = static_cast<uint8_t>((part[offset] & ~selector.mask()) |
+                                                ((value << selector.shift()) & selector.mask()));
+            break;
+        }
+        case SelectorClass::common_raw:
+        case SelectorClass::kind_raw: {
+            Bytes& part = selector.kind() == SelectorClass::kind_raw ? kind_data : common;
+            if (part.size() < offset + selector.count()) part.resize(offset + selector.count());
+            for (size_t n = 0; n < selector.count(); ++n) part[offset + n] = static_cast<uint8_t>(value >> (8 * n));
+            break;
+        }
+        case SelectorClass::computed: throw std::invalid_argument("a computed selector stores nothing");
+    }
+    return *this;
+}
+
 IconSpec& IconSpec::with_kind_byte(size_t offset, uint8_t value) {
     if (kind_data.size() <= offset) kind_data.resize(offset + 1);
     kind_data[offset] = value;
@@ -148,6 +171,11 @@ PieceBuilder::Icon PieceBuilder::add(IconNumber parent, ChildList list, IconSpec
     built.parent = parent;
     icons_.at(parent).lists[list_index(list)].push_back(number);
     return {this, number};
+}
+
+PieceBuilder& PieceBuilder::setting(PropertySelector selector, uint32_t value) {
+    icons_.at(icon_number::root).spec.with(selector, value);
+    return *this;
 }
 
 PieceBuilder& PieceBuilder::link(LinkSpec spec) {

@@ -20,6 +20,7 @@
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/selectors.h"
 #include "foundation/flowline/world_header.h"
 #include "platform/os/bytes.h"
 
@@ -38,6 +39,8 @@ struct IconSpec {
     bool world_flag = false;           // bit 0 of its word in the per-icon flag table
     std::optional<IconNumber> number;  // a number of its own; the next free one otherwise
 
+    // Stores a value where a selector of class 1 to 4 reads it.
+    IconSpec& with(PropertySelector selector, uint32_t value);
     IconSpec& with_kind_byte(size_t offset, uint8_t value);
     IconSpec& with_common_byte(size_t offset, uint8_t value);
     IconSpec& with_property(PropertyTag tag, Bytes data);
@@ -93,6 +96,8 @@ public:
     // A library's own icons are the children of icon 2.
     Icon library_root() { return {this, icon_number::library_root}; }
     Icon icon(IconNumber number) { return {this, number}; }
+    // A setting of the whole piece, stored in the root icon.
+    PieceBuilder& setting(PropertySelector selector, uint32_t value);
 
     // The links this piece makes, link 1 first, and the libraries they name (number 2 first).
     PieceBuilder& link(LinkSpec spec);
