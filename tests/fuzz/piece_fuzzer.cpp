@@ -84,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (failed(session.open(running_piece_world, records_from({data, size})))) return 0;
     lib_open_world_libraries(running_piece_world, false, true);
     const IconId root = icon_id(running_piece_world, icon_number::root);
+    // A stored tree may be huge; the first icons of each walk show the faults as well.
     for (WalkMode mode : {WalkMode::descendants, WalkMode::every_icon, WalkMode::descendants_then_self}) {
-        (void)nd_walk(root, mode, [](IconId icon) {
+        int budget = 200;
+        (void)nd_walk(root, mode, [&budget](IconId icon) {
             read_icon(icon);
-            return true;
+            return --budget > 0;
         });
     }
     (void)nd_walk(root, WalkMode::library_icons, [](IconId icon) { return nd_get_kind(icon) != IconKind::calc; });

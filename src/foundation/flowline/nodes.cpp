@@ -127,7 +127,8 @@ int32_t computed_property(IconId icon, const Node& node, uint8_t code) {
 const Node& nd_load_node_block(IconId icon) {
     const IconNumber number = number_of(icon);
     WorldSlot* slot = nd_world(world_of(icon));
-    if (slot == nullptr || number == 0) return nd_zero_node();
+    // Stored numbers are untrusted: one of 32768 or more names no group.
+    if (slot == nullptr || number == 0 || group_of(number) >= icon_group_count) return nd_zero_node();
     GroupNodes& group = slot->node_blocks[group_of(number)];
     if (group.state == BlockState::not_loaded) {
         group.record = HeldRecord::load(world_of(icon), slot->header.record(header_word::node_block(group_of(number))));

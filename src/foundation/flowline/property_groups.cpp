@@ -13,7 +13,7 @@ constexpr uint8_t empty_group[mg_end_tag_size] = {0, 0};
 GroupProperties* property_block_of(IconId icon) {
     WorldSlot* slot = nd_world(world_of(icon));
     const IconNumber number = number_of(icon);
-    if (slot == nullptr || number == 0) return nullptr;
+    if (slot == nullptr || number == 0 || group_of(number) >= icon_group_count) return nullptr;
     GroupProperties& group = slot->property_blocks[group_of(number)];
     if (group.state == BlockState::not_loaded) {
         group.record =
