@@ -93,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         });
     }
     (void)nd_walk(root, WalkMode::library_icons, [](IconId icon) { return nd_get_kind(icon) != IconKind::calc; });
-    (void)fg_set(record_id(running_piece_world, 900), 4, {data, std::min<size_t>(size, 8)});
+    (void)fg_set(RecordRef{running_piece_world, 900}, 4, {data, std::min<size_t>(size, 8)});
     return 0;
 }

@@ -27,21 +27,21 @@ void chk_set_owner(ChunkList& list, IconId icon) { (void)set_put32(list.items, 1
 WorldNumber chk_owner_world(const ChunkList& list) { return world_of(chk_get_owner(list)); }
 uint32_t chk_byte_size(const ChunkList& list) { return (uint32_t{set_count(list.items)} + 1) * 4; }
 
-RecordId chk_record(const ChunkList& list, uint16_t chunk) {
-    if (chunk == 0 || chunk >= 0xFFFF) return 0;
+RecordRef chk_record(const ChunkList& list, uint16_t chunk) {
+    if (chunk == 0 || chunk >= 0xFFFF) return {};
     const WorldNumber world = chk_owner_world(list);
     const auto number = static_cast<RecordNumber>(set_get32(list.items, static_cast<uint16_t>(chunk + 1)));
-    return world != 0 && number != 0 ? record_id(world, number) : 0;
+    return world != 0 && number != 0 ? RecordRef{world, number} : RecordRef{};
 }
 
 uint32_t chk_get_size(const ChunkList& list, uint16_t chunk) {
-    const RecordId id = chk_record(list, chunk);
-    return id != 0 && nd_records() != nullptr ? nd_records()->size(world_of_record(id), number_of_record(id)) : 0;
+    const RecordRef id = chk_record(list, chunk);
+    return id && nd_records() != nullptr ? nd_records()->size(id.world, id.number) : 0;
 }
 
 HeldRecord chk_load(const ChunkList& list, uint16_t chunk) {
-    const RecordId id = chk_record(list, chunk);
-    return id != 0 ? HeldRecord::load(world_of_record(id), number_of_record(id)) : HeldRecord{};
+    const RecordRef id = chk_record(list, chunk);
+    return id ? HeldRecord::load(id.world, id.number) : HeldRecord{};
 }
 
 std::optional<Bytes> chk_load_detached(const ChunkList& list, uint16_t chunk) {

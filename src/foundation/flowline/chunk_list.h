@@ -25,7 +25,7 @@ void chk_set_owner(ChunkList& list, IconId icon);
 WorldNumber chk_owner_world(const ChunkList& list);
 uint32_t chk_byte_size(const ChunkList& list);
 // The chunk's record, 0 for chunk 0, a list without an owner world or a chunk without a record.
-RecordId chk_record(const ChunkList& list, uint16_t chunk);
+RecordRef chk_record(const ChunkList& list, uint16_t chunk);
 uint32_t chk_get_size(const ChunkList& list, uint16_t chunk);
 // The chunk's record, held until the holder goes.
 HeldRecord chk_load(const ChunkList& list, uint16_t chunk);

@@ -65,12 +65,10 @@ Error nd_write_prop_block(IconId icon) {
 
 namespace {
 
-HeldRecord field_record(RecordId id) {
-    return number_of_record(id) != 0 ? HeldRecord::load(world_of_record(id), number_of_record(id)) : HeldRecord{};
-}
+HeldRecord field_record(RecordRef id) { return id ? HeldRecord::load(id.world, id.number) : HeldRecord{}; }
 
 // A field record as a group of its own, which may pass the 64 KB limit; a new empty one for a missing record.
-Result<MemHandle> editable_group(RecordId id) {
+Result<MemHandle> editable_group(RecordRef id) {
     const HeldRecord record = field_record(id);
     if (!record) {
         const MemHandle group = mg_new();
@@ -80,17 +78,17 @@ Result<MemHandle> editable_group(RecordId id) {
     return mg_from_bytes(record.bytes());
 }
 
-Error write_group(RecordId id, MemHandle group) {
+Error write_group(RecordRef id, MemHandle group) {
     const MemLock lock{group};
     if (!lock) return flowline_error::out_of_memory;
     const uint32_t size = mg_size(lock.bytes());
-    if (size <= mg_empty_size()) return nd_records()->remove(world_of_record(id), number_of_record(id));
-    return nd_records()->write(world_of_record(id), number_of_record(id), lock.bytes().first(size));
+    if (size <= mg_empty_size()) return nd_records()->remove(id.world, id.number);
+    return nd_records()->write(id.world, id.number, lock.bytes().first(size));
 }
 
 }  // namespace
 
-size_t fg_get_block(RecordId id, uint16_t tag, MutableByteSpan destination) {
+size_t fg_get_block(RecordRef id, uint16_t tag, MutableByteSpan destination) {
     const HeldRecord record = field_record(id);
     if (!record) {
         std::fill(destination.begin(), destination.end(), uint8_t{0});
@@ -99,12 +97,12 @@ size_t fg_get_block(RecordId id, uint16_t tag, MutableByteSpan destination) {
     return mg_get(record.bytes(), tag, destination);
 }
 
-uint16_t fg_get_length(RecordId id, uint16_t tag) {
+uint16_t fg_get_length(RecordRef id, uint16_t tag) {
     const HeldRecord record = field_record(id);
     return record ? mg_item_length(record.bytes(), tag) : 0;
 }
 
-std::string fg_get_str(RecordId id, uint16_t tag, size_t capacity) {
+std::string fg_get_str(RecordRef id, uint16_t tag, size_t capacity) {
     const HeldRecord record = field_record(id);
     if (!record || capacity == 0) return {};
     const auto item = mg_find(record.bytes(), tag);
@@ -113,15 +111,15 @@ std::string fg_get_str(RecordId id, uint16_t tag, size_t capacity) {
     return std::string{text.substr(0, std::min(text.size(), capacity - 1))};
 }
 
-Result<MemHandle> fg_get_hand_g(RecordId id, uint16_t tag) {
+Result<MemHandle> fg_get_hand_g(RecordRef id, uint16_t tag) {
     const HeldRecord record = field_record(id);
     if (!record) return flowline_error::missing_record;
     return mg_get_handle_p(record.bytes(), tag);
 }
 
-Error fg_set(RecordId id, uint16_t tag, ByteSpan data) {
+Error fg_set(RecordRef id, uint16_t tag, ByteSpan data) {
     if (data.empty()) return fg_delete(id, tag);
-    if (number_of_record(id) == 0 || tag == 0) return Error::none;
+    if (id.number == 0 || tag == 0) return Error::none;
     if (nd_records() == nullptr) return flowline_error::missing_record;
     auto group = editable_group(id);
     if (!group) return group.error();
@@ -131,8 +129,8 @@ Error fg_set(RecordId id, uint16_t tag, ByteSpan data) {
     return error;
 }
 
-Error fg_delete(RecordId id, uint16_t tag) {
-    if (number_of_record(id) == 0 || nd_records() == nullptr) return Error::none;
+Error fg_delete(RecordRef id, uint16_t tag) {
+    if (id.number == 0 || nd_records() == nullptr) return Error::none;
     if (!field_record(id)) return Error::none;
     auto group = editable_group(id);
     if (!group) return group.error();
@@ -150,7 +148,7 @@ Error fg_delete(RecordId id, uint16_t tag) {
     return error;
 }
 
-uint16_t fg_enum(RecordId id, const FieldVisitor& visit) {
+uint16_t fg_enum(RecordRef id, const FieldVisitor& visit) {
     auto group = field_record(id) ? editable_group(id) : Result<MemHandle>{flowline_error::missing_record};
     if (!group) return 0;
     const GroupWalk walk = mg_for_each(*group, visit);
@@ -159,7 +157,7 @@ uint16_t fg_enum(RecordId id, const FieldVisitor& visit) {
     return walk.stopped_at;
 }
 
-uint16_t fg_walk_group(RecordId id, const FieldVisitor& visit) {
+uint16_t fg_walk_group(RecordRef id, const FieldVisitor& visit) {
     return fg_enum(id, [&](uint16_t tag, MutableByteSpan data, bool& changed) {
         return data.size() < 2 || visit(tag, data.subspan(2), changed);
     });

@@ -47,20 +47,20 @@ PropertyAccess nd_lock_prop(IconId icon, PropertyTag tag);
 [[nodiscard]] Error nd_write_prop_block(IconId icon);
 
 // Record fields. Getters of a missing record or item give empty results.
-size_t fg_get_block(RecordId id, uint16_t tag, MutableByteSpan destination);
-uint16_t fg_get_length(RecordId id, uint16_t tag);
-std::string fg_get_str(RecordId id, uint16_t tag, size_t capacity);
-Result<MemHandle> fg_get_hand_g(RecordId id, uint16_t tag);
+size_t fg_get_block(RecordRef id, uint16_t tag, MutableByteSpan destination);
+uint16_t fg_get_length(RecordRef id, uint16_t tag);
+std::string fg_get_str(RecordRef id, uint16_t tag, size_t capacity);
+Result<MemHandle> fg_get_hand_g(RecordRef id, uint16_t tag);
 // Sets the item and writes the record, creating it when needed; no data deletes the item.
-[[nodiscard]] Error fg_set(RecordId id, uint16_t tag, ByteSpan data);
+[[nodiscard]] Error fg_set(RecordRef id, uint16_t tag, ByteSpan data);
 // Removes the item; a record left empty is removed from the file.
-[[nodiscard]] Error fg_delete(RecordId id, uint16_t tag);
+[[nodiscard]] Error fg_delete(RecordRef id, uint16_t tag);
 
 // Visits the items of the record; a visitor that reports a change has the record written back. The tag at which a
 // visitor stopped, else 0.
 using FieldVisitor = std::function<bool(uint16_t tag, MutableByteSpan data, bool& changed)>;
-uint16_t fg_enum(RecordId id, const FieldVisitor& visit);
+uint16_t fg_enum(RecordRef id, const FieldVisitor& visit);
 // The same over items that begin with a 2-byte header, which the visitor does not see.
-uint16_t fg_walk_group(RecordId id, const FieldVisitor& visit);
+uint16_t fg_walk_group(RecordRef id, const FieldVisitor& visit);
 
 }  // namespace qs

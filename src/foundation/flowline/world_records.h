@@ -35,13 +35,14 @@ public:
     virtual void close_file(WorldNumber world) = 0;
 };
 
-// world << 16 | record number: a record of any open world.
-using RecordId = int32_t;
-constexpr RecordId record_id(WorldNumber world, RecordNumber number) {
-    return static_cast<RecordId>(uint32_t{world} << 16 | number);
-}
-constexpr WorldNumber world_of_record(RecordId id) { return static_cast<WorldNumber>(static_cast<uint32_t>(id) >> 16); }
-constexpr RecordNumber number_of_record(RecordId id) { return static_cast<RecordNumber>(id); }
+// A record of any open world.
+struct RecordRef {
+    WorldNumber world = 0;
+    RecordNumber number = 0;
+
+    explicit operator bool() const { return world != 0 && number != 0; }
+    friend bool operator==(const RecordRef&, const RecordRef&) = default;
+};
 
 // The source every world reads from; set once at start-up, or by a test.
 void nd_set_records(WorldRecords* records);

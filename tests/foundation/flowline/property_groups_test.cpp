@@ -85,7 +85,7 @@ TEST_F(Properties, ChunksAreTheRecordsAfterTheOwner) {
     EXPECT_EQ(chk_get_owner(*list), intro);
     EXPECT_EQ(chk_count(*list), 2);
     EXPECT_EQ(chk_byte_size(*list), 16u);
-    EXPECT_EQ(chk_record(*list, 1), record_id(1, 40));
+    EXPECT_EQ(chk_record(*list, 1), (RecordRef{1, 40}));
     EXPECT_EQ(chk_get_size(*list, 1), 3u);
     EXPECT_EQ(chk_get_size(*list, 0), 0u);
     EXPECT_EQ(chk_get_size(*list, 3), 0u);
@@ -101,7 +101,7 @@ TEST_F(Properties, ChunksAreTheRecordsAfterTheOwner) {
 
 TEST_F(Properties, FieldRecordsAreMadeAndRemovedByTheirItems) {
     open();
-    const RecordId id = record_id(1, 70);
+    const RecordRef id = RecordRef{1, 70};
     EXPECT_EQ(fg_get_length(id, 5), 0);
     EXPECT_EQ(fg_set(id, 5, bytes_of("hello")), Error::none);
     EXPECT_EQ(session.records.file(1).at(70), hex("0500 0500 'hello' 00 0000"));
@@ -113,13 +113,13 @@ TEST_F(Properties, FieldRecordsAreMadeAndRemovedByTheirItems) {
     EXPECT_EQ(fg_delete(id, 5), Error::none);
     EXPECT_EQ(fg_delete(id, 6), Error::none);
     EXPECT_EQ(session.records.file(1).count(70), 0u);
-    EXPECT_EQ(fg_get_block(record_id(1, 71), 1, buffer), 0u);
+    EXPECT_EQ(fg_get_block(RecordRef{1, 71}, 1, buffer), 0u);
     EXPECT_EQ(Bytes(buffer, buffer + 4), hex("0000 0000"));
 }
 
 TEST_F(Properties, FieldWalksWriteBackWhatTheyChange) {
     open();
-    const RecordId id = record_id(1, 70);
+    const RecordRef id = RecordRef{1, 70};
     ASSERT_EQ(fg_set(id, 3, hex("0000 41")), Error::none);
     ASSERT_EQ(fg_set(id, 4, hex("0000 42")), Error::none);
     std::vector<uint8_t> seen;
