@@ -6,6 +6,8 @@
 #include "foundation/containers/dynamic_array.h"
 #include "foundation/containers/string_area.h"
 #include "foundation/containers/tagged_group.h"
+#include "foundation/files/file_ref_set.h"
+#include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/worlds.h"
@@ -99,9 +101,22 @@ bool names_checked() {
            0;
 }
 
+// The file a stored reference names; none when its forms name no file here.
+std::optional<FileSpec> referenced_file(ByteSpan reference) {
+    FileRefSet set;
+    if (failed(set.Read(reference))) return std::nullopt;
+    std::optional<FileSpec> file{std::in_place};
+    bool converted = false;
+    if (failed(file->SetFromRefSet(set, converted))) return std::nullopt;
+    return file;
+}
+
 bool same_file(ByteSpan a, ByteSpan b) {
     if (state->hooks.same_file != nullptr) return state->hooks.same_file(a, b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    if (std::equal(a.begin(), a.end(), b.begin(), b.end())) return true;
+    const auto first = referenced_file(a);
+    const auto second = referenced_file(b);
+    return first && second && first->Equals(&*second);
 }
 
 }  // namespace
@@ -175,6 +190,36 @@ LibraryEntry* lib_find_entry_by_file(ByteSpan file_reference) {
         if (entry && !entry->file_reference.empty() && same_file(entry->file_reference, file_reference)) return &*entry;
     }
     return nullptr;
+}
+
+void lib_for_each_entry(const std::function<bool(LibraryEntry&)>& visit) {
+    if (!state) return;
+    for (size_t number = 0; number < state->entries.size(); ++number) {
+        if (state->entries[number] && !visit(*state->entries[number])) return;
+    }
+}
+
+std::string lib_get_file_name(LibraryNumber number) {
+    const LibraryEntry* entry = lib_get_entry(number);
+    if (entry == nullptr) return {};
+    if ((entry->flags & library_flag::internal) != 0) return std::string{res_string(internal_library_string)};
+    const auto file = referenced_file(entry->file_reference);
+    if (!file) return {};
+    auto name = file->GetName();
+    return name ? *name : std::string{};
+}
+
+LibraryFileUse lib_is_file_open(const FileSpec& file) {
+    LibraryFileUse use = LibraryFileUse::not_open;
+    // Libraries open read-only, always.
+    lib_for_each_entry([&](LibraryEntry& entry) {
+        if (entry.world == 0 || (entry.flags & library_flag::internal) != 0) return true;
+        const auto named = referenced_file(entry.file_reference);
+        if (!named || !named->Equals(&file)) return true;
+        use = LibraryFileUse::read_only;
+        return false;
+    });
+    return use;
 }
 
 std::vector<LinkItem>* lib_link_items(WorldNumber world) {
@@ -289,6 +334,12 @@ IconId lib_resolve_icon(IconId icon) {
 
 IconId lib_resolve_for_prop(IconId icon, uint16_t property) {
     return property >= first_library_tag && property <= last_library_tag ? lib_resolve_icon(icon) : icon;
+}
+
+RecordRef lib_get_graphic_record(IconId icon) {
+    const IconId resolved = lib_resolve_icon(icon);
+    const int32_t graphic = nd_get_graphic_number(resolved);
+    return {world_of(graphic), number_of(graphic)};
 }
 
 namespace {

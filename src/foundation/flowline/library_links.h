@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/files/file_spec.h"
 #include "foundation/flowline/node_record.h"
+#include "foundation/flowline/world_records.h"
 #include "platform/os/bytes.h"
 #include "platform/os/error.h"
 
@@ -84,7 +87,7 @@ struct LibraryHooks {
     // Finds the file that a stored reference names (search path, the piece's folder, the standard places) and opens
     // it read-only as a library in the record-file slot.
     Error (*open_file)(WorldNumber slot, ByteSpan file_reference) = nullptr;
-    // Whether two stored references name the same file.
+    // Whether two stored references name the same file; without it, the references' own comparison decides.
     bool (*same_file)(ByteSpan a, ByteSpan b) = nullptr;
     // Asks where the library is, until a file opens in the slot; false when the user cancels.
     bool (*find_library)(WorldNumber slot, LibraryEntry& entry) = nullptr;
@@ -112,6 +115,13 @@ LibraryEntry* lib_new_entry();
 void lib_free_entry(LibraryNumber number);
 LibraryEntry* lib_get_entry(LibraryNumber number);
 LibraryEntry* lib_find_entry_by_file(ByteSpan file_reference);
+// Visits the entries in use, by number, while the visitor returns true.
+void lib_for_each_entry(const std::function<bool(LibraryEntry&)>& visit);
+// The library's file name; "[Internal]" for an entry whose links name the piece's own icons.
+std::string lib_get_file_name(LibraryNumber entry);
+// Whether an open library is the file: 2 none is, 1 one open writable, 0 one open read-only.
+enum class LibraryFileUse : uint8_t { read_only = 0, writable = 1, not_open = 2 };
+LibraryFileUse lib_is_file_open(const FileSpec& file);
 // The world slot a library entry opens in: never the running piece's, never the user records'.
 std::optional<WorldNumber> lib_world_slot(LibraryNumber number);
 
@@ -122,6 +132,8 @@ IconId lib_resolve_link(WorldNumber world, LinkNumber link);
 IconId lib_get_linked_icon(IconId icon);
 IconId lib_resolve_icon(IconId icon);
 IconId lib_resolve_for_prop(IconId icon, uint16_t property);
+// The record of the icon's display graphics, following its library link first.
+RecordRef lib_get_graphic_record(IconId icon);
 
 [[nodiscard]] Error lib_open_library(WorldNumber world, LibraryNumber entry);
 // For every entry: take the piece's own world for an internal one, open the others, asking where a missing one is

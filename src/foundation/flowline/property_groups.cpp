@@ -148,6 +148,20 @@ Error fg_delete(RecordRef id, uint16_t tag) {
     return error;
 }
 
+FieldAccess::~FieldAccess() {
+    // A write that fails leaves the change in memory, as on a read-only piece.
+    if (record_ && changed_ && nd_records() != nullptr) {
+        (void)nd_records()->write(id_.world, id_.number, record_.bytes().first(mg_size(record_.bytes())));
+    }
+}
+
+FieldAccess fg_lock_item(RecordRef id, uint16_t tag) {
+    HeldRecord record = field_record(id);
+    const MutableByteSpan data = mg_item_data(record.mutable_bytes(), tag);
+    if (data.empty()) return {};
+    return FieldAccess{id, std::move(record), data};
+}
+
 uint16_t fg_enum(RecordRef id, const FieldVisitor& visit) {
     auto group = field_record(id) ? editable_group(id) : Result<MemHandle>{flowline_error::missing_record};
     if (!group) return 0;

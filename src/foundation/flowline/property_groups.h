@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
@@ -55,6 +56,35 @@ Result<MemHandle> fg_get_hand_g(RecordRef id, uint16_t tag);
 [[nodiscard]] Error fg_set(RecordRef id, uint16_t tag, ByteSpan data);
 // Removes the item; a record left empty is removed from the file.
 [[nodiscard]] Error fg_delete(RecordRef id, uint16_t tag);
+
+// An item of a field record in place, the record held while the access lives. Marked changed, the record is
+// written back when it ends.
+class [[nodiscard]] FieldAccess {
+public:
+    FieldAccess() = default;
+    FieldAccess(RecordRef id, HeldRecord record, MutableByteSpan data)
+        : id_(id), record_(std::move(record)), data_(data) {}
+    FieldAccess(FieldAccess&& other) noexcept
+        : id_(other.id_),
+          record_(std::move(other.record_)),
+          data_(other.data_),
+          changed_(std::exchange(other.changed_, false)) {}
+    FieldAccess& operator=(FieldAccess&&) = delete;
+    ~FieldAccess();
+
+    explicit operator bool() const { return static_cast<bool>(record_); }
+    MutableByteSpan data() const { return data_; }
+    uint16_t length() const { return static_cast<uint16_t>(data_.size()); }
+    void mark_changed() { changed_ = true; }
+
+private:
+    RecordRef id_;
+    HeldRecord record_;
+    MutableByteSpan data_;
+    bool changed_ = false;
+};
+
+FieldAccess fg_lock_item(RecordRef id, uint16_t tag);
 
 // Visits the items of the record; a visitor that reports a change has the record written back. The tag at which a
 // visitor stopped, else 0.

@@ -122,6 +122,15 @@ TEST_F(Properties, FieldWalksWriteBackWhatTheyChange) {
     const RecordRef id = RecordRef{1, 70};
     ASSERT_EQ(fg_set(id, 3, hex("0000 41")), Error::none);
     ASSERT_EQ(fg_set(id, 4, hex("0000 42")), Error::none);
+    {
+        FieldAccess item = fg_lock_item(id, 3);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item.length(), 3);
+        item.data()[1] = 7;
+        item.mark_changed();
+    }
+    EXPECT_EQ(session.records.file(1).at(70), hex("0300 0300 0007 41 00 0400 0300 0000 42 00 0000"));
+    EXPECT_FALSE(fg_lock_item(id, 9));
     std::vector<uint8_t> seen;
     EXPECT_EQ(fg_walk_group(id,
                             [&](uint16_t, MutableByteSpan data, bool& changed) {
