@@ -1,0 +1,323 @@
+#include "support/piece_builder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "foundation/containers/string_area.h"
+#include "foundation/containers/tagged_group.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_block.h"
+
+namespace qs::test {
+
+namespace {
+
+constexpr size_t framework_lists_size = 4;
+constexpr int16_t style_record_type = 19;
+
+size_t list_index(ChildList list) { return static_cast<size_t>(list) - static_cast<size_t>(ChildList::ordinary); }
+
+// A name table: a header whose second word is the used length, then NUL-terminated names.
+class NameTable {
+public:
+    uint32_t add(const std::string& name) {
+        const auto offset = static_cast<uint32_t>(sa_header_size + names_.size());
+        names_.insert(names_.end(), name.begin(), name.end());
+        names_.push_back(0);
+        return offset;
+    }
+    bool empty() const { return names_.empty(); }
+    Bytes bytes() const {
+        ByteWriter out;
+        out.u32(0).u32(static_cast<uint32_t>(sa_header_size + names_.size())).bytes(names_);
+        return out.take();
+    }
+
+private:
+    Bytes names_;
+};
+
+// A tagged group made by the player's own group code.
+Bytes stored_group(const std::map<PropertyTag, Bytes>& items) {
+    const MemHandle group = mg_new();
+    for (const auto& [tag, data] : items) {
+        if (!mg_set_ex(group, tag, data.data(), data.size(), GroupLimit::none)) throw std::runtime_error("group");
+    }
+    Bytes bytes;
+    {
+        const MemLock lock{group};
+        bytes = copy_of(lock.bytes().first(mg_size(lock.bytes())));
+    }
+    mg_free(group);
+    return bytes;
+}
+
+// The table that a piece without styles of its own stores: no styles, an empty font block and font-name block.
+Bytes empty_style_record() {
+    constexpr int32_t font_block_offset = 24;
+    constexpr int32_t font_block_size = 4;
+    ByteWriter out;
+    out.i16(style_record_type).i16(0).i16(0).i32(font_block_offset).i32(0).i32(font_block_size).i16(0).zeros(4);
+    out.i16(0).i16(0);  // font block
+    out.i16(0).i16(0);  // font-name block
+    return out.take();
+}
+
+uint32_t node_header_of(const IconSpec& spec, uint32_t title_ref) {
+    const uint32_t reference = (title_ref & node_header::title_low_bits) | (title_ref & 0x300000) << 2;
+    return uint32_t{static_cast<uint8_t>(spec.kind)} << node_header::kind_shift |
+           uint32_t{spec.common_type} << node_header::common_type_shift | spec.header_flags | reference;
+}
+
+}  // namespace
+
+IconSpec& IconSpec::with(PropertySelector selector, uint32_t value) {
+    const size_t offset = selector.offset();
+    switch (selector.kind()) {
+        case SelectorClass::common_bits:
+        case SelectorClass::kind_bits: {
+            Bytes& part = selector.kind() == SelectorClass::kind_bits ? kind_data : common;
+            if (part.size() <= offset) part.resize(offset + 1);
+            part[offset] = static_cast<uint8_t>((part[offset] & ~selector.mask()) |
+                                                ((value << selector.shift()) & selector.mask()));
+            break;
+        }
+        case SelectorClass::common_raw:
+        case SelectorClass::kind_raw: {
+            Bytes& part = selector.kind() == SelectorClass::kind_raw ? kind_data : common;
+            if (part.size() < offset + selector.count()) part.resize(offset + selector.count());
+            for (size_t n = 0; n < selector.count(); ++n) part[offset + n] = static_cast<uint8_t>(value >> (8 * n));
+            break;
+        }
+        case SelectorClass::computed: throw std::invalid_argument("a computed selector stores nothing");
+    }
+    return *this;
+}
+
+IconSpec& IconSpec::with_kind_byte(size_t offset, uint8_t value) {
+    if (kind_data.size() <= offset) kind_data.resize(offset + 1);
+    kind_data[offset] = value;
+    return *this;
+}
+
+IconSpec& IconSpec::with_common_byte(size_t offset, uint8_t value) {
+    if (common.size() <= offset) common.resize(offset + 1);
+    common[offset] = value;
+    return *this;
+}
+
+IconSpec& IconSpec::with_property(PropertyTag tag, Bytes data) {
+    properties[tag] = std::move(data);
+    return *this;
+}
+
+IconSpec& IconSpec::with_link_name(std::string name) {
+    link_name = std::move(name);
+    return *this;
+}
+
+IconSpec& IconSpec::with_number(IconNumber n) {
+    number = n;
+    return *this;
+}
+
+IconSpec& IconSpec::linked(LinkNumber link) {
+    with_kind_byte(0, static_cast<uint8_t>(link));
+    return with_kind_byte(1, static_cast<uint8_t>(link >> 8));
+}
+
+IconSpec icon_of(IconKind kind, std::string title) {
+    IconSpec spec;
+    spec.kind = kind;
+    spec.title = std::move(title);
+    // Every kind has data that the engine reads; a handful of zero bytes stands for its defaults.
+    spec.kind_data.assign(kind == IconKind::framework ? framework_lists_size : 12, 0);
+    return spec;
+}
+
+IconSpec display(std::string title) { return icon_of(IconKind::display, std::move(title)); }
+IconSpec interaction(std::string title) { return icon_of(IconKind::interaction, std::move(title)); }
+IconSpec decision(std::string title) { return icon_of(IconKind::decision, std::move(title)); }
+IconSpec map(std::string title) { return icon_of(IconKind::map, std::move(title)); }
+IconSpec framework(std::string title) { return icon_of(IconKind::framework, std::move(title)); }
+IconSpec calc(std::string title) { return icon_of(IconKind::calc, std::move(title)); }
+IconSpec wait(std::string title) { return icon_of(IconKind::wait, std::move(title)); }
+IconSpec navigate(std::string title) { return icon_of(IconKind::navigate, std::move(title)); }
+
+IconSpec response(ResponseType type, std::string title, IconKind kind) {
+    IconSpec spec = icon_of(kind, std::move(title));
+    spec.common_type = static_cast<uint8_t>(type);
+    return spec;
+}
+
+const PieceBuilder::Icon& PieceBuilder::Icon::property(PropertyTag tag, Bytes data) const {
+    builder_->icons_.at(number_).spec.properties[tag] = std::move(data);
+    return *this;
+}
+
+PieceBuilder::PieceBuilder() {
+    icons_[icon_number::root].spec = map({});
+    icons_[icon_number::library_root].spec = map({});
+    icons_[icon_number::spare_root].spec = map({});
+}
+
+PieceBuilder::Icon PieceBuilder::add(IconNumber parent, ChildList list, IconSpec spec) {
+    IconNumber number = spec.number.value_or(next_number_);
+    while (!spec.number && icons_.count(number) != 0) ++number;
+    if (number == 0 || icons_.count(number) != 0) throw std::invalid_argument("icon number taken");
+    next_number_ = std::max<IconNumber>(next_number_, static_cast<IconNumber>(number + 1));
+    Built& built = icons_[number];
+    built.spec = std::move(spec);
+    built.parent = parent;
+    icons_.at(parent).lists[list_index(list)].push_back(number);
+    return {this, number};
+}
+
+PieceBuilder& PieceBuilder::setting(PropertySelector selector, uint32_t value) {
+    icons_.at(icon_number::root).spec.with(selector, value);
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::link(LinkSpec spec) {
+    links_.push_back(std::move(spec));
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::library(Bytes file_reference) {
+    libraries_.push_back(std::move(file_reference));
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::without_name_index() {
+    name_index_ = false;
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::without_flag_table() {
+    flag_table_ = false;
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::node_count(uint16_t count) {
+    node_count_ = count;
+    return *this;
+}
+
+std::map<RecordNumber, Bytes> PieceBuilder::records() const {
+    std::map<RecordNumber, Bytes> records;
+    WorldHeader header;
+    RecordNumber next_record = world_header_record + 1;
+    auto store = [&](HeaderWord word, Bytes bytes) {
+        header.words[word] = next_record;
+        records[next_record++] = std::move(bytes);
+    };
+
+    const IconNumber highest = icons_.rbegin()->first;
+    const uint16_t count = std::max<uint16_t>(node_count_, static_cast<uint16_t>(highest + 1));
+    header.words[header_word::node_count] = count;
+
+    // Titles, link names and the tables indexed by icon number.
+    NameTable titles;
+    NameTable link_names;
+    std::map<IconNumber, uint32_t> title_refs;
+    std::vector<uint32_t> flag_words(count);
+    std::vector<uint16_t> hashes(count);
+    for (const auto& [number, built] : icons_) {
+        if (!built.spec.title.empty()) {
+            title_refs[number] = titles.add(built.spec.title);
+            hashes[number] = nd_name_hash(built.spec.title);
+        }
+        if (!built.spec.link_name.empty()) flag_words[number] = link_names.add(built.spec.link_name) << 8;
+        if (built.spec.world_flag) flag_words[number] |= 1;
+    }
+    store(header_word::name_table, titles.bytes());
+    if (flag_table_) {
+        ByteWriter flags;
+        for (uint32_t word : flag_words) flags.u32(word);
+        store(header_word::flag_table, flags.take());
+    }
+    if (!link_names.empty()) store(header_word::link_names, link_names.bytes());
+    if (name_index_) {
+        ByteWriter index;
+        for (uint16_t hash : hashes) index.u16(hash);
+        store(header_word::name_index, index.take());
+    }
+    store(header_word::text_styles, empty_style_record());
+
+    // Library links.
+    if (!links_.empty() || !libraries_.empty()) {
+        NameTable link_item_names;
+        std::vector<LinkItem> items;
+        for (const LinkSpec& spec : links_) {
+            const auto offset = static_cast<int32_t>(spec.name.empty() ? 0 : link_item_names.add(spec.name));
+            items.push_back({link_flag::in_use, spec.library, spec.icon, static_cast<int16_t>(spec.kind), offset});
+        }
+        store(header_word::link_table, lib_encode_link_table(items));
+        store(header_word::link_item_names, link_item_names.bytes());
+        std::vector<LibraryListElement> elements;
+        std::map<PropertyTag, Bytes> files;
+        for (size_t n = 0; n < libraries_.size(); ++n) {
+            const auto number = static_cast<LibraryNumber>(first_library_number + n);
+            elements.push_back({library_flag::in_use, number});
+            if (!libraries_[n].empty()) files[static_cast<PropertyTag>(number)] = libraries_[n];
+        }
+        store(header_word::library_list, lib_encode_library_list(elements));
+        if (!files.empty()) store(header_word::library_files, stored_group(files));
+    }
+
+    // Node and property blocks, group by group.
+    for (unsigned group = 0; group < icon_group_count; ++group) {
+        const auto first = icons_.lower_bound(static_cast<IconNumber>(group << 8));
+        const auto last = icons_.lower_bound(static_cast<IconNumber>((group + 1) << 8));
+        if (first == last) continue;
+        ByteWriter nodes;
+        nodes.zeros(node_offsets_size);
+        const size_t zero_node = nodes.position();
+        nodes.zeros(node_fixed_size);
+        for (unsigned slot = 0; slot < icon_group_slots; ++slot) nodes.seek(2 * slot).u16(zero_node);
+        nodes.seek(nodes.size());
+        std::vector<Bytes> groups(icon_group_slots);
+        for (auto it = first; it != last; ++it) {
+            const auto& [number, built] = *it;
+            const IconSpec& spec = built.spec;
+            Bytes kind_data = spec.kind_data;
+            if (spec.kind == IconKind::framework) {
+                if (kind_data.size() < framework_lists_size) kind_data.resize(framework_lists_size);
+                for (size_t list = 1; list < 3; ++list) {
+                    const IconNumber head = built.lists[list].empty() ? 0 : built.lists[list].front();
+                    kind_data[2 * (list - 1)] = static_cast<uint8_t>(head);
+                    kind_data[2 * (list - 1) + 1] = static_cast<uint8_t>(head >> 8);
+                }
+            }
+            auto next_of = [&, number = number](IconNumber parent) -> IconNumber {
+                if (parent == 0) return 0;
+                for (const auto& list : icons_.at(parent).lists) {
+                    const auto at = std::find(list.begin(), list.end(), number);
+                    if (at != list.end()) return at + 1 == list.end() ? 0 : *(at + 1);
+                }
+                return 0;
+            };
+            const auto ref = title_refs.count(number) != 0 ? title_refs.at(number) : 0;
+            Bytes common = spec.common;
+            common.resize(nd_common_length(spec.common_type));
+            nodes.seek(2 * slot_of(number)).u16(static_cast<uint16_t>(nodes.size())).seek(nodes.size());
+            nodes.u32(node_header_of(spec, ref)).u16(built.parent).u16(next_of(built.parent));
+            nodes.u16(built.lists[0].empty() ? 0 : built.lists[0].front()).bytes(common).bytes(kind_data);
+            if (!spec.properties.empty()) groups[slot_of(number)] = stored_group(spec.properties);
+        }
+        if (nodes.size() > 0xFFFF) throw std::length_error("node block");
+        store(header_word::node_block(group), nodes.take());
+        store(header_word::property_block(group), pb_encode(groups));
+    }
+
+    records[world_header_record] = encode_world_header(header);
+    return records;
+}
+
+Bytes encode_world_header(const WorldHeader& header) {
+    ByteWriter out;
+    header.encode(out);
+    return out.take();
+}
+
+}  // namespace qs::test

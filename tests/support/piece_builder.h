@@ -1,0 +1,133 @@
+// Pieces and libraries made from a description of icons, for tests, benchmarks and the sample course:
+//
+//     PieceBuilder piece;
+//     auto intro = piece.root().add(map("Intro"));
+//     intro.add(display("Title"));
+//     auto quiz = intro.add(interaction("Capital?"));
+//     quiz.add(response(ResponseType::text_entry, "Paris"));
+//     PieceRecords records;  records.add(1, piece.records());
+//
+// The builder writes every record the player reads through the player's own codecs, so tests also check each
+// stored form once against bytes written out by hand. It is no part of the player.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/node_record.h"
+#include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/selectors.h"
+#include "foundation/flowline/world_header.h"
+#include "platform/os/bytes.h"
+
+namespace qs::test {
+
+// One icon as an author made it.
+struct IconSpec {
+    IconKind kind = IconKind::none;
+    std::string title;
+    uint8_t common_type = 0;
+    Bytes common;               // cut or zero-filled to the type's length
+    Bytes kind_data;            // as long as it is; a Framework's first four bytes are its entry and exit lists
+    uint32_t header_flags = 0;  // node header bits 20 and 21
+    std::map<PropertyTag, Bytes> properties;
+    std::string link_name;             // the icon's own name for library links
+    bool world_flag = false;           // bit 0 of its word in the per-icon flag table
+    std::optional<IconNumber> number;  // a number of its own; the next free one otherwise
+
+    // Stores a value where a selector of class 1 to 4 reads it.
+    IconSpec& with(PropertySelector selector, uint32_t value);
+    IconSpec& with_kind_byte(size_t offset, uint8_t value);
+    IconSpec& with_common_byte(size_t offset, uint8_t value);
+    IconSpec& with_property(PropertyTag tag, Bytes data);
+    IconSpec& with_link_name(std::string name);
+    IconSpec& with_number(IconNumber n);
+    // Links a Display, Interaction, Calc, Movie or Sound icon to library link n (kind data bytes 0-1).
+    IconSpec& linked(LinkNumber link);
+};
+
+IconSpec display(std::string title);
+IconSpec interaction(std::string title);
+IconSpec decision(std::string title);
+IconSpec map(std::string title);
+IconSpec framework(std::string title);
+IconSpec calc(std::string title);
+IconSpec wait(std::string title = {});
+IconSpec navigate(std::string title);
+IconSpec icon_of(IconKind kind, std::string title);
+// An icon to attach to an Interaction, of the given response type.
+IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind::map);
+
+// A library link as a piece stores it: the library (by its number in the piece's library list, from 2), the
+// library icon's number and kind, and the link's name.
+struct LinkSpec {
+    LibraryNumber library = first_library_number;
+    IconNumber icon = 0;
+    IconKind kind = IconKind::display;
+    std::string name;
+};
+
+class PieceBuilder {
+public:
+    class Icon {
+    public:
+        IconNumber number() const { return number_; }
+        IconId id(WorldNumber world = 1) const { return icon_id(world, number_); }
+        // Appends a child to the ordinary list, or to a Framework's entry or exit list.
+        Icon add(IconSpec spec) const { return builder_->add(number_, ChildList::ordinary, std::move(spec)); }
+        Icon add_entry(IconSpec spec) const { return builder_->add(number_, ChildList::entry, std::move(spec)); }
+        Icon add_exit(IconSpec spec) const { return builder_->add(number_, ChildList::exit, std::move(spec)); }
+        const Icon& property(PropertyTag tag, Bytes data) const;
+
+    private:
+        friend class PieceBuilder;
+        Icon(PieceBuilder* builder, IconNumber number) : builder_(builder), number_(number) {}
+        PieceBuilder* builder_;
+        IconNumber number_;
+    };
+
+    PieceBuilder();
+
+    Icon root() { return {this, icon_number::root}; }
+    // A library's own icons are the children of icon 2.
+    Icon library_root() { return {this, icon_number::library_root}; }
+    Icon icon(IconNumber number) { return {this, number}; }
+    // A setting of the whole piece, stored in the root icon.
+    PieceBuilder& setting(PropertySelector selector, uint32_t value);
+
+    // The links this piece makes, link 1 first, and the libraries they name (number 2 first).
+    PieceBuilder& link(LinkSpec spec);
+    PieceBuilder& library(Bytes file_reference);
+    PieceBuilder& without_name_index();
+    PieceBuilder& without_flag_table();
+    // A node count larger than the icons need.
+    PieceBuilder& node_count(uint16_t count);
+
+    // The records of the file, record 1 the world header.
+    std::map<RecordNumber, Bytes> records() const;
+
+private:
+    struct Built {
+        IconSpec spec;
+        IconNumber parent = 0;
+        std::vector<IconNumber> lists[3];
+    };
+    Icon add(IconNumber parent, ChildList list, IconSpec spec);
+
+    std::map<IconNumber, Built> icons_;
+    std::vector<LinkSpec> links_;
+    std::vector<Bytes> libraries_;
+    IconNumber next_number_ = icon_number::first_author;
+    bool name_index_ = true;
+    bool flag_table_ = true;
+    uint16_t node_count_ = 0;
+};
+
+// A 600-byte or other odd header is made by cutting record 1 after records() has run.
+Bytes encode_world_header(const WorldHeader& header);
+
+}  // namespace qs::test
