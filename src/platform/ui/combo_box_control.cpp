@@ -101,7 +101,7 @@ void drop(WindowId window, bool show) {
         if (state.selection_at_drop >= 0) send_message(state.list, LB_SETTOPINDEX, state.selection_at_drop);
         state.dropped = true;
         show_window(state.list, SW_SHOWNA);
-        bring_to_top(state.list);
+        set_window_pos(state.list, {Stacking::top}, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         set_capture(state.list);
     } else {
         state.dropped = false;

@@ -182,6 +182,13 @@ WindowId create_dialog(const DialogTemplate& layout, WindowId owner, DialogProc 
         set_window_pos(control, {Stacking::bottom}, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         send_message(control, WM_SETFONT, static_cast<WParam>(raw(font)), 0);
     }
+    // The template's default button stays the dialog's default while other push buttons borrow its look.
+    if (!is_window(dialog)) return WindowId::none;
+    for (const WindowId control : child_windows(dialog))
+        if (is_push_button(control) && (window_style(control) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            if (DialogState* state = find_dialog(dialog)) state->default_id = window_control_id(control);
+            break;
+        }
     const WindowId first = first_tab_stop(dialog);
     const LResult wants_focus = send_message(dialog, WM_INITDIALOG, static_cast<WParam>(raw(first)), init);
     if (!is_window(dialog)) return WindowId::none;
