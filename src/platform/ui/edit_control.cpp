@@ -230,20 +230,24 @@ void copy_selection(WindowId window, const EditState& state) {
     if (window_style(window) & ES_PASSWORD) return;  // a password is never copied out
     const size_t start = state.selection_start();
     const size_t end = state.selection_end();
-    if (start == end || !open_clipboard(window)) return;
-    empty_clipboard();
-    std::string text = state.text.substr(start, end - start);
+    if (start == end) return;
+    OpenClipboard board(window);
+    if (!board) return;
+    board.empty();
+    const std::string text = state.text.substr(start, end - start);
     std::vector<uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
-    set_clipboard_data(CF_TEXT, bytes);
-    close_clipboard();
+    board.set(CF_TEXT, bytes);
 }
 
 void paste(WindowId window, EditState& state) {
     if (window_style(window) & ES_READONLY) return;
-    if (!open_clipboard(window)) return;
-    const auto data = clipboard_data(CF_TEXT);
-    close_clipboard();
+    std::optional<std::vector<uint8_t>> data;
+    {
+        const OpenClipboard board(window);
+        if (!board) return;
+        data = board.get(CF_TEXT);
+    }
     if (!data) return;
     std::string text(data->begin(), data->end());
     if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);

@@ -508,7 +508,7 @@ void Tracker::run() {
     close_from(0);
     if (!is_window(owner_)) return;
     if (window_menu(owner_) != MenuId::none) paint_bar(owner_, -1, false);
-    send_message(owner_, WM_MENUSELECT, make_lparam(0, menu_closed), 0);
+    send_message(owner_, WM_MENUSELECT, static_cast<WParam>(make_dword(0, menu_closed)), 0);
     send_message(owner_, WM_EXITMENULOOP, 0, 0);
 }
 
