@@ -217,7 +217,12 @@ bool replace_selection(WindowId window, EditState& state, std::string_view text,
         if (clipped) notify_parent(window, EN_MAXTEXT);
         return false;
     }
-    if (keep_undo) state.undo = std::make_pair(state.text, state.caret);
+    // A change that cannot be undone also forgets the one before, which no longer fits the text.
+    if (keep_undo) {
+        state.undo = std::make_pair(state.text, state.caret);
+    } else {
+        state.undo.reset();
+    }
     state.text.replace(start, removed, insert);
     state.anchor = state.caret = start + insert.size();
     state.modified = true;
