@@ -4,6 +4,7 @@
 
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/menu_records.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
@@ -74,7 +75,14 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             return 0;
         }
         case WM_NCHITTEST: return hit_test(*window, lparam_point(lparam));
-        case WM_NCPAINT: paint_frame(*window); return 0;
+        case WM_NCPAINT:
+            paint_frame(*window);
+            if (window->has_menu) menu_bar_paint(id);
+            return 0;
+        case WM_NCLBUTTONDOWN:
+            if (static_cast<HitTest>(wparam) == HTMENU) send_message(id, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lparam);
+            return 0;
+        case WM_NCDESTROY: menu_window_destroyed(id); return 0;
         case WM_NCACTIVATE: return 1;
         case WM_SETTEXT: return set_text(*window, lparam);
         case WM_GETTEXT: {
@@ -163,6 +171,8 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 case SC_MINIMIZE: show_window(id, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: show_window(id, SW_SHOWMAXIMIZED); return 0;
                 case SC_RESTORE: show_window(id, SW_RESTORE); return 0;
+                case SC_KEYMENU: menu_key_command(id, static_cast<uint8_t>(lparam)); return 0;
+                case SC_MOUSEMENU: menu_bar_clicked(id, lparam_point(lparam)); return 0;
                 default: return 0;
             }
         case WM_CTLCOLORBTN:

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/ui/controls.h"
+#include "platform/ui/menu_records.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
@@ -187,6 +189,8 @@ void ui_start(host::Host& host) {
     running->desktop = desktop_window->id;
     running->windows.emplace(desktop_window->id, std::move(desktop_window));
     cursor_start();
+    register_menu_classes();
+    register_control_classes();
 }
 
 void ui_stop() {
@@ -194,6 +198,7 @@ void ui_stop() {
     while (!running->top_level.empty()) destroy_window(running->top_level.front());
     clipboard_stop();
     cursor_stop();
+    menus_stop();
     delete running;
     running = nullptr;
 }
