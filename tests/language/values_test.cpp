@@ -138,7 +138,8 @@ TEST(ValueRecord, OnlyStorableTextsTravel) {
     // A handle or a pointer means nothing in a file.
     for (const char* bytes : {"0000 000000000000 0100 10000000 01000000 00000000",
                               "0000 000000000000 0400 10000000 0000000001000000", "0300 000000000000"}) {
-        ByteReader in{test::hex(bytes)};
+        const Bytes stored = test::hex(bytes);
+        ByteReader in{stored};
         EXPECT_FALSE(ValueRecord::decode(in)) << bytes;
     }
     ByteWriter out;

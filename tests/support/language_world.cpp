@@ -55,7 +55,7 @@ LanguageWorld::Variable* LanguageWorld::variable_named(std::string_view name) {
 std::string LanguageWorld::text_of(std::string_view name) { return ev_value_text(value_of(name)); }
 
 const Value& LanguageWorld::value_of(std::string_view name) {
-    static const Value none;
+    static const Value none{};
     const Variable* v = variable_named(name);
     return v ? v->value : none;
 }

@@ -30,6 +30,9 @@ class ByteReader {
 public:
     explicit ByteReader(ByteSpan data) : data_(data) {}
     ByteReader(ByteSpan data, size_t position) : data_(data) { seek(position); }
+    // A reader only borrows its bytes: a temporary block would be gone before the first read.
+    explicit ByteReader(Bytes&&) = delete;
+    ByteReader(Bytes&&, size_t) = delete;
 
     [[nodiscard]] bool ok() const { return ok_; }
     size_t position() const { return position_; }

@@ -60,7 +60,8 @@ void set_system_colors_for(gfx::SystemPaletteUse use) {
 
 void clr_init() {
     state = ColorState{};
-    const auto entries = gfx::SystemPalette{}.entries();
+    const gfx::SystemPalette system;
+    const auto entries = system.entries();
     const size_t half = gfx::SystemPalette::static_count / 2;
     state.static_colors.assign(entries.begin(), entries.begin() + half);
     state.static_colors.insert(state.static_colors.end(), entries.end() - half, entries.end());

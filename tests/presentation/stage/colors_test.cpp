@@ -27,7 +27,8 @@ TEST(PaletteBlock, ReadsAndWritesTheSavedForm) {
     EXPECT_EQ(out.take(), stored);
 
     for (const char* refused : {"0100 00000000 0003 0000", "0000 00000000 0002 0000", "0000 00000000 0003 0100 1020"}) {
-        ByteReader bad(hex(refused));
+        const Bytes bytes = hex(refused);
+        ByteReader bad(bytes);
         EXPECT_FALSE(PaletteBlock::decode(bad)) << refused;
     }
 }
