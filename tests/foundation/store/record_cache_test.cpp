@@ -161,6 +161,20 @@ TEST_F(RecordCache, PurgingStopsAtItsCountOrItsGoal) {
     EXPECT_EQ(rm_lru_purge(0, 0, false, 0), 3);
 }
 
+TEST_F(RecordCache, RecordsAndBitmapsShareOneMemoryBudget) {
+    mem_init_budget();
+    for (uint16_t n = 1; n <= 5; ++n) (void)record_text(record_id(1, n));
+    int64_t asked = 0;
+    // The bitmaps now fill the budget: whatever the records hold is too much.
+    rm_set_memory_partner({.held_bytes = [] { return mem_budget(); }, .free_bytes = [&](int32_t n) { asked += n; }});
+    // Loading 60 bytes over 150 held: released records go from the oldest until 105 bytes are freed, which takes
+    // all five; the bitmaps are asked for the other 60.
+    EXPECT_EQ(record_text(record_id(1, 6)), std::string(60, 'g'));
+    EXPECT_EQ(asked, 60);
+    EXPECT_EQ(chain(), std::vector<RecordId>{record_id(1, 6)});
+    rm_set_memory_partner({});
+}
+
 TEST_F(RecordCache, FourThousandOverflowEntriesAreTheMostItHolds) {
     ASSERT_EQ(rm_open_memory_store(23, store_type::user_records), Error::none);
     // Written records are pinned; only the released record of the piece can make room.

@@ -17,6 +17,7 @@
 #include "foundation/store/store_locator.h"
 #include "platform/os/file_faults.h"
 #include "platform/os/memory.h"
+#include "support/hex.h"
 #include "support/scratch_drives.h"
 #include "support/store_builder.h"
 #include "support/store_files.h"
@@ -129,6 +130,22 @@ TEST_F(RecordFiles, AStoreClosedWithoutAFlushLeavesItsFileAsItWas) {
     EXPECT_EQ(std::filesystem::last_write_time(path), long_ago);
     ASSERT_EQ(open_user_records("C:\\kept.rec"), Error::none);
     EXPECT_EQ(contents(records_slot), (std::vector<std::pair<uint16_t, std::string>>{{1, "session"}}));
+}
+
+TEST_F(RecordFiles, AnOlderStoreIsWrittenBackInTheCurrentVersion) {
+    put("old.rec", build_store({.type = "WSTU",
+                                .version = 2,
+                                .records = {{1, copy_of(bytes_of("session"))}, {2, copy_of(bytes_of("marks"))}}}));
+    ASSERT_EQ(open_user_records("C:\\old.rec"), Error::none);
+    EXPECT_EQ(rm_slot(records_slot)->header.version, 4);
+    ASSERT_EQ(write_record_text(user_record(3), "new"), Error::none);
+    ASSERT_EQ(rm_flush(records_slot), Error::none);
+    ASSERT_EQ(rm_close_file(records_slot), Error::none);
+
+    EXPECT_EQ(drives.read("old.rec").substr(32, 4), text_of(hex("04000000")));
+    ASSERT_EQ(open_store("C:\\old.rec", {.slot = records_slot, .type_code = store_type::user_records}), Error::none);
+    EXPECT_EQ(contents(records_slot),
+              (std::vector<std::pair<uint16_t, std::string>>{{1, "session"}, {2, "marks"}, {3, "new"}}));
 }
 
 TEST_F(RecordFiles, ExtentsPlacedInThisOpenAreReusedAndMerge) {
