@@ -173,13 +173,14 @@ Error rm_open_handle(const FileSpec* spec, FileHandle file, int slot_number, uin
     RecordFileSlot* slot = rm_slot(slot_number);
     if (!slot) return noted(record_error::out_of_memory);
     *slot = RecordFileSlot{};
+    if (!locator) locator = rm_check_signature;
     const int32_t length = fs_get_size(file);
     if (length < 0) return noted(fs_get_last_error());
     slot->granule = granule_of(spec, file);
     if (os::FileTime time; fs_get_file_time(file, time)) slot->file_time = time;
     int32_t base = 0;
     int32_t level = 0;
-    const Error located = locator ? locator(LocatorMode::read, file, base, type_code, level) : record_error::damaged;
+    const Error located = locator(LocatorMode::read, file, base, type_code, level);
     const bool fresh = length == 0 && accept_empty;
     if (failed(located) && !fresh) {
         *slot = RecordFileSlot{};

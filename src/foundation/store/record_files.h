@@ -110,7 +110,7 @@ Error rm_read_header(int slot);
 Error rm_close_file(int slot);
 void rm_close_all();
 
-// Commits a modified writable store. The only compaction there is: none.
+// Commits a modified writable store where it lies; nothing compacts a store in place.
 Error rm_flush(int slot);
 // Writes a compact copy of the store at the end of another open file.
 Error rm_save_copy(int slot, FileHandle target);
