@@ -86,6 +86,12 @@ Bytes build_store(const StoreImage& image) {
     return file;
 }
 
+std::vector<StoredRecord> stored_records(const std::map<uint16_t, Bytes>& records) {
+    std::vector<StoredRecord> stored;
+    for (const auto& [number, bytes] : records) stored.push_back({number, bytes});
+    return stored;
+}
+
 Bytes windows_program(size_t size) {
     ByteWriter out;
     out.text("MZ").pad_to(std::max<size_t>(size, 64));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,9 @@ struct StoreImage {
 };
 
 Bytes build_store(const StoreImage& image);
+
+// The records of a piece builder, or of any map of numbers to bytes, for a store image.
+std::vector<StoredRecord> stored_records(const std::map<uint16_t, Bytes>& records);
 
 // A program image of the given size for each kind of executable, with no store named in it.
 Bytes windows_program(size_t size);
