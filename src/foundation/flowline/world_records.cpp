@@ -1,12 +1,15 @@
 #include "foundation/flowline/world_records.h"
 
+#include "foundation/flowline/store_records.h"
+
 namespace qs {
 
 namespace {
-WorldRecords* current_records = nullptr;
-}
+StoreRecords store_records;
+WorldRecords* current_records = &store_records;
+}  // namespace
 
-void nd_set_records(WorldRecords* records) { current_records = records; }
+void nd_set_records(WorldRecords* records) { current_records = records != nullptr ? records : &store_records; }
 WorldRecords* nd_records() { return current_records; }
 
 HeldRecord HeldRecord::load(WorldNumber world, RecordNumber number) {

@@ -44,7 +44,7 @@ struct RecordRef {
     friend bool operator==(const RecordRef&, const RecordRef&) = default;
 };
 
-// The source every world reads from; set once at start-up, or by a test.
+// The source every world reads from: the record store, or what a test puts in its place until it gives none.
 void nd_set_records(WorldRecords* records);
 WorldRecords* nd_records();
 
