@@ -33,7 +33,8 @@ std::map<RecordNumber, Bytes> records_from(ByteSpan bytes) {
     std::map<RecordNumber, Bytes> records;
     ByteReader in{bytes};
     if (in.u8() == 0) {
-        records = base_piece();
+        static const std::map<RecordNumber, Bytes> base = base_piece();
+        records = base;
         while (in.remaining() >= 4) {
             const uint8_t which = in.u8();
             const uint16_t offset = in.u16();

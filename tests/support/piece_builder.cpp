@@ -7,6 +7,7 @@
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_block.h"
+#include "support/store_builder.h"
 
 namespace qs::test {
 
@@ -312,6 +313,13 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
 
     records[world_header_record] = encode_world_header(header);
     return records;
+}
+
+Bytes PieceBuilder::file(std::string_view type) const {
+    StoreImage image;
+    image.type = type;
+    for (auto& [number, bytes] : records()) image.records.push_back({number, std::move(bytes)});
+    return build_store(image);
 }
 
 Bytes encode_world_header(const WorldHeader& header) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/flowline/library_links.h"
@@ -109,6 +110,8 @@ public:
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
+    // The whole file: a store of those records, of type "WPCR" for a piece or "WPLI" for a library.
+    Bytes file(std::string_view type = "WPCR") const;
 
 private:
     struct Built {

@@ -11,6 +11,9 @@
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/worlds.h"
+#include "foundation/messages/alert_template.h"
+#include "foundation/messages/alerts.h"
+#include "foundation/messages/error_text.h"
 #include "platform/os/codepage.h"
 
 namespace qs {
@@ -41,6 +44,8 @@ LibraryListElement LibraryListElement::decode(ByteReader& in) {
 void LibraryListElement::encode(ByteWriter& out) const { out.i16(flags).i16(number); }
 
 namespace {
+
+constexpr int32_t cannot_open_subtext = 1;
 
 // The header element: not an item, a zero word, the count of the elements after it and, in the library list, the
 // first free element.
@@ -464,7 +469,14 @@ void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts) {
             lib_relink_by_name(world, number);
             continue;
         }
-        const bool opened = !failed(lib_open_library(world, number));
+        const Error error = lib_open_library(world, number);
+        const bool opened = !failed(error);
+        if (!opened && error != Error::file_not_found && error != Error::path_not_found) {
+            // A file that is there but will not open is worth saying so; a missing one is asked for below.
+            const std::string name = lib_get_file_name(number);
+            const std::string why = err_text(static_cast<int32_t>(error));
+            (void)msg_alert(alert::file_problem, cannot_open_subtext, name.c_str(), why.c_str());
+        }
         LibraryEntry* still = lib_get_entry(number);
         if (still == nullptr || (opened && !ask) || state->hooks.find_library == nullptr) continue;
         const auto library_slot = lib_world_slot(number);

@@ -473,10 +473,12 @@ IconId nd_find_by_name(WorldNumber world, std::string_view name, IconNumber skip
     };
     if (nd_load_name_index(world)) {
         const uint16_t hash = nd_name_hash(name);
-        const uint16_t count = nd_world(world)->header.node_count();
-        for (IconNumber number = icon_number::first_author; number < count; ++number) {
-            if (number == skip || nd_indexed_hash(world, number) != hash) continue;
-            const IconId icon = icon_id(world, number);
+        const ByteSpan index = nd_world(world)->name_index.bytes();
+        const size_t count = std::min<size_t>(nd_world(world)->header.node_count(), index.size() / 2);
+        // A plain scan of the stored hashes; titles are compared only where a hash matches.
+        for (size_t number = icon_number::first_author; number < count; ++number) {
+            if ((index[2 * number] | index[2 * number + 1] << 8) != hash || number == skip) continue;
+            const IconId icon = icon_id(world, static_cast<IconNumber>(number));
             if (titles_match(nd_get_title(icon, title_compare_length + 1), name) && !matched(icon)) break;
         }
         return first;

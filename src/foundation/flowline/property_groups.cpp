@@ -33,6 +33,11 @@ MutableByteSpan mutable_group(IconId icon) {
 
 }  // namespace
 
+ByteSpan nd_load_prop_block(IconId icon) {
+    const GroupProperties* group = property_block_of(icon);
+    return group != nullptr ? group->record.bytes() : ByteSpan{};
+}
+
 ByteSpan nd_get_prop_group(IconId icon) {
     const MutableByteSpan group = mutable_group(icon);
     return group.empty() ? ByteSpan{empty_group} : ByteSpan{group};

@@ -17,6 +17,9 @@
 
 namespace qs {
 
+// The property block of the icon's group, loaded on first use and kept for the life of the world; empty when the
+// group has none.
+ByteSpan nd_load_prop_block(IconId icon);
 // The icon's group, loading its block on first use; a shared empty group when there is none.
 ByteSpan nd_get_prop_group(IconId icon);
 // A new block with a copy of the item; none when the icon has no such item, out_of_memory when no copy can be had.

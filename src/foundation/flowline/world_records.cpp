@@ -1,12 +1,15 @@
 #include "foundation/flowline/world_records.h"
 
+#include "foundation/flowline/store_records.h"
+
 namespace qs {
 
 namespace {
-WorldRecords* current_records = nullptr;
-}
+StoreRecords store_records;
+WorldRecords* current_records = &store_records;
+}  // namespace
 
-void nd_set_records(WorldRecords* records) { current_records = records; }
+void nd_set_records(WorldRecords* records) { current_records = records != nullptr ? records : &store_records; }
 WorldRecords* nd_records() { return current_records; }
 
 HeldRecord HeldRecord::load(WorldNumber world, RecordNumber number) {
@@ -17,7 +20,11 @@ HeldRecord HeldRecord::load(WorldNumber world, RecordNumber number) {
     held.world_ = world;
     held.number_ = number;
     held.lock_ = MemLock{block};
-    if (!held.lock_) current_records->release(world, number);
+    if (!held.lock_) {
+        current_records->release(world, number);
+        return HeldRecord{};
+    }
+    held.view_ = held.lock_.bytes();
     return held;
 }
 
@@ -27,6 +34,7 @@ HeldRecord& HeldRecord::operator=(HeldRecord&& other) noexcept {
         world_ = std::exchange(other.world_, 0);
         number_ = std::exchange(other.number_, 0);
         lock_ = std::move(other.lock_);
+        view_ = std::exchange(other.view_, {});
     }
     return *this;
 }
@@ -34,6 +42,7 @@ HeldRecord& HeldRecord::operator=(HeldRecord&& other) noexcept {
 void HeldRecord::reset() {
     if (!lock_) return;
     lock_.release();
+    view_ = {};
     if (current_records != nullptr) current_records->release(world_, number_);
     number_ = 0;
 }

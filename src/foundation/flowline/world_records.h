@@ -44,11 +44,12 @@ struct RecordRef {
     friend bool operator==(const RecordRef&, const RecordRef&) = default;
 };
 
-// The source every world reads from; set once at start-up, or by a test.
+// The source every world reads from: the record store, or what a test puts in its place until it gives none.
 void nd_set_records(WorldRecords* records);
 WorldRecords* nd_records();
 
-// A record loaded and locked for as long as the holder lives.
+// A record loaded and locked for as long as the holder lives. Its view is taken once: a locked block does not move,
+// and lookups through a world's tables stay plain index arithmetic.
 class [[nodiscard]] HeldRecord {
 public:
     HeldRecord() = default;
@@ -60,14 +61,15 @@ public:
     explicit operator bool() const { return static_cast<bool>(lock_); }
     RecordNumber number() const { return number_; }
     MemHandle handle() const { return lock_.handle(); }
-    ByteSpan bytes() const { return lock_.bytes(); }
-    MutableByteSpan mutable_bytes() const { return lock_.bytes(); }
+    ByteSpan bytes() const { return view_; }
+    MutableByteSpan mutable_bytes() const { return view_; }
     void reset();
 
 private:
     WorldNumber world_ = 0;
     RecordNumber number_ = 0;
     MemLock lock_;
+    MutableByteSpan view_;
 };
 
 }  // namespace qs

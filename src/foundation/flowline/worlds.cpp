@@ -188,12 +188,4 @@ uint32_t nd_icon_flag_word(IconId icon) {
     return in.ok() ? word : 0;
 }
 
-std::optional<uint16_t> nd_indexed_hash(WorldNumber world, IconNumber number) {
-    const WorldSlot* slot = nd_world(world);
-    if (slot == nullptr || !slot->name_index) return std::nullopt;
-    ByteReader in{slot->name_index.bytes(), 2 * size_t{number}};
-    const uint16_t hash = in.u16();
-    return in.ok() ? std::optional<uint16_t>{hash} : std::nullopt;
-}
-
 }  // namespace qs

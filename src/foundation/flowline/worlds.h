@@ -101,7 +101,5 @@ void nd_free_name_index(WorldNumber world);
 
 // The icon's word in the per-icon flag table; 0 without the table.
 uint32_t nd_icon_flag_word(IconId icon);
-// The icon's hash in the name index; none without the index.
-std::optional<uint16_t> nd_indexed_hash(WorldNumber world, IconNumber number);
 
 }  // namespace qs

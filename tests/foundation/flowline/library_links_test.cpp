@@ -4,6 +4,7 @@
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/messages/alerts.h"
 #include "support/flowline_session.h"
 
 namespace qs {
@@ -97,6 +98,24 @@ TEST_F(Libraries, AMissingLibraryAsksWhereItIsAndStaysUnresolved) {
     EXPECT_EQ(lib_get_entry(first_library_number)->world, 0);
     EXPECT_EQ(lib_get_linked_icon(title), 0);
     EXPECT_EQ(lib_resolve_icon(title), title);
+}
+
+TEST_F(Libraries, ALibraryThatWillNotOpenIsReportedThenAskedFor) {
+    library_files["shapes.a3l"].erase(world_header_record);
+    std::vector<std::string> shown;
+    msg_set_alert_presenter([&](const AlertBox& box) {
+        shown.emplace_back(box.text());
+        return std::optional<int>{1};
+    });
+    ASSERT_EQ(session.open(1, piece()), Error::none);
+    ::testing::internal::CaptureStderr();
+    lib_open_world_libraries(1, false, true);
+    (void)::testing::internal::GetCapturedStderr();
+    msg_set_alert_presenter(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("cannot be opened because the following error has occurred"), std::string::npos);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(lib_get_linked_icon(title), 0);
 }
 
 TEST_F(Libraries, PiecesNamingOneFileShareItsEntry) {

@@ -71,6 +71,22 @@ TEST(StoredNode, BuilderWritesTheRecordAsStored) {
               expected);
 }
 
+TEST(StoredNameTables, BuilderWritesTitlesLinkNamesFlagsAndTheIndexAsStored) {
+    test::PieceBuilder piece;
+    piece.root().add(test::display("ab").with_link_name("L"));
+    const auto records = piece.records();
+    const Bytes& header = records.at(world_header_record);
+    auto word = [&](HeaderWord n) { return records.at(static_cast<uint16_t>(header[2 * n] | header[2 * n + 1] << 8)); };
+    // A string area: a first word of 0, the used length with the header, then the names.
+    EXPECT_EQ(word(header_word::name_table), hex("00000000 0B000000 'ab'00"));
+    EXPECT_EQ(word(header_word::link_names), hex("00000000 0A000000 'L'00"));
+    // One u32 per icon from 0: the link name's offset above bit 8.
+    EXPECT_EQ(word(header_word::flag_table), zeros(28) + hex("00080000"));
+    // One u16 hash per icon from 0.
+    EXPECT_EQ(word(header_word::name_index), zeros(14) + hex("E601"));
+    EXPECT_EQ(Bytes(header.begin(), header.begin() + 2), hex("0800"));
+}
+
 TEST(StoredPropertyBlock, SlotsFindTheirGroupsAndTheLengthBeforeThem) {
     // Slot 0's group at 1028, slot 1's at 1038; every other offset 0.
     const Bytes block = hex("04040000 0E040000") + zeros(1016) + hex("16040000") + hex("1400 0300 'abc'00 0000") +
