@@ -122,22 +122,23 @@ void ev_value_set_handle(Value& value, MemHandle block) {
         value.clear();
         return;
     }
+    std::string short_text;
     size_t length = 0;
+    bool keep = false;
     {
         const MemLock lock{block};
         const std::string_view text = text_before_nul(lock.bytes());
         length = text.size();
-        if (length <= inline_text_limit || length == lock.size()) {
-            // Short texts live inline; a block without its NUL cannot be handed over as it stands.
-            (void)ev_value_set_text(value, text);
-            length = std::string_view::npos;
-        }
+        // Short texts live inline; a block whose text has no NUL cannot be handed over as it stands.
+        keep = length > inline_text_limit && length < lock.size();
+        if (!keep) short_text = text;
     }
-    if (length == std::string_view::npos) {
-        mem_free(block);
+    if (keep) {
+        value = Value::of_block(block, length);
         return;
     }
-    value = Value::of_block(block, length);
+    mem_free(block);
+    (void)ev_value_set_text(value, short_text);
 }
 
 bool ev_value_copy(Value& destination, const Value& source) {

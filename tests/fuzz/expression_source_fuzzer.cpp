@@ -13,18 +13,14 @@
 namespace qs {
 namespace {
 
-test::LanguageWorld& world() {
-    static test::LanguageWorld* made = [] {
-        auto* w = new test::LanguageWorld;
-        for (const char* name : {"x", "y", "Total Score", "s"}) w->add_variable(name);
-        w->add_system_variable("Checked", true, 1);
-        w->add_icon("Box", IconId{0x00010003});
-        w->add_function(
-            "Pair", 31004, {1, {ValueType::number, ValueType::reference}},
-            [](std::span<Value> arguments, Value& result) { result.set_int(static_cast<int32_t>(arguments.size())); });
-        return w;
-    }();
-    return *made;
+// A fresh world for every input, so that no value outlives the run that made it.
+void furnish(test::LanguageWorld& w) {
+    for (const char* name : {"x", "y", "Total Score", "s"}) w.add_variable(name);
+    w.add_system_variable("Checked", true, 1);
+    w.add_icon("Box", IconId{0x00010003});
+    w.add_function(
+        "Pair", 31004, {1, {ValueType::number, ValueType::reference}},
+        [](std::span<Value> arguments, Value& result) { result.set_int(static_cast<int32_t>(arguments.size())); });
 }
 
 }  // namespace
@@ -33,7 +29,9 @@ test::LanguageWorld& world() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qs;
     if (size == 0) return 0;
-    test::LanguageWorld& w = world();
+    test::LanguageWorld world;
+    furnish(world);
+    test::LanguageWorld& w = world;
     ScanOptions options;
     options.mode = (data[0] & 1) ? ScanMode::script : ScanMode::expression;
     options.comments = (data[0] & 2) ? CommentStyle::semicolon : CommentStyle::dashes;

@@ -11,16 +11,12 @@
 namespace qs {
 namespace {
 
-test::LanguageWorld& world() {
-    static test::LanguageWorld* made = [] {
-        auto* w = new test::LanguageWorld;
-        for (const char* name : {"a", "b", "c"}) w->add_variable(name);
-        w->add_function("Sum", 31000, {0, {ValueType::number}, true}, [](std::span<Value> arguments, Value& result) {
-            result.set_int(static_cast<int32_t>(arguments.size()));
-        });
-        return w;
-    }();
-    return *made;
+// A fresh world for every input, so that no value outlives the run that made it.
+void furnish(test::LanguageWorld& w) {
+    for (const char* name : {"a", "b", "c"}) w.add_variable(name);
+    w.add_function("Sum", 31000, {0, {ValueType::number}, true}, [](std::span<Value> arguments, Value& result) {
+        result.set_int(static_cast<int32_t>(arguments.size()));
+    });
 }
 
 }  // namespace
@@ -28,7 +24,9 @@ test::LanguageWorld& world() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace qs;
-    test::LanguageWorld& w = world();
+    test::LanguageWorld world;
+    furnish(world);
+    test::LanguageWorld& w = world;
     const ByteSpan block{data, size};
     // Stored loops may run for ever, as an author's can; only code whose jumps all go forward runs.
     if (const std::optional<CompiledHeader> header = CompiledHeader::decode(block)) {
