@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/os/codepage.h"
+#include "support/piece_builder.h"
+#include "foundation/flowline/world_header.h"
 #include "presentation/search/word_hash.h"
 #include "presentation/search/word_set.h"
 #include "presentation/search/word_stemmer.h"
@@ -102,6 +104,43 @@ Bytes write_index_table(std::span<const std::optional<Bytes>> elements) {
         if (element) out.bytes(*element);
     }
     return out.take();
+}
+
+Bytes write_keywords(const std::vector<std::string>& keywords) {
+    ByteWriter out;
+    for (const std::string& keyword : keywords) out.c_string(keyword);
+    return out.take();
+}
+
+namespace {
+
+// One table record for each group, element by slot.
+template <typename Content>
+void add_index(std::map<RecordNumber, Bytes>& records, WorldHeader& header, const std::map<IconNumber, Content>& icons,
+               HeaderWord (*word_of)(unsigned group), Bytes (*element_of)(const Content&)) {
+    std::map<unsigned, std::vector<std::optional<Bytes>>> groups;
+    for (const auto& [number, content] : icons) {
+        std::vector<std::optional<Bytes>>& slots = groups[group_of(number)];
+        slots.resize(icon_group_slots);
+        slots[slot_of(number)] = element_of(content);
+    }
+    for (const auto& [group, slots] : groups) {
+        const RecordNumber number = static_cast<RecordNumber>(records.rbegin()->first + 1);
+        records[number] = write_index_table(slots);
+        header.words[word_of(group)] = number;
+    }
+}
+
+Bytes word_set_element(const std::string& text) { return write_word_set_of_text(text); }
+
+}  // namespace
+
+void add_word_indexes(std::map<RecordNumber, Bytes>& records, const std::map<IconNumber, std::string>& texts,
+                      const std::map<IconNumber, std::vector<std::string>>& keywords) {
+    WorldHeader header = WorldHeader::decode(records.at(world_header_record));
+    add_index(records, header, texts, header_word::text_index, word_set_element);
+    add_index(records, header, keywords, header_word::keyword_index, write_keywords);
+    records[world_header_record] = encode_world_header(header);
 }
 
 }  // namespace qs::test

@@ -4,7 +4,7 @@
 
 namespace qs {
 
-const WordSet* WordIndexContext::set_of(int32_t icon) {
+const WordSet* WordIndexContext::set_of(IconId icon) {
     if (loaded_icon_ != icon) {
         set_.reset();
         loaded_icon_ = icon;
@@ -13,7 +13,7 @@ const WordSet* WordIndexContext::set_of(int32_t icon) {
     return set_ ? &*set_ : nullptr;
 }
 
-WordIndexAnswer WordIndexContext::may_contain(int32_t icon, std::string_view query) {
+WordIndexAnswer WordIndexContext::may_contain(IconId icon, std::string_view query) {
     const WordSet* set = set_of(icon);
     if (set == nullptr) return WordIndexAnswer::unknown;
     if (!query_.prepare(query)) return WordIndexAnswer::no_words;

@@ -1,6 +1,6 @@
 // The word index of a running search: asks an icon's stored word set whether the icon's texts can hold every word
 // of a query, so that only icons that may hold them have their texts loaded and searched. The sets come from the
-// piece's text index, through the loader given at opening.
+// piece's text index, or from the loader given at opening.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/os/bytes.h"
+#include "foundation/flowline/node_record.h"
+#include "presentation/search/icon_index.h"
 #include "presentation/search/query_words.h"
 #include "presentation/search/word_set.h"
 
@@ -24,19 +26,20 @@ enum class WordIndexAnswer : int8_t {
 };
 
 // An icon's element of the text index, or nullopt when it has none.
-using WordSetLoader = std::function<std::optional<Bytes>(int32_t icon)>;
+using WordSetLoader = std::function<std::optional<Bytes>(IconId icon)>;
 
 class WordIndexContext {
 public:
+    WordIndexContext() : loader_(srch_load_word_set) {}
     explicit WordIndexContext(WordSetLoader loader) : loader_(std::move(loader)) {}
 
-    WordIndexAnswer may_contain(int32_t icon, std::string_view query);
+    WordIndexAnswer may_contain(IconId icon, std::string_view query);
 
 private:
-    const WordSet* set_of(int32_t icon);
+    const WordSet* set_of(IconId icon);
 
     WordSetLoader loader_;
-    std::optional<int32_t> loaded_icon_;
+    std::optional<IconId> loaded_icon_;
     std::optional<WordSet> set_;
     QueryWords query_;
 };
