@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/os/codepage.h"
-#include "support/piece_builder.h"
 #include "foundation/flowline/world_header.h"
+#include "platform/os/codepage.h"
 #include "presentation/search/word_hash.h"
 #include "presentation/search/word_set.h"
 #include "presentation/search/word_stemmer.h"
+#include "support/piece_builder.h"
 
 namespace qs::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/os/bytes.h"
 #include "foundation/flowline/node_record.h"
+#include "platform/os/bytes.h"
 #include "presentation/search/icon_index.h"
 #include "presentation/search/query_words.h"
 #include "presentation/search/word_set.h"

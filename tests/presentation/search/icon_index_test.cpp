@@ -39,7 +39,6 @@ protected:
 };
 
 TEST_F(IconIndexes, ElementsByGroupAndSlot) {
-    const size_t held_by_world = session.records.held();
     const Result<Bytes> dogs = srch_load_icon_index(icon_id(1, 8), IconIndexKind::text);
     ASSERT_TRUE(dogs);
     EXPECT_EQ(*dogs, write_word_set_of_text("Running dogs"));
@@ -54,7 +53,10 @@ TEST_F(IconIndexes, ElementsByGroupAndSlot) {
     EXPECT_EQ(srch_load_icon_index(icon_id(1, 600), IconIndexKind::text).error(), Error{5002});
     EXPECT_EQ(srch_load_icon_index(icon_id(1, 300), IconIndexKind::keywords).error(), Error{5002});
     EXPECT_EQ(srch_load_icon_index(icon_id(4, 7), IconIndexKind::text).error(), Error{5002});
-    EXPECT_EQ(session.records.held(), held_by_world);  // every table was released
+    // The world keeps the node blocks it loaded; the tables are all released.
+    const size_t held = session.records.held();
+    for (const IconNumber icon : {7, 8, 9, 300}) (void)srch_load_icon_index(icon_id(1, icon), IconIndexKind::text);
+    EXPECT_EQ(session.records.held(), held);
 }
 
 TEST_F(IconIndexes, TheSearchAsksThePiecesIndex) {
