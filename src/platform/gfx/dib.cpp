@@ -77,7 +77,11 @@ std::optional<DibHeader> DibHeader::decode(ByteReader& in) {
             if (header.bit_count != 4 || header.top_down()) return std::nullopt;
             break;
         case DibCompression::bitfields:
-            if (header.bit_count != 16 && header.bit_count != 32) return std::nullopt;
+            if (header.bit_count == 1 && header.top_down()) return std::nullopt;
+            if (header.bit_count != 1 && header.bit_count != 16 && header.bit_count != 32) return std::nullopt;
+            break;
+        case DibCompression::mono_rle_bytes:
+            if (header.bit_count != 1 || header.top_down()) return std::nullopt;
             break;
         default: return std::nullopt;
     }
@@ -98,9 +102,7 @@ uint32_t DibHeader::color_count() const {
     return colors_used >= 1 && colors_used < full ? colors_used : full;
 }
 
-uint32_t DibHeader::color_table_bytes() const {
-    return compression == DibCompression::bitfields ? 12 : 4 * color_count();
-}
+uint32_t DibHeader::color_table_bytes() const { return bit_fields() ? 12 : 4 * color_count(); }
 
 uint32_t DibHeader::computed_image_size() const {
     if (image_size != 0) return image_size;
@@ -113,7 +115,7 @@ Result<DibInfo> DibInfo::decode(ByteReader& in, ColorUsage usage) {
     const std::optional<DibHeader> header = DibHeader::decode(in);
     if (!header) return Error::invalid_parameter;
     info.header = *header;
-    if (header->compression == DibCompression::bitfields) {
+    if (header->bit_fields()) {
         for (uint32_t& mask : info.masks) mask = in.u32();
     } else if (header->bit_count == 16) {
         info.masks[0] = 0x7C00, info.masks[1] = 0x03E0, info.masks[2] = 0x001F;
@@ -146,7 +148,7 @@ DibInfo DibInfo::make(int32_t width, int32_t height, uint16_t bit_count) {
 
 void DibInfo::encode(ByteWriter& out) const {
     header.encode(out);
-    if (header.compression == DibCompression::bitfields) {
+    if (header.bit_fields()) {
         for (const uint32_t mask : masks) out.u32(mask);
         return;
     }
@@ -294,6 +296,67 @@ public:
         return rows;
     }
 
+    // The monochrome forms of pictures, read with RLE8's escapes: a run repeats a byte of 8 pixels (form 4) or
+    // alternates the nibbles of one, 4 pixels each, high first (form 3); literal runs hold bytes or nibbles, padded
+    // to a whole word; a move counts rows up first, then units of 8 or 4 pixels to the right.
+    Result<int32_t> mono_run_length(ByteSpan bits) {
+        const bool bytes = info_.header.compression == DibCompression::mono_rle_bytes;
+        const int64_t unit = bytes ? 8 : 4;
+        const int64_t width = info_.header.width;
+        const int32_t rows = info_.header.rows();
+        ByteReader in{bits};
+        int64_t x = 0;
+        int32_t r = 0;
+        auto put_bits = [&](uint8_t value, int count) {
+            for (int bit = count - 1; bit >= 0; --bit, ++x) {
+                if (x < width && r < rows) put(static_cast<int32_t>(x), r, color(value >> bit & 1));
+            }
+        };
+        // The i-th unit of a run or a literal, from `byte`: all of it, or its high nibble for even i.
+        auto put_unit = [&](uint8_t byte, int32_t i) {
+            if (bytes) return put_bits(byte, 8);
+            put_bits(static_cast<uint8_t>((i & 1) ? byte & 0x0F : byte >> 4), 4);
+        };
+        while (r < rows) {
+            const uint8_t count = in.u8();
+            const uint8_t value = in.u8();
+            if (!in.ok()) {
+                if (in.position() == bits.size() && bits.size() % 2 == 0) break;
+                return Error::invalid_parameter;
+            }
+            if (count > 0) {
+                for (int32_t i = 0; i < count; ++i) put_unit(value, i);
+                continue;
+            }
+            switch (value) {
+                case 0:
+                    x = 0;
+                    ++r;
+                    break;
+                case 1: return rows;
+                case 2: {
+                    const uint8_t up = in.u8();
+                    const uint8_t right = in.u8();
+                    if (!in.ok()) return Error::invalid_parameter;
+                    x += right * unit;
+                    r += up;
+                    break;
+                }
+                default: {
+                    const size_t length = bytes ? value : (value + 1u) / 2;
+                    const ByteSpan literal = in.bytes(length);
+                    in.skip(length & 1);
+                    if (!in.ok()) return Error::invalid_parameter;
+                    for (int32_t i = 0; i < value; ++i) {
+                        put_unit(literal[static_cast<size_t>(bytes ? i : i / 2)], i);
+                    }
+                    break;
+                }
+            }
+        }
+        return rows;
+    }
+
 private:
     const DibInfo& info_;
     std::span<const Pixel> colors_;
@@ -314,7 +377,7 @@ Result<int32_t> decode_dib_bits(const DibInfo& info, std::span<const Pixel> colo
         std::optional<Bitmap> written;
         if (coverage) written = *coverage;
         BitsDecoder decoder{info, colors, image, written ? &*written : nullptr};
-        Result<int32_t> rows = decoder.run_length(bits);
+        Result<int32_t> rows = header.mono_run_length() ? decoder.mono_run_length(bits) : decoder.run_length(bits);
         if (rows) {
             out = std::move(image);
             if (coverage) *coverage = std::move(*written);
@@ -370,7 +433,7 @@ Bytes encode_dib_bits(const Bitmap& image, DibInfo& info) {
     header.planes = 1;
     const bool run_length = (header.compression == DibCompression::rle8 && header.bit_count == 8) ||
                             (header.compression == DibCompression::rle4 && header.bit_count == 4);
-    if (!run_length && header.compression != DibCompression::bitfields) header.compression = DibCompression::rgb;
+    if (!run_length && !header.bit_fields()) header.compression = DibCompression::rgb;
     if (run_length && header.height < 0) header.height = -header.height;
     IndexCache index_of{info.colors};
     ByteWriter out;

@@ -1,6 +1,7 @@
 // Device-independent bitmaps: the 40-byte header, the colour table and the bits, rows bottom-up unless the height
 // is negative, each padded to 4 bytes. Bits of 1, 4, 8, 16, 24 and 32 a pixel are read, also run-length coded
-// (RLE4, RLE8), and every count in them is checked against the bytes that are there.
+// (RLE4, RLE8, and the two monochrome forms of pictures), and every count in them is checked against the bytes
+// that are there.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,10 @@
 
 namespace qs::gfx {
 
-// Compression codes with their Windows numbers (BI_...).
-enum class DibCompression : uint32_t { rgb = 0, rle8 = 1, rle4 = 2, bitfields = 3 };
+// Compression codes with their Windows numbers (BI_...). Pictures of 1 bit a pixel use 3 and 4 for run-length
+// forms of their own, 3 counting in groups of 4 pixels and 4 in bytes of 8; 3 means bit fields only for 16 and
+// 32 bits a pixel.
+enum class DibCompression : uint32_t { rgb = 0, rle8 = 1, rle4 = 2, bitfields = 3, mono_rle_bytes = 4 };
 
 // How a colour table is to be read (DIB_RGB_COLORS, DIB_PAL_COLORS).
 enum class ColorUsage : uint8_t { rgb = 0, palette_indices = 1 };
@@ -43,7 +46,14 @@ struct DibHeader {
 
     int32_t rows() const { return height < 0 ? -height : height; }
     bool top_down() const { return height < 0; }
-    bool compressed() const { return compression == DibCompression::rle4 || compression == DibCompression::rle8; }
+    bool mono_run_length() const {
+        return bit_count == 1 &&
+               (compression == DibCompression::bitfields || compression == DibCompression::mono_rle_bytes);
+    }
+    bool bit_fields() const { return compression == DibCompression::bitfields && bit_count != 1; }
+    bool compressed() const {
+        return compression == DibCompression::rle4 || compression == DibCompression::rle8 || mono_run_length();
+    }
     // Bytes of one uncompressed row.
     size_t stride() const;
     // The entries of the colour table: 0 above 8 bits; 2, 16 or 256, or colours-used where it is smaller.

@@ -56,6 +56,13 @@ void set_system_colors_for(gfx::SystemPaletteUse use) {
     ui::set_system_colors(indices, values);
 }
 
+// Puts the static colours and the system colours back, with or without a window to realise in.
+void give_back_system_palette() {
+    const auto use = gfx::SystemPaletteUse::static_colors;
+    if (display().system_palette.set_use(use) != use && display().has_palette()) set_system_colors_for(use);
+    state.system_taken = false;
+}
+
 }  // namespace
 
 void clr_init() {
@@ -72,11 +79,20 @@ void clr_init() {
 }
 
 void clr_term() {
+    if (state.system_taken) give_back_system_palette();
     state.palette.reset();
     state.hash = 0;
 }
 
 void clr_set_piece(std::optional<PieceColors> piece) { state.piece = std::move(piece); }
+
+void clr_reset_saved_palette() {
+    if (state.system_taken) give_back_system_palette();
+    state.palette.reset();
+    state.hash = 0;
+    state.is_default = false;
+    state.keeps_static = true;
+}
 
 const std::shared_ptr<gfx::Palette>& clr_get_palette() { return state.palette; }
 uint32_t clr_get_palette_hash() { return state.hash; }

@@ -43,6 +43,9 @@ void clr_term();
 
 // The settings of the piece that opened, or none when it closed.
 void clr_set_piece(std::optional<PieceColors> piece);
+// When a piece opens or closes: the palette of the piece before is dropped, and the system's colours given back
+// if it had taken them, so that the next piece starts from its own.
+void clr_reset_saved_palette();
 
 const std::shared_ptr<gfx::Palette>& clr_get_palette();
 uint32_t clr_get_palette_hash();

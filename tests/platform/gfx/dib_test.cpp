@@ -192,6 +192,50 @@ TEST(DibBits, RunLengthCodesSkipPixelsWithoutTouchingThem) {
     }
 }
 
+// The monochrome run-length forms of pictures, over a bitmap filled with 0x123456. Form 4 counts in bytes of 8
+// pixels: a run of F0, a move of no rows and one unit right past the end of the row, then a literal run of three
+// bytes cut at the row's end. Form 3 counts in nibbles of 4 pixels: a run of one nibble, a move one unit right,
+// then a literal run of three nibbles cut at the row's end.
+TEST(DibBits, MonochromeRunLengthFormsCountInBytesOrNibbles) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Size size;
+        const char* pixels;
+    };
+    const std::string colors = "00000000 FFFFFF00 ";
+    const Case cases[] = {
+        {"bytes",
+         header_hex("10000000", "02000000", "0100", "04000000") + colors + "01F0 0002 0001 0000 0003 AA55FF00 0001",
+         {16, 2},
+         "FFFFFF 000000 FFFFFF 000000 FFFFFF 000000 FFFFFF 000000 000000 FFFFFF 000000 FFFFFF 000000 FFFFFF 000000 "
+         "FFFFFF |"
+         "FFFFFF FFFFFF FFFFFF FFFFFF 000000 000000 000000 000000 123456 123456 123456 123456 123456 123456 123456 "
+         "123456 |"},
+        {"nibbles",
+         header_hex("08000000", "02000000", "0100", "03000000") + colors + "01F0 0002 0001 0000 0003 A560 0001",
+         {8, 2},
+         "FFFFFF 000000 FFFFFF 000000 000000 FFFFFF 000000 FFFFFF |"
+         "FFFFFF FFFFFF FFFFFF FFFFFF 123456 123456 123456 123456 |"},
+    };
+    for (const Case& c : cases) {
+        const Bytes data = hex(c.bytes);
+        const Result<PackedDib> dib = PackedDib::decode(data);
+        ASSERT_TRUE(dib) << c.name;
+        EXPECT_EQ(dib->info.header.color_table_bytes(), 8u) << c.name;
+        EXPECT_TRUE(dib->info.header.compressed()) << c.name;
+        Bitmap image{PixelFormat::rgb32, c.size};
+        for (int32_t y = 0; y < c.size.height; ++y) std::fill_n(image.row32(y), c.size.width, 0x123456);
+        ASSERT_TRUE(decode_dib_bits(dib->info, dib->info.colors, dib->bits, image)) << c.name;
+        EXPECT_EQ(pixels_of(image), c.pixels) << c.name;
+    }
+    // Form 4 is only ever monochrome, and bit fields are never monochrome ones with masks.
+    EXPECT_FALSE(info_of(hex(header_hex("02000000", "02000000", "0800", "04000000"))));
+    const Bytes fields = hex(header_hex("02000000", "02000000", "1000", "03000000") + "00F80000 E0070000 1F000000");
+    ASSERT_TRUE(info_of(fields));
+    EXPECT_EQ(info_of(fields)->header.color_table_bytes(), 12u);
+}
+
 TEST(DibBits, MalformedRunLengthCodesAreRefusedAndChangeNothing) {
     DibInfo info = DibInfo::make(4, 2, 8);
     info.header.compression = DibCompression::rle8;

@@ -120,6 +120,32 @@ TEST_F(Colors, PieceTakingAllEntriesChangesSystemColoursOnlyWhileActive) {
     EXPECT_EQ(ui::screen_display().system_palette.use(), gfx::SystemPaletteUse::static_colors);
     EXPECT_EQ(ui::system_color(ui::COLOR_MENU), menu);
     EXPECT_EQ(ui::system_color(ui::COLOR_ACTIVECAPTION), caption);
+
+    // Closing the piece while it holds them gives them back too.
+    clr_on_activate(stage);
+    ASSERT_EQ(ui::system_color(ui::COLOR_MENU), colors::white);
+    (void)ui::destroy_window(stage);
+    clr_reset_saved_palette();
+    EXPECT_FALSE(clr_get_palette());
+    EXPECT_EQ(ui::screen_display().system_palette.use(), gfx::SystemPaletteUse::static_colors);
+    EXPECT_EQ(ui::system_color(ui::COLOR_MENU), menu);
+}
+
+TEST_F(Colors, PieceKeepingTheStaticColoursLeavesSystemColoursAlone) {
+    start(8);
+    ASSERT_TRUE(ui::register_class({.name = "Stage", .procedure = ui::def_window_proc}));
+    const WindowId stage =
+        ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 40, 30}});
+    clr_set_piece(PieceColors{});
+    ASSERT_TRUE(clr_load_file_palette());
+    clr_on_activate(stage);
+    EXPECT_EQ(ui::screen_display().system_palette.use(), gfx::SystemPaletteUse::static_colors);
+    // A colour that the user changes meanwhile is not put back at deactivation.
+    const ui::ColorIndex menu[] = {ui::COLOR_MENU};
+    const ColorRef green[] = {rgb(0, 255, 0)};
+    ui::set_system_colors(menu, green);
+    clr_on_deactivate(stage);
+    EXPECT_EQ(ui::system_color(ui::COLOR_MENU), rgb(0, 255, 0));
 }
 
 TEST_F(Colors, SelectingRealisesInTheBackgroundWhileAsked) {
