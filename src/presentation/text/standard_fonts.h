@@ -39,6 +39,7 @@ void fnt_shutdown();
 FontInstance fnt_stock_get(StandardFont slot);
 gfx::FontId fnt_stock_handle(StandardFont slot);
 
+// As fnt_select: baseline alignment and a transparent background, which stay after the font is given back.
 FontSelection fnt_stock_select(gfx::DeviceContext& dc, StandardFont slot);
 bool fnt_stock_text_out(gfx::DeviceContext& dc, StandardFont slot, int32_t x, int32_t y, std::string_view text);
 // In a memory context of the screen when no context is given.
