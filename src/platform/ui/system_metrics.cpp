@@ -124,4 +124,12 @@ void set_system_colors(std::span<const ColorIndex> indices, std::span<const Colo
 
 void reset_system_colors() { changed_colors.fill(std::nullopt); }
 
+gfx::LogFont menu_font() {
+    gfx::LogFont font;
+    font.height = -11;
+    font.weight = gfx::font_weight::normal;
+    font.face_name = "MS Sans Serif";
+    return font;
+}
+
 }  // namespace qs::ui

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
 
 namespace qs::ui {
@@ -116,5 +117,8 @@ ColorRef system_color(ColorIndex index);
 void set_system_colors(std::span<const ColorIndex> indices, std::span<const ColorRef> values);
 // Puts the look's own colours back, without telling anyone (for tests and shutdown).
 void reset_system_colors();
+
+// The menu font of the non-client metrics (SPI_GETNONCLIENTMETRICS): 8-point MS Sans Serif.
+gfx::LogFont menu_font();
 
 }  // namespace qs::ui
