@@ -170,7 +170,9 @@ void choose_type(WindowId dialog, FileDialog& state, int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(state.types.size())) return;
     state.patterns = state.types[static_cast<size_t>(index)].patterns;
     state.request->filter_index = index + 1;
+    // The patterns stand selected in the name field, so that typing a name replaces them.
     set_dialog_item_text(dialog, file_control::name_edit, state.patterns);
+    send_dialog_item_message(dialog, file_control::name_edit, EM_SETSEL, 0, -1);
     fill_files(dialog, state);
 }
 
@@ -409,7 +411,7 @@ bool open_file_name(OpenFileRequest& request) {
                                    (static_cast<uint16_t>(wparam) >= 1088 && static_cast<uint16_t>(wparam) <= 1152));
             if (hooked && !(state.explorer && standard)) {
                 if (const LResult handled = request.hook(dialog, message, wparam, lparam)) return handled;
-                if (!is_dialog(dialog) || dialog_result(dialog)) return 1;
+                if (!is_dialog(dialog)) return 1;
             }
             if (message == WM_COMMAND) return command(dialog, state, wparam);
             return 0;
