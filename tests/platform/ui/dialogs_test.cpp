@@ -180,7 +180,9 @@ TEST_F(Dialogs, AModalDialogDisablesItsOwnerUntilItEnds) {
         *layout, owner,
         [&](WindowId d, MessageId m, WParam w, LParam l) -> LResult {
             seen.push_back(m);
-            if (m == WM_INITDIALOG) EXPECT_EQ(l, 1234);
+            if (m == WM_INITDIALOG) {
+                EXPECT_EQ(l, 1234);
+            }
             if (m == WM_COMMAND && (w & 0xFFFF) == IDOK) end_dialog(d, 77);
             return m == WM_COMMAND;
         },
