@@ -244,6 +244,10 @@ LResult procedure(WindowId window, MessageId message, WParam wparam, LParam lpar
             return 0;
         case WM_PAINT: paint(window); return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            // The field's sunken edge and its button are drawn inside it: all of the window is client area.
+            return 0;
         case WM_GETDLGCODE: {
             LResult code = DLGC_WANTARROWS | DLGC_WANTCHARS;
             if (combos()[window].dropped) code |= DLGC_WANTALLKEYS;
