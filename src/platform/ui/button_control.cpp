@@ -148,7 +148,19 @@ void paint(WindowId window) {
     if (type == BS_GROUPBOX) {
         paint_group(*dc, window);
     } else if (type == BS_OWNERDRAW) {
+        // The parent draws the button; it is told the state of the press and the focus.
         fill_system(*dc, client_rect(window), COLOR_BTNFACE);
+        DrawItem draw{.control_type = ODT_BUTTON,
+                      .control_id = window_control_id(window),
+                      .item_id = 0,
+                      .action = ODA_DRAWENTIRE,
+                      .state = (state.pushed ? ODS_SELECTED : 0u) | (state.focused ? ODS_FOCUS : 0u) |
+                               (is_enabled(window) ? 0u : ODS_DISABLED),
+                      .item_window = window,
+                      .dc = dc.operator->(),
+                      .rect = client_rect(window)};
+        send_message(parent_window(window), WM_DRAWITEM, static_cast<WParam>(draw.control_id),
+                     reinterpret_cast<LParam>(&draw));
     } else if (is_push(type)) {
         paint_push(*dc, window, state);
     } else {

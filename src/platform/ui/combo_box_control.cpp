@@ -100,8 +100,8 @@ void drop(WindowId window, bool show) {
         move_window(state.list, rect, true);
         if (state.selection_at_drop >= 0) send_message(state.list, LB_SETTOPINDEX, state.selection_at_drop);
         state.dropped = true;
+        // Showing puts the list in front; raising it would give it the desktop's keyboard focus too.
         show_window(state.list, SW_SHOWNA);
-        set_window_pos(state.list, {Stacking::top}, {}, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         set_capture(state.list);
     } else {
         state.dropped = false;
@@ -199,7 +199,8 @@ void create_parts(WindowId window, const CreateWindowSpec& spec) {
     ComboState& state = combos()[window];
     state.dropped_height = spec.rect.height();
     const WindowStyle style = window_style(window);
-    WindowStyle list_style = WS_POPUP | WS_BORDER | WS_VSCROLL;
+    // The list draws its own frame and scroll bar, so the window layer gives it no frame of its own.
+    WindowStyle list_style = WS_POPUP;
     if (style & CBS_SORT) list_style |= LBS_SORT;
     const WindowId owner = window;
     state.list = create_window({.class_name = list_box_class,
@@ -243,6 +244,10 @@ LResult procedure(WindowId window, MessageId message, WParam wparam, LParam lpar
             return 0;
         case WM_PAINT: paint(window); return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            // The field's sunken edge and its button are drawn inside it: all of the window is client area.
+            return 0;
         case WM_GETDLGCODE: {
             LResult code = DLGC_WANTARROWS | DLGC_WANTCHARS;
             if (combos()[window].dropped) code |= DLGC_WANTALLKEYS;

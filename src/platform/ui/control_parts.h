@@ -6,6 +6,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
 
 namespace qs::ui::detail {
@@ -16,12 +17,7 @@ gfx::FontId control_font(WindowId control);
 bool font_message(WindowId control, MessageId message, WParam wparam, LParam lparam, LResult& answer);
 void forget_control_font(WindowId control);
 
-// The standard icons that an SS_ICON static and the message box show, by their ids.
-inline constexpr uint32_t IDI_APPLICATION = 32512;
-inline constexpr uint32_t IDI_HAND = 32513;
-inline constexpr uint32_t IDI_QUESTION = 32514;
-inline constexpr uint32_t IDI_EXCLAMATION = 32515;
-inline constexpr uint32_t IDI_ASTERISK = 32516;
+// Draws one of the standard icons (IDI_HAND ...), 32 pixels square.
 void draw_standard_icon(gfx::DeviceContext& dc, Point at, uint32_t icon);
 
 void register_static_class();

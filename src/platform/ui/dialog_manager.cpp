@@ -261,6 +261,12 @@ LResult def_dialog_proc(WindowId dialog, MessageId message, WParam wparam, LPara
         const DialogProc procedure = state->procedure;
         const LResult handled = procedure(dialog, message, wparam, lparam);
         state = find_dialog(dialog);
+        if (message == WM_NCDESTROY) {
+            // The record goes with the window whatever the procedure answered.
+            const LResult done = def_window_proc(dialog, message, wparam, lparam);
+            dialogs().erase(dialog);
+            return done;
+        }
         if (handled) {
             // These messages answer with what the procedure gave; the rest with their message result.
             if (message == WM_INITDIALOG || message == WM_CTLCOLORDLG || message == WM_CTLCOLORSTATIC ||

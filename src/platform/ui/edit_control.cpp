@@ -448,6 +448,10 @@ LResult procedure(WindowId window, MessageId message, WParam wparam, LParam lpar
         }
         case WM_PAINT: paint(window); return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            // A border is the field's own sunken edge, drawn inside it: all of the window is client area.
+            return 0;
         case WM_GETDLGCODE: {
             LResult code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
             if (multiline(window)) {

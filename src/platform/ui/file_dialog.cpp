@@ -91,23 +91,22 @@ void fill_folders(WindowId dialog, FileDialog& state) {
     std::vector<std::string> parts = split(state.folder, '\\');
     std::string path;
     int32_t depth = 0;
-    auto add = [&](const std::string& text, const std::string& target) {
+    // Each entry keeps its depth as its data: an ancestor is opened by depth, a folder of its own by name.
+    auto add = [&](const std::string& text) {
         const std::string shown = std::string(static_cast<size_t>(depth) * 2, ' ') + text;
         const LResult index = send_message(list, LB_ADDSTRING, 0, reinterpret_cast<LParam>(shown.c_str()));
-        // Each entry keeps the folder it opens, as an index into the dialog's paths.
         if (index >= 0) send_message(list, LB_SETITEMDATA, static_cast<WParam>(index), static_cast<LParam>(depth));
-        (void)target;
     };
     for (size_t i = 0; i < parts.size(); ++i) {
         path = i == 0 ? parts[0] + "\\" : join(path, parts[i]);
-        add(i == 0 ? os::to_lower(path) : os::to_lower(parts[i]), path);
+        add(i == 0 ? os::to_lower(path) : os::to_lower(parts[i]));
         ++depth;
     }
     const int32_t current = static_cast<int32_t>(parts.size()) - 1;
     std::vector<std::string> folders = listing(state.folder, {}, true);
     std::sort(folders.begin(), folders.end(),
               [](const std::string& a, const std::string& b) { return os::compare_text_ignoring_case(a, b) < 0; });
-    for (const std::string& name : folders) add(os::to_lower(name), join(state.folder, name));
+    for (const std::string& name : folders) add(os::to_lower(name));
     send_message(list, LB_SETCURSEL, static_cast<WParam>(std::max(current, 0)));
     send_message(list, WM_SETREDRAW, 1);
     set_dialog_item_text(dialog, file_control::folder_text, os::to_lower(state.folder));
@@ -143,14 +142,12 @@ void fill_drives(WindowId dialog, const FileDialog& state) {
     }
 }
 
-void notify_hook(WindowId dialog, FileDialog& state, int32_t code, LResult* answer = nullptr) {
+void notify_hook(WindowId dialog, FileDialog& state, int32_t code) {
     OpenFileRequest& request = *state.request;
     if (!state.explorer || !(request.flags & OFN_ENABLEHOOK) || !request.hook) return;
     FileNotify notice{dialog, 0, code, &request};
     set_dialog_message_result(dialog, 0);
     request.hook(dialog, WM_NOTIFY, 0, reinterpret_cast<LParam>(&notice));
-    if (answer && is_dialog(dialog)) *answer = 0;
-    (void)answer;
 }
 
 // Moves to a folder: the process follows, as it did with the old dialog, and the lists are filled again.
@@ -170,7 +167,9 @@ void choose_type(WindowId dialog, FileDialog& state, int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(state.types.size())) return;
     state.patterns = state.types[static_cast<size_t>(index)].patterns;
     state.request->filter_index = index + 1;
+    // The patterns stand selected in the name field, so that typing a name replaces them.
     set_dialog_item_text(dialog, file_control::name_edit, state.patterns);
+    send_dialog_item_message(dialog, file_control::name_edit, EM_SETSEL, 0, -1);
     fill_files(dialog, state);
 }
 
@@ -409,7 +408,7 @@ bool open_file_name(OpenFileRequest& request) {
                                    (static_cast<uint16_t>(wparam) >= 1088 && static_cast<uint16_t>(wparam) <= 1152));
             if (hooked && !(state.explorer && standard)) {
                 if (const LResult handled = request.hook(dialog, message, wparam, lparam)) return handled;
-                if (!is_dialog(dialog) || dialog_result(dialog)) return 1;
+                if (!is_dialog(dialog)) return 1;
             }
             if (message == WM_COMMAND) return command(dialog, state, wparam);
             return 0;

@@ -400,6 +400,10 @@ LResult procedure(WindowId window, MessageId message, WParam wparam, LParam lpar
             return 0;
         case WM_PAINT: paint(window); return 0;
         case WM_ERASEBKGND: return 1;
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            // The list draws its frame and its scroll bar inside itself: all of the window is client area.
+            return 0;
         case WM_MOUSEACTIVATE:
             // A drop-down list leaves the dialog active, so that its combo box keeps the focus.
             if (state.combo != WindowId::none) return MA_NOACTIVATE;

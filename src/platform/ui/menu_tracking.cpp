@@ -267,11 +267,8 @@ void Tracker::move_bar(int32_t step) {
     const int32_t count = bar_count() + (has_system() ? 1 : 0);
     if (count == 0) return;
     const bool open = levels_.size() > 1;
-    int32_t index = levels_[0].selected;
-    for (int32_t tries = 0; tries < count; ++tries) {
-        index = ((index < 0 ? (step > 0 ? -1 : 0) : index) + step + count) % count;
-        break;
-    }
+    const int32_t from = levels_[0].selected;
+    const int32_t index = from < 0 ? (step > 0 ? 0 : count - 1) : (from + step + count) % count;
     close_from(1);
     select(0, index);
     if (open) {

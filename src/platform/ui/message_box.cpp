@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/ui/control_look.h"
-#include "platform/ui/control_parts.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_dc.h"
 
@@ -36,10 +35,10 @@ std::vector<BoxButton> buttons_of(MessageBoxFlags type) {
 
 uint32_t icon_of(MessageBoxFlags flags) {
     switch (flags & MB_ICONMASK) {
-        case MB_ICONHAND: return detail::IDI_HAND;
-        case MB_ICONQUESTION: return detail::IDI_QUESTION;
-        case MB_ICONEXCLAMATION: return detail::IDI_EXCLAMATION;
-        case MB_ICONASTERISK: return detail::IDI_ASTERISK;
+        case MB_ICONHAND: return IDI_HAND;
+        case MB_ICONQUESTION: return IDI_QUESTION;
+        case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+        case MB_ICONASTERISK: return IDI_ASTERISK;
         default: return 0;
     }
 }

@@ -37,6 +37,13 @@ inline constexpr MessageBoxFlags MB_TASKMODAL = 0x2000;
 inline constexpr MessageBoxFlags MB_SETFOREGROUND = 0x00010000;
 inline constexpr MessageBoxFlags MB_TOPMOST = 0x00040000;
 
+// The standard icons that a message box and an SS_ICON static show, by their ids.
+inline constexpr uint32_t IDI_APPLICATION = 32512;
+inline constexpr uint32_t IDI_HAND = 32513;
+inline constexpr uint32_t IDI_QUESTION = 32514;
+inline constexpr uint32_t IDI_EXCLAMATION = 32515;
+inline constexpr uint32_t IDI_ASTERISK = 32516;
+
 // MessageBox: answers IDOK, IDCANCEL, IDYES... for the button pressed; Escape and the close box answer IDCANCEL
 // where there is a Cancel button (IDOK for a lone OK). When nobody can answer it takes its default button.
 int32_t message_box(WindowId owner, std::string_view text, std::string_view caption, MessageBoxFlags flags);

@@ -171,9 +171,9 @@ TEST_F(Dialogs, AModalDialogDisablesItsOwnerUntilItEnds) {
     std::vector<MessageId> seen;
     // The caret blinks in the dialog, so the loop never starves: a timer answers it.
     const uint32_t timer = set_timer({}, 0, 50, [&](WindowId, uint32_t id, uint32_t) {
-        kill_timer({}, id);
         owner_was_disabled = !is_enabled(owner);
         host.type(host_window_of(active_window()), "\r");
+        kill_timer({}, id);
     });
     ASSERT_NE(timer, 0u);
     const intptr_t result = dialog_box(
