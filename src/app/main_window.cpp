@@ -1,0 +1,186 @@
+#include "app/main_window.h"
+
+#include <string>
+
+#include "app/piece_files.h"
+#include "app/shutdown.h"
+#include "app/system_menu.h"
+#include "foundation/files/file_ref_functions.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/messages/string_table.h"
+#include "foundation/messages/window_table.h"
+#include "foundation/store/record_files.h"
+#include "platform/os/atoms.h"
+#include "platform/os/integers.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/system_metrics.h"
+#include "platform/ui/windows.h"
+#include "presentation/stage/colors.h"
+
+namespace qs {
+
+namespace {
+
+constexpr StringId product_name{0};
+constexpr size_t caption_room = 128;
+constexpr size_t query_path_room = 261;
+constexpr uint32_t main_icon = 2;
+constexpr ui::WindowStyle main_style = ui::WS_CLIPCHILDREN | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
+// Command ids above this are the system's, whatever their bit 15 says.
+constexpr uint32_t last_menu_command = 0x7FF0;
+constexpr ui::WParam sys_command_mask = 0xFFF0;
+
+struct MainWindow {
+    WindowId window = WindowId::none;
+    // The WM_NCACTIVATE state last passed on to the active floating window.
+    std::optional<ui::WParam> last_activation_sent;
+};
+MainWindow main_window;
+
+ui::LResult def(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    return ui::def_window_proc(window, message, wparam, lparam);
+}
+
+// Floating windows keep their captions lit together with the main window's.
+void pass_activation(ui::WParam active, ui::LParam lparam) {
+    const WindowId floating = wnd_active_floating();
+    if (floating == WindowId::none || main_window.last_activation_sent == active) return;
+    main_window.last_activation_sent = active;
+    (void)ui::send_message(floating, activation_notice, active ? 1 : 0, 0);
+    (void)ui::send_message(floating, ui::WM_NCACTIVATE, active, lparam);
+}
+
+// A double click on the system-menu box at the left end of a menu bar closes the player, as it closes a window.
+bool on_menu_box(WindowId window, ui::WParam hit, ui::LParam lparam) {
+    if (hit != ui::HTMENU || !app_sysmenu_bitmap()) return false;
+    const int32_t box_right =
+        ui::window_rect(window).left + ui::system_metric(ui::SM_CXBORDER) + app_sysmenu_bitmap()->width();
+    return ui::lparam_point(lparam).x <= box_right;
+}
+
+ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    const uint32_t id = message == ui::WM_COMMAND ? low_word(static_cast<uint32_t>(wparam)) : wparam;
+    if (app_is_sys_command(id)) {
+        switch (id & sys_command_mask) {
+            case ui::SC_MAXIMIZE:
+            case ui::SC_RESTORE:
+                // The window keeps the size of its stage; a minimized one only comes back.
+                if (ui::is_minimized(window)) (void)def(window, ui::WM_SYSCOMMAND, ui::SC_RESTORE, lparam);
+                return 1;
+            default: return def(window, ui::WM_SYSCOMMAND, wparam, lparam);
+        }
+    }
+    return def(window, message, wparam, lparam);
+}
+
+ui::LResult file_query(ui::WParam wparam) {
+    const auto name = os::atom_name(static_cast<os::Atom>(wparam));
+    return app_answer_file_query(name ? name->substr(0, query_path_room - 1) : std::string{});
+}
+
+}  // namespace
+
+int app_answer_file_query(std::string_view path) {
+    // A path that names no file is answered as if it were open here read-only, which keeps a writer away.
+    FileSpec spec;
+    if (path.empty() || failed(spec.SetPath(path))) return open_here::read_only;
+    const int piece = rm_is_open_here(app_current_file().world_slot, spec);
+    if (piece != open_here::not_here) return piece;
+    const int records = rm_is_open_here(user_records_world, spec);
+    if (records != open_here::not_here) return records;
+    return static_cast<int>(lib_is_file_open(spec));
+}
+
+bool app_register_main_class() {
+    if (ui::find_class(main_window_class)) return true;
+    ui::WindowClass main_class;
+    main_class.name = std::string(main_window_class);
+    main_class.style = ui::CS_DBLCLKS;
+    main_class.procedure = app_main_wnd_proc;
+    main_class.background = ui::ClassBackground::of_system(ui::COLOR_APPWORKSPACE);
+    main_class.icon = main_icon;
+    return ui::register_class(std::move(main_class));
+}
+
+bool app_create_main_window(ui::ShowCommand show, bool maximize_box) {
+    if (main_window.window != WindowId::none) (void)ui::destroy_window(main_window.window);
+    const std::string caption{res_string(product_name).substr(0, caption_room - 1)};
+    const WindowId window = ui::create_window({
+        .class_name = main_window_class,
+        .text = caption,
+        .style = main_style | (maximize_box ? ui::WS_MAXIMIZEBOX : 0),
+    });
+    if (window == WindowId::none) return false;
+    main_window.window = window;
+    wnd_set_main_window(window);
+    (void)ui::show_window(window, show);
+    (void)ui::update_window(window);
+    return true;
+}
+
+WindowId app_main_window() { return main_window.window; }
+
+void app_post_close() { (void)ui::post_message(main_window.window, ui::WM_CLOSE); }
+
+ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    switch (message) {
+        case ui::WM_DESTROY:
+            ui::post_quit_message(0);
+            if (main_window.window == window) {
+                main_window = MainWindow{};
+                wnd_set_main_window(WindowId::none);
+            }
+            return 0;
+        case ui::WM_ACTIVATE:
+            // Drives mapped while the player was in the background are seen at the next conversion.
+            if (low_word(static_cast<uint32_t>(wparam)) != 0) fsp_mark_network_stale();
+            return def(window, message, wparam, lparam);
+        case ui::WM_SETFOCUS:
+            if (const WindowId floating = wnd_active_floating(); floating != WindowId::none) {
+                (void)ui::set_focus(floating);
+            }
+            return 0;
+        case ui::WM_QUERYENDSESSION: return 1;
+        case ui::WM_ENDSESSION:
+            if (wparam != 0) app_shutdown();
+            return 0;
+        case ui::WM_ACTIVATEAPP:
+            if (wparam == 0) clr_on_deactivate(window);
+            return 0;
+        case ui::WM_NCACTIVATE: pass_activation(wparam, lparam); return def(window, message, wparam, lparam);
+        case ui::WM_NCLBUTTONDBLCLK:
+            if (on_menu_box(window, wparam, lparam)) {
+                (void)ui::post_message(window, ui::WM_SYSCOMMAND, ui::SC_CLOSE);
+                return 1;
+            }
+            return def(window, message, wparam, lparam);
+        case ui::WM_SYSKEYDOWN:
+            // F10 would open the menu bar as Alt does; pieces use it as a key of their own.
+            if (wparam == os::VK_F(10)) return 0;
+            return def(window, message, wparam, lparam);
+        case ui::WM_COMMAND:
+        case ui::WM_SYSCOMMAND: return command(window, message, wparam, lparam);
+        case ui::WM_INITMENUPOPUP:
+            if (high_word(static_cast<uint32_t>(lparam)) != 0) {
+                app_sysmenu_update(window, static_cast<ui::MenuId>(wparam));
+            }
+            return 0;
+        case ui::WM_QUERYNEWPALETTE: clr_on_activate(window); return 1;
+        case ui::WM_PALETTECHANGED: clr_on_palette_changed(window, static_cast<WindowId>(wparam)); return 0;
+        case inter_instance_query: return file_query(wparam);
+        // The window's own geometry follows its stage, and it keeps nothing that memory notices could free.
+        case ui::WM_CREATE:
+        case ui::WM_MOVE:
+        case ui::WM_SIZE:
+        case ui::WM_GETMINMAXINFO:
+        case ui::WM_DISPLAYCHANGE:
+        case ui::WM_WININICHANGE:
+        case ui::WM_COMPACTING:
+        case memory_notice: return 0;
+        default: return def(window, message, wparam, lparam);
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,62 @@
+#include "app/message_loop.h"
+
+#include <cfenv>
+
+#include "app/keyboard_filter.h"
+#include "foundation/time/tasks.h"
+#include "platform/os/clock.h"
+#include "platform/ui/windows.h"
+
+namespace qs {
+
+namespace {
+
+// Every task, whatever event it waits for: the idle loop serves them all.
+constexpr uint16_t all_task_events = 0xFFFF;
+
+// External code and drivers may unmask floating-point traps; the player's arithmetic expects them masked, giving
+// infinities and NaNs rather than signals.
+void mask_float_exceptions() { fedisableexcept(FE_ALL_EXCEPT); }
+
+}  // namespace
+
+void app_dispatch_message(const ui::Message& message) {
+    if (!app_filter_key_message(message)) return;
+    (void)ui::translate_message(message);
+    (void)ui::dispatch_message(message);
+}
+
+int app_pump_message() {
+    ui::Message next;
+    if (!ui::peek_message(next)) return pump_result::empty;
+    if (next.message == ui::WM_QUIT) return pump_result::closing;
+    if (next.message == ui::WM_SYSCOMMAND && next.wparam == ui::SC_MAXIMIZE) return pump_result::handled;
+    if (next.message == ui::WM_SYSCOMMAND && next.wparam == ui::SC_CLOSE) return pump_result::closing;
+    if (!ui::get_message(next)) return pump_result::closing;
+    app_dispatch_message(next);
+    return pump_result::handled;
+}
+
+void app_idle_until_message() {
+    while (ui::ui_started() && !ui::message_waiting()) {
+        task_tick(all_task_events);
+        const std::optional<uint32_t> due_in = task_next_due(all_task_events);
+        const std::optional<uint32_t> deadline =
+            due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt;
+        if (due_in && *due_in == 0) continue;
+        (void)ui::wait_message(deadline);
+    }
+}
+
+int32_t app_run_message_loop() {
+    ui::Message message;
+    for (;;) {
+        app_idle_until_message();
+        if (!ui::get_message(message)) break;
+        mask_float_exceptions();
+        app_dispatch_message(message);
+    }
+    return static_cast<int32_t>(message.wparam);
+}
+
+}  // namespace qs

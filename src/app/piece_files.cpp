@@ -1,0 +1,91 @@
+#include "app/piece_files.h"
+
+#include <string>
+
+#include "foundation/files/named_files.h"
+#include "foundation/files/open_files.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/store/record_files.h"
+#include "platform/os/file_names.h"
+#include "platform/os/scope.h"
+
+namespace qs {
+
+namespace {
+
+CurrentFileState current_file;
+bool piece_has_run = false;
+
+// The scratch files of a copy begin so; the platform adds a number and ".TMP".
+constexpr std::string_view copy_prefix = "qsc";
+
+// A new, empty file of a unique name in the destination's folder, where renaming it is a move within the folder.
+Result<FileSpec> make_scratch_beside(const FileSpec& destination) {
+    if (const Error error = fs_make_folders(destination); failed(error)) return error;
+    auto folder = destination.GetFolder();
+    if (!folder) return folder.error();
+    auto path = os::create_temp_file(*folder, copy_prefix);
+    if (!path) return path.error();
+    FileSpec scratch;
+    if (const Error error = scratch.Parse(*path); failed(error)) {
+        (void)os::delete_file(*path);
+        return error;
+    }
+    return scratch;
+}
+
+Error write_copy(WorldNumber slot, const FileSpec& target) {
+    auto file = fs_open(target, fs_mode::write);
+    if (!file) return file.error();
+    const Error written = rm_save_copy(slot, *file);
+    const Error closed = fs_close(*file);
+    return failed(written) ? written : closed;
+}
+
+// Puts the finished copy in the destination's place. An old destination is first moved aside, and moved back when
+// the copy cannot take its name.
+Error replace_with(const FileSpec& copy, const FileSpec& destination) {
+    if (!fs_exists(destination)) return fs_rename(copy, destination);
+    auto aside = make_scratch_beside(destination);
+    if (!aside) return aside.error();
+    (void)fs_delete(*aside);
+    if (const Error error = fs_rename(destination, *aside); failed(error)) return error;
+    if (const Error error = fs_rename(copy, destination); failed(error)) {
+        (void)fs_rename(*aside, destination);
+        return error;
+    }
+    (void)fs_delete(*aside);
+    return Error::none;
+}
+
+}  // namespace
+
+CurrentFileState& app_current_file() { return current_file; }
+
+bool app_piece_has_run() { return piece_has_run; }
+
+void app_close_file(CurrentFileState& record) {
+    if (record.world_slot == 0) return;
+    nd_world_close(record.world_slot);
+    nd_clear_world_slot(record.world_slot);
+    record = CurrentFileState{};
+}
+
+void app_close_piece() {
+    if (current_file.world_slot != 0) piece_has_run = true;
+    lib_close_all();
+    app_close_file(current_file);
+}
+
+Error app_save_file_copy(WorldNumber slot, const FileSpec& destination) {
+    if (const Error error = fs_in_use_elsewhere(destination, FileIntent::write); failed(error)) return error;
+    auto scratch = make_scratch_beside(destination);
+    if (!scratch) return scratch.error();
+    Error error = write_copy(slot, *scratch);
+    if (!failed(error)) error = replace_with(*scratch, destination);
+    if (failed(error)) (void)fs_delete(*scratch);
+    return error;
+}
+
+}  // namespace qs

@@ -1,0 +1,66 @@
+#include "app/shutdown.h"
+
+#include "app/system_menu.h"
+#include "foundation/files/file_ref_functions.h"
+#include "foundation/files/open_files.h"
+#include "foundation/files/settings.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/store/record_files.h"
+#include "foundation/time/tasks.h"
+#include "platform/audio/wave_out.h"
+#include "platform/os/case_blind.h"
+#include "presentation/stage/colors.h"
+
+namespace qs {
+
+namespace {
+
+// The answer of the QuickTime setting that keeps it off, in any case.
+constexpr std::string_view quicktime_off = "no";
+
+struct ShutdownState {
+    bool done = false;
+    QuickTimeState quicktime = QuickTimeState::not_tried;
+};
+ShutdownState shutdown_state;
+
+}  // namespace
+
+void app_start_quicktime() {
+    if (shutdown_state.quicktime != QuickTimeState::not_tried) return;
+    const bool off = os::equal_case_blind(ini_get_string(setting::quicktime), quicktime_off);
+    shutdown_state.quicktime = off ? QuickTimeState::left_off : QuickTimeState::started;
+}
+
+void app_stop_quicktime() {
+    if (shutdown_state.quicktime == QuickTimeState::started) shutdown_state.quicktime = QuickTimeState::left_off;
+}
+
+QuickTimeState app_quicktime_state() { return shutdown_state.quicktime; }
+
+void app_term_files() { fs_term(); }
+
+// Each floor goes in the reverse of what it depends on: the record files before the worlds that read them are
+// forgotten, the file layer before the provider of the references it was given.
+void app_shutdown() {
+    if (shutdown_state.done) return;
+    shutdown_state.done = true;
+    app_stop_quicktime();
+    ini_close();
+    audio::wave_out_stop_all();
+    task_term();
+    rm_close_all();
+    app_sysmenu_term();
+    clr_term();
+    app_term_files();
+    lib_term();
+    nd_world_term();
+    fsp_destroy_provider();
+}
+
+bool app_shutdown_done() { return shutdown_state.done; }
+
+void app_reset_shutdown() { shutdown_state = ShutdownState{}; }
+
+}  // namespace qs

@@ -1,0 +1,119 @@
+#include "app/start_up.h"
+
+#include <optional>
+
+#include "app/keyboard_filter.h"
+#include "app/main_window.h"
+#include "app/message_loop.h"
+#include "app/piece_files.h"
+#include "app/shutdown.h"
+#include "app/system_menu.h"
+#include "foundation/files/file_ref_functions.h"
+#include "foundation/files/open_files.h"
+#include "foundation/files/settings.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/memory/memory.h"
+#include "foundation/messages/alert_template.h"
+#include "foundation/messages/alerts.h"
+#include "foundation/messages/fatal_error.h"
+#include "foundation/messages/window_table.h"
+#include "foundation/store/record_api.h"
+#include "foundation/strings/intl_settings.h"
+#include "foundation/time/tasks.h"
+#include "foundation/utilities/beep.h"
+#include "foundation/utilities/os_version.h"
+#include "platform/audio/wave_out.h"
+#include "platform/os/windows_paths.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/windows.h"
+#include "presentation/stage/colors.h"
+
+namespace qs {
+
+namespace {
+
+// Where a start-up chain that failed is reported: the module and line that the fatal error names.
+constexpr std::string_view start_up_module = "main2_w";
+constexpr int32_t subsystems_failed_line = 202;
+constexpr int32_t main_failed_line = 217;
+constexpr std::string_view win_ini_name = "WIN.INI";
+
+std::string command_line;
+
+// WIN.INI of the Windows folder, as a host path; none when the folder cannot be had.
+std::string win_ini_host_path() {
+    auto file = os::resolve(os::windows_folder() + "\\" + std::string(win_ini_name));
+    return file ? file->host : std::string{};
+}
+
+std::optional<int> present_alert(const AlertBox& box) {
+    ui::ButtonBox shown;
+    shown.caption = std::string(box.caption());
+    shown.text = std::string(box.text());
+    shown.icon = msg_icon_look(box.icon()).system_icon;
+    for (const AlertButton& button : box.buttons()) shown.buttons.push_back({button.label, button.id});
+    shown.default_button = 0;
+    // Escape is the command of button 2, and does nothing in a box without one.
+    shown.escape_id = box.has_button(2) ? 2 : 0;
+    return ui::button_box(app_main_window(), shown);
+}
+
+std::string path_or_empty(const std::unique_ptr<FileSpec>& spec) { return spec ? spec->GetText() : std::string{}; }
+
+// What the floors below call up through: the alert box, the log's context, and the sound to stop before a beep.
+void connect_floors() {
+    msg_set_alert_presenter(present_alert);
+    err_set_log_context({
+        .version_text = [] { return ut_version_text(); },
+        .piece_path = [] { return path_or_empty(app_current_file().piece); },
+        .records_path = [] { return path_or_empty(app_current_file().records); },
+    });
+    ut_set_sound_stop(audio::wave_out_stop_all);
+}
+
+}  // namespace
+
+bool app_init_early() {
+    mem_init_budget();
+    intl_init(win_ini_host_path());
+    return fsp_create_provider() && fs_init();
+}
+
+bool app_init_subsystems() {
+    wnd_init_table();
+    task_init();
+    ini_open();
+    return nd_world_init();
+}
+
+bool app_init_main(ui::ShowCommand show) {
+    clr_init();
+    if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
+    if (!app_sysmenu_init(app_main_window())) return false;
+    // Its tables are plain vectors here, which cannot fail to be made.
+    (void)rm_init();
+    return lib_init() && lib_list_init();
+}
+
+const std::string& app_command_line() { return command_line; }
+
+int app_run(std::string_view piece) {
+    command_line = std::string(piece);
+    app_reset_shutdown();
+    app_reset_key_filter();
+    if (!app_init_early()) return exit_failure;
+    connect_floors();
+    try {
+        if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);
+        if (!app_init_main(ui::SW_SHOWNORMAL)) err_fatal("%s, %d", start_up_module, main_failed_line);
+        const int32_t code = app_run_message_loop();
+        app_shutdown();
+        return app_piece_has_run() ? code : exit_failure;
+    } catch (const FatalError&) {
+        app_shutdown();
+        return exit_failure;
+    }
+}
+
+}  // namespace qs
