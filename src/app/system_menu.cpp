@@ -118,9 +118,7 @@ void app_sysmenu_update(WindowId window, ui::MenuId menu) {
     for (int32_t position = 0; position < count; ++position) {
         if (ui::menu_state(menu, static_cast<uint32_t>(position), ui::MF_BYPOSITION) & ui::MF_SEPARATOR) continue;
         switch (ui::menu_item_id(menu, position)) {
-            case ui::SC_SIZE:
-                enable(menu, position, (style & ui::WS_THICKFRAME) && !maximized && !minimized);
-                break;
+            case ui::SC_SIZE: enable(menu, position, (style & ui::WS_THICKFRAME) && !maximized && !minimized); break;
             case ui::SC_MOVE: enable(menu, position, !maximized); break;
             case ui::SC_MINIMIZE: enable(menu, position, (style & ui::WS_MINIMIZEBOX) && !minimized); break;
             case ui::SC_MAXIMIZE:
