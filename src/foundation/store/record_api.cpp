@@ -214,6 +214,7 @@ bool rm_resize(RecordId id, int32_t length) {
 }
 
 void rm_delete(RecordId id) {
+    (void)rm_set_last_error(Error::none);
     RecordFileSlot* slot = rm_open_slot(record_slot(id));
     DirectoryEntry entry;
     if (!slot || !rm_dir_lookup(id, entry)) return;

@@ -1,5 +1,4 @@
-#include "foundation/store/store_records.h"
-
+// Worlds read from record files through the store's own source of records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +6,7 @@
 #include "foundation/files/open_files.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/world_records.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_api.h"
 #include "support/flowline_session.h"
@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fs_init());
         ASSERT_TRUE(rm_init());
-        nd_set_records(&store);
+        // The session's records in memory stand aside for those of the files.
+        nd_set_records(nullptr);
     }
     void TearDown() override {
         nd_set_records(nullptr);
@@ -38,7 +39,6 @@ protected:
 
     ScratchDrives drives;
     FlowlineSession session;
-    StoreRecords store;
 };
 
 TEST_F(StoredWorlds, APieceFileOpensAsAWorldAndTakesChangesInMemory) {
