@@ -452,6 +452,34 @@ Error lib_open_library(WorldNumber world, LibraryNumber number) {
     return Error::none;
 }
 
+bool lib_find_library_dialog(WorldNumber world, LibraryNumber number) {
+    LibraryEntry* entry = lib_get_entry(number);
+    const auto slot = lib_world_slot(number);
+    if (entry == nullptr || !slot || state->hooks.find_library == nullptr) return true;
+    if (entry->world != 0) {
+        nd_world_close(entry->world);
+        entry->world = 0;
+    }
+    // The hook opens the chosen file in the slot and gives the entry its reference; false is the user cancelling.
+    while (state->hooks.find_library(*slot, *entry)) {
+        if (LibraryEntry* same = lib_find_entry_by_file(entry->file_reference); same != nullptr && same != entry) {
+            nd_records()->close_file(*slot);
+            lib_renumber_library(world, number, same->number);
+            lib_free_entry(number);
+            return false;
+        }
+        if (!failed(nd_world_open(*slot))) {
+            nd_world_set_library(*slot, true);
+            entry->world = *slot;
+            lib_clear_resolved(world, number);
+            lib_relink_by_name(world, number);
+            return false;
+        }
+        nd_records()->close_file(*slot);
+    }
+    return true;
+}
+
 void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts) {
     if (!state) return;
     std::vector<std::pair<LibraryNumber, uint16_t>> counts;
@@ -477,17 +505,9 @@ void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts) {
             const std::string why = err_text(static_cast<int32_t>(error));
             (void)msg_alert(alert::file_problem, cannot_open_subtext, name.c_str(), why.c_str());
         }
-        LibraryEntry* still = lib_get_entry(number);
-        if (still == nullptr || (opened && !ask) || state->hooks.find_library == nullptr) continue;
-        const auto library_slot = lib_world_slot(number);
-        if (!library_slot) continue;
-        if (state->hooks.find_library(*library_slot, *still) && !failed(nd_world_open(*library_slot))) {
-            nd_world_set_library(*library_slot, true);
-            still->world = *library_slot;
-            lib_clear_resolved(world, number);
-            lib_relink_by_name(world, number);
-        }
-        if (still->world != 0) nd_world_mark_relinked(world);
+        if (lib_get_entry(number) == nullptr || (opened && !ask)) continue;
+        const bool cancelled = lib_find_library_dialog(world, number);
+        if (!cancelled) nd_world_mark_relinked(world);
     }
     if (keep_counts) return;
     for (const auto& [number, count] : counts) {

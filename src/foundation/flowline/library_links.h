@@ -139,6 +139,8 @@ RecordRef lib_get_graphic_record(IconId icon);
 // For every entry: take the piece's own world for an internal one, open the others, asking where a missing one is
 // (always, with `ask`). Unless `keep_counts`, the use counts that relinking changed are put back.
 void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts);
+// Asks where the library is until the chosen file opens as it; true when the user cancels.
+bool lib_find_library_dialog(WorldNumber world, LibraryNumber entry);
 void lib_relink_by_name(WorldNumber world, LibraryNumber entry);
 IconId lib_find_icon_by_name(LibraryNumber entry, IconKind kind, std::string_view name);
 

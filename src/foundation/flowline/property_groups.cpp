@@ -3,6 +3,7 @@
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/property_block.h"
 #include "foundation/flowline/worlds.h"
+#include "foundation/store/record_files.h"
 
 namespace qs {
 
@@ -72,6 +73,13 @@ namespace {
 
 HeldRecord field_record(RecordRef id) { return id ? HeldRecord::load(id.world, id.number) : HeldRecord{}; }
 
+// The getters report nothing: a record that is missing leaves no error behind for a later caller to find.
+HeldRecord quiet_field_record(RecordRef id) {
+    HeldRecord record = field_record(id);
+    if (!record) fg_report_error("field", id);
+    return record;
+}
+
 // A field record as a group of its own, which may pass the 64 KB limit; a new empty one for a missing record.
 Result<MemHandle> editable_group(RecordRef id) {
     const HeldRecord record = field_record(id);
@@ -94,7 +102,7 @@ Error write_group(RecordRef id, MemHandle group) {
 }  // namespace
 
 size_t fg_get_block(RecordRef id, uint16_t tag, MutableByteSpan destination) {
-    const HeldRecord record = field_record(id);
+    const HeldRecord record = quiet_field_record(id);
     if (!record) {
         std::fill(destination.begin(), destination.end(), uint8_t{0});
         return 0;
@@ -103,12 +111,12 @@ size_t fg_get_block(RecordRef id, uint16_t tag, MutableByteSpan destination) {
 }
 
 uint16_t fg_get_length(RecordRef id, uint16_t tag) {
-    const HeldRecord record = field_record(id);
+    const HeldRecord record = quiet_field_record(id);
     return record ? mg_item_length(record.bytes(), tag) : 0;
 }
 
 std::string fg_get_str(RecordRef id, uint16_t tag, size_t capacity) {
-    const HeldRecord record = field_record(id);
+    const HeldRecord record = quiet_field_record(id);
     if (!record || capacity == 0) return {};
     const auto item = mg_find(record.bytes(), tag);
     if (!item) return {};
@@ -117,10 +125,14 @@ std::string fg_get_str(RecordRef id, uint16_t tag, size_t capacity) {
 }
 
 Result<MemHandle> fg_get_hand_g(RecordRef id, uint16_t tag) {
-    const HeldRecord record = field_record(id);
+    const HeldRecord record = quiet_field_record(id);
     if (!record) return flowline_error::missing_record;
-    return mg_get_handle_p(record.bytes(), tag);
+    Result<MemHandle> copy = mg_get_handle_p(record.bytes(), tag);
+    if (!copy) (void)rm_set_last_error(Error::out_of_memory);
+    return copy;
 }
+
+void fg_report_error(std::string_view, RecordRef) { (void)rm_set_last_error(Error::none); }
 
 Error fg_set(RecordRef id, uint16_t tag, ByteSpan data) {
     if (data.empty()) return fg_delete(id, tag);

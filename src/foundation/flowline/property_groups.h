@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/flowline/node_record.h"
@@ -55,6 +56,8 @@ size_t fg_get_block(RecordRef id, uint16_t tag, MutableByteSpan destination);
 uint16_t fg_get_length(RecordRef id, uint16_t tag);
 std::string fg_get_str(RecordRef id, uint16_t tag, size_t capacity);
 Result<MemHandle> fg_get_hand_g(RecordRef id, uint16_t tag);
+// Clears the record layer's last error after a getter met a missing record.
+void fg_report_error(std::string_view operation, RecordRef id);
 // Sets the item and writes the record, creating it when needed; no data deletes the item.
 [[nodiscard]] Error fg_set(RecordRef id, uint16_t tag, ByteSpan data);
 // Removes the item; a record left empty is removed from the file.

@@ -100,6 +100,24 @@ TEST_F(Libraries, AMissingLibraryAsksWhereItIsAndStaysUnresolved) {
     EXPECT_EQ(lib_resolve_icon(title), title);
 }
 
+TEST_F(Libraries, TheLibraryTheUserPointsAtTakesTheLinks) {
+    library_files = {{"moved.a3l", library()}};
+    lib_set_hooks({open_library_file, nullptr,
+                   [](WorldNumber slot, LibraryEntry& entry) {
+                       ++dialogs;
+                       entry.file_reference = copy_of(bytes_of("moved.a3l"));
+                       return !failed(open_library_file(slot, entry.file_reference));
+                   },
+                   nullptr, nullptr});
+    ASSERT_EQ(session.open(1, piece()), Error::none);
+    lib_open_world_libraries(1, false, true);
+    EXPECT_EQ(dialogs, 1);
+    const WorldNumber library_world = lib_get_entry(first_library_number)->world;
+    ASSERT_NE(library_world, 0);
+    EXPECT_EQ(lib_get_linked_icon(title), icon_id(library_world, 7));
+    EXPECT_EQ(nd_world(1)->flags & world_flag::links_valid, 0);
+}
+
 TEST_F(Libraries, ALibraryThatWillNotOpenIsReportedThenAskedFor) {
     library_files["shapes.a3l"].erase(world_header_record);
     std::vector<std::string> shown;
