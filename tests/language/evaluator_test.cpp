@@ -51,6 +51,16 @@ TEST(Evaluator, ExpressionsGiveTheLanguagesResults) {
     };
     world.add_variable("Never");
     for (const Case& c : cases) EXPECT_EQ(world.eval(c.source), c.result) << c.source;
+
+    // Text meets a number as an integer unless it looks like a real; division and powers always give reals.
+    const std::pair<const char*, ValueType> types[] = {
+        {"\"5\" + 3", ValueType::integer}, {"\"5.0\" + 3", ValueType::real}, {"7 * 2", ValueType::integer},
+        {"8 / 2", ValueType::real},        {"2 ** 2", ValueType::real},      {"1 < 2", ValueType::integer}};
+    for (const auto& [source, type] : types) {
+        Value result;
+        ASSERT_EQ(world.run(source, result), EvError::none) << source;
+        EXPECT_EQ(result.type(), type) << source;
+    }
 }
 
 TEST(Evaluator, ChainedComparisonReadsItsLeftOperandOnce) {
