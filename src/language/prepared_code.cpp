@@ -112,11 +112,12 @@ std::vector<CodeStep> ev_prepare_code(ByteSpan block, EvError& error) {
             case Opcode::unary:
             case Opcode::binary:
             case Opcode::compare: {
-                step.token = static_cast<TokenCode>(instruction.operand);
+                step.token = static_cast<TokenCode>(static_cast<uint8_t>(instruction.operand));
+                const bool in_table = instruction.operand >= 0 && instruction.operand < token_code_count;
                 const bool accepted = instruction.opcode == Opcode::unary    ? accepts_unary(step.token)
                                       : instruction.opcode == Opcode::binary ? accepts_binary(step.token)
                                                                              : accepts_compare(step.token);
-                if (!accepted || instruction.operand < 0) bad(EvError::bad_operator);
+                if (!in_table || !accepted) bad(EvError::bad_operator);
                 break;
             }
             case Opcode::call: {

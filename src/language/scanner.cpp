@@ -120,6 +120,7 @@ ScannedToken scan_string(std::string_view source, size_t& cursor) {
     const size_t start = cursor++;
     std::string text;
     for (;;) {
+        if (text.size() > token_text_limit) return fail(EvError::part_too_long);
         const char c = at(source, cursor);
         if (c == '\0' || c == cr) return fail(EvError::missing_quote, cursor - start);
         if (c == '"') break;
@@ -141,7 +142,6 @@ ScannedToken scan_string(std::string_view source, size_t& cursor) {
         }
         text += c;
         ++cursor;
-        if (text.size() > token_text_limit) return fail(EvError::part_too_long);
     }
     ++cursor;
     return token_of(TokenCode::string, std::move(text));
