@@ -12,7 +12,6 @@
 #include "language/language_seams.h"
 #include "platform/os/codepage.h"
 #include "platform/os/integers.h"
-#include "platform/os/memory.h"
 
 namespace qs {
 namespace {
