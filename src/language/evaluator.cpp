@@ -21,7 +21,7 @@ struct Machine {
     Value stack[value_stack_size];
     size_t top = 0;
     EvError error = EvError::none;
-    IconId icon = IconId::none;
+    IconId icon = IconId{};
     int no_assignment = 0;
 };
 
