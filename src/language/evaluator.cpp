@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "language/compiled_expression.h"
 #include "language/language_seams.h"
+#include "language/prepared_code.h"
 #include "language/tokens.h"
 #include "platform/os/integers.h"
 
@@ -17,216 +17,15 @@ namespace {
 // A concatenation keeps at most this many characters, the right part cut first.
 constexpr size_t concatenation_limit = 30000;
 
-// What a step does: the opcodes as stored, in their order, then the fused forms that the common sequences of
-// statements and conditions become, and the step that fails.
-enum class Action : uint8_t {
-    end,
-    push_real,
-    push_string,
-    push_true,
-    push_on,
-    push_false,
-    push_off,
-    push_integer,
-    push_variable,
-    push_reference,
-    assign,
-    unary,
-    binary,
-    compare,
-    call,
-    collapse,
-    logical_and,
-    logical_or,
-    jump_if_false,
-    jump,
-    pop,
-    assign_and_pop,                       // 10 20: an assignment statement
-    binary_with_integer,                  // 7 12: an operator with a literal right operand
-    compare_and_branch,                   // 13 15 18: the condition of an if or a loop
-    compare_integer_and_branch,           // 7 13 15 18: the same against a literal
-    variable_with_integer,                // 8 7 12: a variable and a literal
-    variable_compare_integer_and_branch,  // 8 7 13 15 18: a variable against a literal
-    fail,
-};
-
-// An instruction made ready to run: its pool operand read and checked once, so that the loop does no decoding.
-// A stored instruction that cannot be run becomes a step that fails with its error when reached.
-struct Step {
-    Action action = Action::end;
-    EvError failure = EvError::none;
-    TokenCode token = TokenCode::end;
-    uint32_t target = 0;  // jump index, or argument count
-    union {
-        int32_t integer = 0;
-        double real;
-        FunctionId function;
-        const char* text;
-    };
-    VariableRef ref;
-    uint32_t text_length = 0;
-    uint32_t next = 0;  // where a fused step goes on
-};
-
 struct Machine {
     Value stack[value_stack_size];
     size_t top = 0;
     EvError error = EvError::none;
-    IconId icon = IconId::none;
+    IconId icon = IconId{};
     int no_assignment = 0;
 };
 
 Machine machine;
-
-bool accepts_unary(TokenCode t) { return t == TokenCode::plus || t == TokenCode::minus || t == TokenCode::logical_not; }
-bool accepts_binary(TokenCode t) {
-    return (t >= TokenCode::times && t <= TokenCode::minus) || t == TokenCode::concatenate || t == TokenCode::power;
-}
-bool accepts_compare(TokenCode t) { return t >= TokenCode::equal && t <= TokenCode::not_equal; }
-
-bool valid_variable(VariableId id) { return is_user_variable(id) || is_system_variable(id) || is_runtime_variable(id); }
-
-bool is_jump(Action action) {
-    return action == Action::logical_and || action == Action::logical_or || action == Action::jump_if_false ||
-           action == Action::jump;
-}
-
-// Joins the sequences that statements and conditions compile to into single steps, where no jump lands inside
-// them. The steps they cover stay in place, unreached.
-void fuse(std::vector<Step>& steps, size_t count) {
-    std::vector<bool> landing(count + 1, false);
-    for (size_t i = 0; i < count; ++i) {
-        if (is_jump(steps[i].action)) landing[steps[i].target] = true;
-    }
-    const auto follows = [&](size_t i, Action action) { return i < count && !landing[i] && steps[i].action == action; };
-    for (size_t i = 0; i < count; ++i) {
-        Step& step = steps[i];
-        if (step.action == Action::compare && follows(i + 1, Action::collapse) &&
-            follows(i + 2, Action::jump_if_false)) {
-            step.action = Action::compare_and_branch;
-            step.target = steps[i + 2].target;
-            step.next = static_cast<uint32_t>(i + 3);
-        } else if (step.action == Action::push_integer && follows(i + 1, Action::compare) &&
-                   follows(i + 2, Action::collapse) && follows(i + 3, Action::jump_if_false)) {
-            step.action = Action::compare_integer_and_branch;
-            step.token = steps[i + 1].token;
-            step.target = steps[i + 3].target;
-            step.next = static_cast<uint32_t>(i + 4);
-        } else if (step.action == Action::push_integer && follows(i + 1, Action::binary) &&
-                   steps[i + 1].token != TokenCode::concatenate) {
-            step.action = Action::binary_with_integer;
-            step.token = steps[i + 1].token;
-            step.next = static_cast<uint32_t>(i + 2);
-        } else if (step.action == Action::assign && follows(i + 1, Action::pop)) {
-            step.action = Action::assign_and_pop;
-            step.next = static_cast<uint32_t>(i + 2);
-        }
-    }
-    // A variable read just before one of the literal forms joins it, from the end so that each joins once.
-    for (size_t i = count; i-- > 0;) {
-        Step& step = steps[i];
-        if (step.action != Action::push_variable || i + 1 >= count || landing[i + 1]) continue;
-        const Step& then = steps[i + 1];
-        if (then.action != Action::binary_with_integer && then.action != Action::compare_integer_and_branch) continue;
-        step.action = then.action == Action::binary_with_integer ? Action::variable_with_integer
-                                                                 : Action::variable_compare_integer_and_branch;
-        step.token = then.token;
-        step.integer = then.integer;
-        step.target = then.target;
-        step.next = then.next;
-    }
-}
-
-// Checks every operand against the block: pool offsets must lie in the pool, jumps inside the code, argument
-// counts within the stack and variables within their ranges.
-std::vector<Step> prepare(ByteSpan block, EvError& error) {
-    std::vector<Step> steps;
-    const std::optional<CompiledHeader> header = CompiledHeader::decode(block);
-    if (!header) {
-        error = EvError::bad_code;
-        return steps;
-    }
-    const size_t count = header->instruction_count();
-    const ByteSpan pool = block.first(header->code_start());
-    steps.resize(count + 1);
-    ByteReader code{block, header->code_start()};
-    for (size_t i = 0; i < count; ++i) {
-        const Instruction instruction = decode_instruction(code);
-        Step& step = steps[i];
-        const auto offset = static_cast<uint16_t>(instruction.operand);
-        ByteReader literal{pool};
-        literal.seek(offset < compiled_header_size ? pool.size() + 1 : offset);
-        const auto bad = [&](EvError why) {
-            step.action = Action::fail;
-            step.failure = why;
-        };
-        if (instruction.opcode >= Opcode::end && instruction.opcode <= Opcode::pop) {
-            step.action = static_cast<Action>(instruction.opcode);
-        }
-        switch (instruction.opcode) {
-            case Opcode::end:
-            case Opcode::collapse:
-            case Opcode::pop: break;
-            case Opcode::push_real: step.real = literal.f64(); break;
-            case Opcode::push_string: {
-                const std::string_view text = literal.c_string();
-                step.text = text.data();
-                step.text_length = static_cast<uint32_t>(text.size());
-                break;
-            }
-            case Opcode::push_true:
-            case Opcode::push_on:
-            case Opcode::push_false:
-            case Opcode::push_off: step.integer = instruction.operand; break;
-            case Opcode::push_integer: step.integer = literal.i32(); break;
-            case Opcode::push_variable:
-            case Opcode::push_reference:
-            case Opcode::assign: {
-                const uint16_t icon = literal.u16();
-                step.ref = {icon, literal.u16()};
-                if (literal.ok() && !valid_variable(step.ref.id)) bad(EvError::bad_code);
-                break;
-            }
-            case Opcode::unary:
-            case Opcode::binary:
-            case Opcode::compare: {
-                step.token = static_cast<TokenCode>(instruction.operand);
-                const bool accepted = instruction.opcode == Opcode::unary    ? accepts_unary(step.token)
-                                      : instruction.opcode == Opcode::binary ? accepts_binary(step.token)
-                                                                             : accepts_compare(step.token);
-                if (!accepted || instruction.operand < 0) bad(EvError::bad_operator);
-                break;
-            }
-            case Opcode::call: {
-                const int16_t arguments = literal.i16();
-                step.function = literal.i16();
-                step.target = static_cast<uint32_t>(arguments);
-                if (literal.ok() && (arguments < 0 || static_cast<size_t>(arguments) > value_stack_size)) {
-                    bad(EvError::bad_code);
-                }
-                break;
-            }
-            case Opcode::logical_and:
-            case Opcode::logical_or:
-            case Opcode::jump_if_false:
-            case Opcode::jump:
-                step.target = static_cast<uint16_t>(instruction.operand);
-                if (step.target > count) bad(EvError::bad_code);
-                break;
-            default: bad(EvError::bad_code); break;
-        }
-        if (!literal.ok() && step.action != Action::fail) {
-            const bool uses_pool =
-                instruction.opcode == Opcode::push_real || instruction.opcode == Opcode::push_string ||
-                instruction.opcode == Opcode::push_integer || instruction.opcode == Opcode::push_variable ||
-                instruction.opcode == Opcode::push_reference || instruction.opcode == Opcode::assign ||
-                instruction.opcode == Opcode::call;
-            if (uses_pool) bad(EvError::bad_code);
-        }
-    }
-    fuse(steps, count);
-    return steps;
-}
 
 void set_error(EvError error) {
     if (machine.error == EvError::none) machine.error = error;
@@ -234,7 +33,7 @@ void set_error(EvError error) {
 
 class Run {
 public:
-    Run(IconId icon, const std::vector<Step>& steps)
+    Run(IconId icon, const std::vector<CodeStep>& steps)
         : icon_(icon),
           steps_(steps),
           base_(machine.top),
@@ -249,45 +48,41 @@ public:
         size_t pc = 0;
         for (;;) {
             if (machine.error != EvError::none) break;
-            const Step& step = steps_[pc++];
+            const CodeStep& step = steps_[pc++];
             switch (step.action) {
-                case Action::end: finish(); return;
-                case Action::push_real: push(Value::of_real(step.real)); break;
-                case Action::push_string: push(Value::of_pointer(step.text, step.text_length)); break;
-                case Action::push_true:
-                case Action::push_on:
-                case Action::push_false:
-                case Action::push_off:
-                case Action::push_integer:
+                case StepAction::end: finish(); return;
+                case StepAction::push_real: push(Value::of_real(step.real)); break;
+                case StepAction::push_string: push(Value::of_pointer(step.text, step.text_length)); break;
+                case StepAction::push_true:
+                case StepAction::push_on:
+                case StepAction::push_false:
+                case StepAction::push_off:
+                case StepAction::push_integer:
                     if (machine.top >= value_stack_size) {
                         set_error(EvError::too_complex);
                     } else {
                         stack[machine.top++].set_int(step.integer);
                     }
                     break;
-                case Action::push_variable: push_variable(step.ref); break;
-                case Action::push_reference: push(Value::of_reference(step.ref)); break;
-                case Action::assign: assign(step.ref); break;
-                case Action::unary:
+                case StepAction::push_variable: push_variable(step.ref); break;
+                case StepAction::push_reference: push(Value::of_reference(step.ref)); break;
+                case StepAction::assign: assign(step.ref); break;
+                case StepAction::unary:
                     if (Value* value = top()) unary(*value, step.token);
                     break;
-                case Action::binary:
+                case StepAction::binary:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
                         Value& left = stack[machine.top - 2];
                         Value& right = stack[machine.top - 1];
-                        if (left.is_integer() && right.is_integer() && step.token == TokenCode::plus) {
-                            left.set_int(wrapping_add(left.integer(), right.integer()));
-                        } else if (left.is_integer() && right.is_integer() && step.token == TokenCode::minus) {
-                            left.set_int(wrapping_sub(left.integer(), right.integer()));
-                        } else {
+                        if (!right.is_integer() || !integer_arithmetic(left, right.integer(), step.token)) {
                             binary(left, right, step.token);
                         }
                         stack[--machine.top].drop();
                     }
                     break;
-                case Action::compare:
+                case StepAction::compare:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
@@ -295,8 +90,8 @@ public:
                         stack[machine.top - 1].set_int(truth);
                     }
                     break;
-                case Action::call: call(step.function, step.target); break;
-                case Action::collapse:
+                case StepAction::call: call(step.function, step.target); break;
+                case StepAction::collapse:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
@@ -304,18 +99,18 @@ public:
                         --machine.top;
                     }
                     break;
-                case Action::logical_and:
-                case Action::logical_or:
+                case StepAction::logical_and:
+                case StepAction::logical_or:
                     if (Value* value = top()) {
                         const int32_t truth = truth_of(*value);
-                        if (truth == (step.action == Action::logical_or ? 1 : 0)) {
+                        if (truth == (step.action == StepAction::logical_or ? 1 : 0)) {
                             pc = step.target;
                         } else {
                             --machine.top;
                         }
                     }
                     break;
-                case Action::jump_if_false:
+                case StepAction::jump_if_false:
                     if (machine.top == base_) {
                         pc = step.target;
                     } else {
@@ -324,22 +119,22 @@ public:
                         value.drop();
                     }
                     break;
-                case Action::jump: pc = step.target; break;
-                case Action::pop:
+                case StepAction::jump: pc = step.target; break;
+                case StepAction::pop:
                     if (machine.top > base_) stack[--machine.top].drop();
                     break;
-                case Action::assign_and_pop:
+                case StepAction::assign_and_pop:
                     assign(step.ref);
                     if (machine.top > base_) stack[--machine.top].drop();
                     pc = step.next;
                     break;
-                case Action::binary_with_integer:
+                case StepAction::binary_with_integer:
                     if (binary_with_integer(step.token, step.integer)) pc = step.next;
                     break;
-                case Action::variable_with_integer:
+                case StepAction::variable_with_integer:
                     if (push_variable(step.ref) && binary_with_integer(step.token, step.integer)) pc = step.next;
                     break;
-                case Action::compare_and_branch:
+                case StepAction::compare_and_branch:
                     if (machine.top - base_ < 2) {
                         set_error(EvError::stack_underflow);
                     } else {
@@ -353,14 +148,14 @@ public:
                         pc = truth ? step.next : step.target;
                     }
                     break;
-                case Action::compare_integer_and_branch:
-                    if (const int truth = compare_with_integer(step.token, step.integer); truth >= 0) {
+                case StepAction::compare_integer_and_branch:
+                    if (const int truth = compare_with_integer(step); truth >= 0) {
                         pc = truth ? step.next : step.target;
                     }
                     break;
-                case Action::variable_compare_integer_and_branch:
+                case StepAction::variable_compare_integer_and_branch:
                     if (!push_variable(step.ref)) break;
-                    if (const int truth = compare_with_integer(step.token, step.integer); truth >= 0) {
+                    if (const int truth = compare_with_integer(step); truth >= 0) {
                         pc = truth ? step.next : step.target;
                     }
                     break;
@@ -396,19 +191,35 @@ private:
             return false;
         }
         Value& left = machine.stack[machine.top - 1];
-        if (left.is_integer() && token == TokenCode::plus) {
-            left.set_int(wrapping_add(left.integer(), number));
-        } else if (left.is_integer() && token == TokenCode::minus) {
-            left.set_int(wrapping_sub(left.integer(), number));
-        } else {
+        if (!integer_arithmetic(left, number, token)) {
             Value right = Value::of_int(number);
             binary(left, right, token);
         }
         return true;
     }
 
-    // Pops the top value and compares it with a literal: 1 or 0, or -1 when the stack does not allow it.
-    int compare_with_integer(TokenCode token, int32_t number) {
+    // Integers meet their operator here without leaving the loop; false for every other case.
+    static bool integer_arithmetic(Value& left, int32_t right, TokenCode token) {
+        if (!left.is_integer()) return false;
+        switch (token) {
+            case TokenCode::plus: left.set_int(wrapping_add(left.integer(), right)); return true;
+            case TokenCode::minus: left.set_int(wrapping_sub(left.integer(), right)); return true;
+            case TokenCode::times: left.set_int(wrapping_mul(left.integer(), right)); return true;
+            default: return false;
+        }
+    }
+
+    // Pops the top value and compares it with the step's literal: 1 or 0, or -1 when the stack does not allow it.
+    int compare_with_integer(const CodeStep& step) {
+        const size_t top = machine.top;
+        if (top > base_ && top < value_stack_size && machine.stack[top - 1].is_integer()) {
+            machine.top = top - 1;
+            return compare_integers(machine.stack[top - 1].integer(), step.integer, step.token);
+        }
+        return compare_literal_slowly(step.token, step.integer);
+    }
+
+    int compare_literal_slowly(TokenCode token, int32_t number) {
         if (machine.top == base_) {
             set_error(EvError::stack_underflow);
             return -1;
@@ -633,7 +444,7 @@ private:
     }
 
     IconId icon_;
-    const std::vector<Step>& steps_;
+    const std::vector<CodeStep>& steps_;
     size_t base_;
     VariableAccess& variables_;
     FunctionTable& functions_;
@@ -643,7 +454,7 @@ private:
 };
 
 // Runs the steps, leaving one result on the stack above where it began.
-void ev_run(IconId icon, const std::vector<Step>& steps) { Run{icon, steps}.execute(); }
+void ev_run(IconId icon, const std::vector<CodeStep>& steps) { Run{icon, steps}.execute(); }
 
 }  // namespace
 
@@ -653,7 +464,7 @@ EvError ev_evaluate(IconId icon, ByteSpan compiled, Value& result, bool allow_as
     if (!allow_assignment) ++machine.no_assignment;
 
     EvError prepare_error = EvError::none;
-    const std::vector<Step> steps = prepare(compiled, prepare_error);
+    const std::vector<CodeStep> steps = ev_prepare_code(compiled, prepare_error);
     if (prepare_error != EvError::none) {
         machine.error = prepare_error;
         result.clear();

@@ -1,17 +1,16 @@
-// The ids that compiled code carries: icons, variables and functions, and the ranges that tell their kinds apart.
+// The ids that compiled code carries besides icons: variables and functions, and the ranges that tell their kinds
+// apart.
 #pragma once
 
 #include <cstdint>
 
+#include "foundation/flowline/node_record.h"
+
 namespace qs {
 
-// An icon of an open file: the file's world slot in the high word, the icon's number in the low word.
-enum class IconId : uint32_t { none };
-
-constexpr uint16_t icon_number_of(IconId icon) { return static_cast<uint16_t>(static_cast<uint32_t>(icon)); }
-// The icon of the same world as `icon` that has the number; none for number 0.
-constexpr IconId icon_in_world_of(IconId icon, uint16_t number) {
-    return number == 0 ? IconId::none : IconId{(static_cast<uint32_t>(icon) & 0xFFFF0000u) | number};
+// The icon that a reference names: the one of the given number in the running icon's world; none for number 0.
+constexpr IconId icon_in_world_of(IconId icon, IconNumber number) {
+    return number == 0 ? IconId{} : icon_id(world_of(icon), number);
 }
 
 using VariableId = uint16_t;

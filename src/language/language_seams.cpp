@@ -27,10 +27,8 @@ public:
 
 class NoPiece final : public PieceContext {
 public:
-    bool in_library_area(IconId) override { return false; }
     bool kernel_paused() override { return false; }
     WindowId presentation_window() override { return WindowId::none; }
-    IconSearch find_icons_titled(IconId, std::string_view) override { return {}; }
 };
 
 struct Installed {

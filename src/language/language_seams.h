@@ -1,4 +1,5 @@
 // What the language asks of the floors above it: the variable store, the function tables and the running piece.
+// Icons and their titles it reads from the flowline directly.
 // The language calls them through these interfaces; app/ installs the implementations at start-up. Until then
 // the language sees no variables, no functions and no icons.
 #pragma once
@@ -69,21 +70,13 @@ public:
     virtual void call(IconId icon, FunctionId id, std::span<Value> arguments, Value& result) = 0;
 };
 
-struct IconSearch {
-    int count = 0;  // 0, 1, or 2 for more than one
-    IconId icon = IconId::none;
-};
-
+// The state of the running piece that a function may change under a running expression.
 class PieceContext {
 public:
     virtual ~PieceContext() = default;
 
-    // Icons under the library area of their file.
-    virtual bool in_library_area(IconId file_icon) = 0;
     virtual bool kernel_paused() = 0;
     virtual WindowId presentation_window() = 0;
-    // Icons of the file's world with the title, compared without regard to case.
-    virtual IconSearch find_icons_titled(IconId file_icon, std::string_view title) = 0;
 };
 
 struct LanguageSeams {

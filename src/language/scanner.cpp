@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/flowline/icon_titles.h"
+#include "foundation/flowline/nodes.h"
 #include "foundation/memory/memory.h"
 #include "foundation/strings/intl_settings.h"
 #include "language/language_seams.h"
@@ -21,10 +23,6 @@ constexpr size_t stream_size_limit = mem_resize_limit;
 constexpr char cr = '\r';
 constexpr char lf = '\n';
 
-// Titles that name no icon of the author's.
-constexpr std::array<std::string_view, 5> reserved_titles = {"Untitled", "Calcs from Map", "DeletedIcon",
-                                                             "DeletedFunction", "DeletedVariable"};
-
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_word_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_'; }
@@ -32,15 +30,9 @@ bool is_white(char c) { return c == ' ' || c == '\t' || c == lf || c == '\v' || 
 
 char at(std::string_view text, size_t i) { return i < text.size() ? text[i] : '\0'; }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (is_ascii_letter(x) ? (x | 0x20) : x) == (is_ascii_letter(y) ? (y | 0x20) : y);
-           });
-}
-
-bool is_reserved_title(std::string_view title) {
-    return std::any_of(reserved_titles.begin(), reserved_titles.end(),
-                       [&](std::string_view reserved) { return equal_ignoring_case(reserved, title); });
+// The library's own icons hang below icon 2 of their file.
+bool in_library_area(IconId file_icon) {
+    return nd_is_within(file_icon, icon_id(world_of(file_icon), icon_number::library_root));
 }
 
 std::string_view trim_trailing_blanks(std::string_view text) {
@@ -120,6 +112,7 @@ ScannedToken scan_string(std::string_view source, size_t& cursor) {
     const size_t start = cursor++;
     std::string text;
     for (;;) {
+        if (text.size() > token_text_limit) return fail(EvError::part_too_long);
         const char c = at(source, cursor);
         if (c == '\0' || c == cr) return fail(EvError::missing_quote, cursor - start);
         if (c == '"') break;
@@ -141,7 +134,6 @@ ScannedToken scan_string(std::string_view source, size_t& cursor) {
         }
         text += c;
         ++cursor;
-        if (text.size() > token_text_limit) return fail(EvError::part_too_long);
     }
     ++cursor;
     return token_of(TokenCode::string, std::move(text));
@@ -383,13 +375,12 @@ int ev_scan_is_comment(std::string_view text) { return text.substr(0, 2) == "--"
 EvError ev_resolve_name(IconId file_icon, std::string_view name, const std::string_view* title, uint16_t icon_number,
                         VariableRef& ref) {
     VariableAccess& variables = ev_variables();
-    PieceContext& context = ev_context();
     const bool referenced = title != nullptr || icon_number != 0;
     ref = {0, variable_id::icon_itself};
     if (!name.empty()) {
         if (name.size() > name_length_limit) return EvError::name_too_long;
-        const bool in_library = context.in_library_area(file_icon);
-        if (!in_library && !context.kernel_paused()) {
+        const bool in_library = in_library_area(file_icon);
+        if (!in_library && !ev_context().kernel_paused()) {
             if (const VariableId runtime = variables.var_find_runtime_var(name); runtime != variable_id::none) {
                 if (referenced) return EvError::user_variable_reference;
                 ref = {0, runtime};
@@ -413,11 +404,12 @@ EvError ev_resolve_name(IconId file_icon, std::string_view name, const std::stri
         ref.icon = icon_number;
         return EvError::none;
     }
-    if (title->empty() || is_reserved_title(*title)) return EvError::reserved_title;
-    const IconSearch found = context.find_icons_titled(file_icon, *title);
-    if (found.count == 0) return EvError::unknown_icon;
-    if (found.count > 1) return EvError::ambiguous_title;
-    ref.icon = icon_number_of(found.icon);
+    if (title->empty() || nd_is_reserved_title(*title)) return EvError::reserved_title;
+    bool unique = false;
+    const IconId found = nd_find_by_name(world_of(file_icon), *title, 0, &unique);
+    if (found == 0) return EvError::unknown_icon;
+    if (!unique) return EvError::ambiguous_title;
+    ref.icon = number_of(found);
     return EvError::none;
 }
 

@@ -12,7 +12,6 @@
 #include "language/language_seams.h"
 #include "platform/os/codepage.h"
 #include "platform/os/integers.h"
-#include "platform/os/memory.h"
 
 namespace qs {
 namespace {
@@ -98,9 +97,7 @@ bool ev_value_is_empty(const Value& value) { return value.is_string() && ValueTe
 
 void ev_value_set_int(int32_t number, Value& value) { value.set_int(number); }
 
-void ev_value_free(Value& value) {
-    if (value.is_string() && value.storage() == StringStorage::block) value.clear();
-}
+void ev_value_free(Value& value) { value.drop(); }
 
 bool ev_value_set_text(Value& value, std::string_view text) {
     text = text.substr(0, text.find('\0'));

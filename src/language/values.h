@@ -138,14 +138,6 @@ public:
     void drop() {
         if (type_ == ValueType::string && storage_ == StringStorage::block) clear();
     }
-    // Lets go of an owned block without freeing it.
-    MemHandle release_block() {
-        if (type_ != ValueType::string || storage_ != StringStorage::block) return MemHandle::none;
-        const MemHandle block = block_;
-        storage_ = StringStorage::inline_text;
-        clear();
-        return block;
-    }
 
 private:
     void release() {

@@ -17,7 +17,8 @@ namespace {
 void furnish(test::LanguageWorld& w) {
     for (const char* name : {"x", "y", "Total Score", "s"}) w.add_variable(name);
     w.add_system_variable("Checked", true, 1);
-    w.add_icon("Box", IconId{0x00010003});
+    w.add_icon("Box");
+    w.open_piece();
     w.add_function(
         "Pair", 31004, {1, {ValueType::number, ValueType::reference}},
         [](std::span<Value> arguments, Value& result) { result.set_int(static_cast<int32_t>(arguments.size())); });

@@ -78,6 +78,7 @@ TEST(CompiledExpression, StoredCodeThatPointsOutsideTheBlockFailsWhenReached) {
         {"jump past the code", block("1300 0900 0000 0000 0000 0000"), EvError::bad_code},
         {"unknown opcode", block("1500 0000 0000 0000 0000 0000"), EvError::bad_code},
         {"unknown operator", block("0300 0100 0300 0100 0C00 2400"), EvError::bad_operator},
+        {"operator beyond the token codes", block("0300 0100 0300 0100 0C00 0501"), EvError::bad_operator},
         {"operator with nothing under it", block("0300 0100 0C00 0500 0000 0000"), EvError::stack_underflow},
         {"variable id out of range", block("0800 0600 0000 0000 0000 0000"), EvError::bad_code},
         {"header past the block", test::hex("FF00 0200 F000 00"), EvError::bad_code},

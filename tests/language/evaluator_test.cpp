@@ -51,6 +51,16 @@ TEST(Evaluator, ExpressionsGiveTheLanguagesResults) {
     };
     world.add_variable("Never");
     for (const Case& c : cases) EXPECT_EQ(world.eval(c.source), c.result) << c.source;
+
+    // Text meets a number as an integer unless it looks like a real; division and powers always give reals.
+    const std::pair<const char*, ValueType> types[] = {
+        {"\"5\" + 3", ValueType::integer}, {"\"5.0\" + 3", ValueType::real}, {"7 * 2", ValueType::integer},
+        {"8 / 2", ValueType::real},        {"2 ** 2", ValueType::real},      {"1 < 2", ValueType::integer}};
+    for (const auto& [source, type] : types) {
+        Value result;
+        ASSERT_EQ(world.run(source, result), EvError::none) << source;
+        EXPECT_EQ(result.type(), type) << source;
+    }
 }
 
 TEST(Evaluator, ChainedComparisonReadsItsLeftOperandOnce) {
@@ -131,14 +141,14 @@ TEST(Evaluator, AFunctionThatClosesTheWindowEndsTheRunQuietly) {
 TEST(Evaluator, NestedEvaluationsShareTheStackAndRestoreTheRunningIcon) {
     test::LanguageWorld world;
     const CompileResult inner = ev_compile(world.icon, "\"inner\" ^ 1", {});
-    IconId seen = IconId::none;
+    IconId seen = IconId{};
     world.add_function("Nest", 31003, {0, {}}, [&](std::span<Value>, Value& result) {
         EXPECT_EQ(ev_evaluate(IconId{0x00010009}, inner.block, result, true), EvError::none);
         seen = ev_current_icon();
     });
     EXPECT_EQ(world.eval("1 + 2 ^ Nest()"), "3inner1");
     EXPECT_EQ(seen, world.icon);
-    EXPECT_EQ(ev_current_icon(), IconId::none);
+    EXPECT_EQ(ev_current_icon(), IconId{});
     EXPECT_EQ(ev_stack_depth(), 0u);
 }
 
@@ -153,10 +163,11 @@ TEST(Evaluator, ErrorTextsQuoteTheFaultySource) {
 TEST(Evaluator, ReferencesReachTheIconOfTheRunningWorld) {
     test::LanguageWorld world;
     world.add_system_variable("Checked", true, 1);
-    world.add_icon("Box", IconId{0x00030042});
+    const IconId box = world.add_icon("Box");
+    world.open_piece();
     EXPECT_EQ(world.eval("Checked@\"Box\" := 1"), "1");
     EXPECT_EQ(world.eval("Checked@Box + @\"Box\""), "1");
-    const std::vector<IconId> expected(3, IconId{0x00010042});
+    const std::vector<IconId> expected(3, box);
     EXPECT_EQ(world.reference_icons(), expected);
 }
 

@@ -18,15 +18,18 @@ protected:
         world.add_system_variable("IconTitle", false, 1);  // 8193
         world.add_system_variable("Correct", true, 0);     // 8194
         world.add_function("f", 31001, {1, {ValueType::number}, true}, [](std::span<Value>, Value&) {});
-        world.add_icon("Title", IconId{0x00010007});
+        world.add_icon("Title");
     }
 
     ScanResult scan(std::string_view source, ScanMode mode = ScanMode::expression, ScanOptions options = {}) {
+        if (!opened_) world.open_piece();
+        opened_ = true;
         options.mode = mode;
         return ev_scan_source(world.icon, source, options);
     }
 
     test::LanguageWorld world;
+    bool opened_ = false;
 };
 
 TEST_F(Scanner, TokenStreamsAsStored) {
@@ -105,11 +108,20 @@ TEST_F(Scanner, ErrorsNameTheFaultyText) {
 }
 
 TEST_F(Scanner, TwoIconsWithOneTitleAreAmbiguous) {
-    world.add_icon("title", IconId{0x00010008});
+    world.add_icon("title");
     const ScanResult result = scan("@\"Title\"");
     EXPECT_EQ(result.error, EvError::ambiguous_title);
     EXPECT_EQ(result.error_position, 2u);
     EXPECT_EQ(result.error_length, 5u);
+}
+
+TEST_F(Scanner, LibraryIconsTakeNoReferencesAndNoRunTimeVariables) {
+    world.add_runtime_variable("Shared");
+    const IconId library_calc = world.add_icon("Library calc", true);
+    EXPECT_EQ(scan("Shared").error, EvError::none);
+    world.icon = library_calc;
+    EXPECT_EQ(scan("IconTitle@Title").error, EvError::reference_in_library);
+    EXPECT_EQ(scan("Shared").error, EvError::unknown_variable);
 }
 
 TEST_F(Scanner, NamesEndBeforeKeywords) {

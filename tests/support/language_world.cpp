@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <gtest/gtest.h>
+
+#include "foundation/flowline/nodes.h"
+#include "foundation/strings/bounded_strings.h"
 #include "platform/os/codepage.h"
 
 namespace qs::test {
@@ -38,6 +42,16 @@ VariableId LanguageWorld::add_system_variable(std::string_view name, bool assign
 }
 
 VariableId LanguageWorld::add_runtime_variable(std::string_view name) { return add(name, next_runtime_++, true, 0); }
+
+IconId LanguageWorld::add_icon(std::string title, bool in_library) {
+    const PieceBuilder::Icon parent = in_library ? piece_.library_root() : piece_.root();
+    return parent.add(display(std::move(title))).id(1);
+}
+
+void LanguageWorld::open_piece() {
+    session_.emplace();
+    if (session_->open(1, piece_) != Error::none) ADD_FAILURE() << "the piece does not open";
+}
 
 void LanguageWorld::add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler) {
     functions_.push_back({std::string{name}, id, std::move(signature), std::move(handler)});
@@ -140,12 +154,8 @@ std::string LanguageWorld::var_format_ref(IconId, VariableRef ref) {
     const Variable* v = variable(ref.id);
     if (!v || (v->name.empty() && ref.id != variable_id::icon_itself)) return "DeletedVariable";
     std::string text = v->name;
-    if (ref.icon != 0) {
-        for (const Icon& i : icons_) {
-            if (icon_number_of(i.id) == ref.icon) return text + "@\"" + i.title + "\"";
-        }
-    }
-    return text;
+    if (ref.icon == 0) return text;
+    return text + "@" + str_quote(nd_get_title(icon_id(1, ref.icon), 256), 256);
 }
 
 EvError LanguageWorld::lookup(IconId, std::string_view name, FunctionId& id) {
@@ -180,18 +190,6 @@ void LanguageWorld::call(IconId, FunctionId id, std::span<Value> arguments, Valu
             return;
         }
     }
-}
-
-IconSearch LanguageWorld::find_icons_titled(IconId, std::string_view title) {
-    IconSearch found;
-    for (const Icon& i : icons_) {
-        if (same_name(i.title, title)) {
-            ++found.count;
-            found.icon = i.id;
-        }
-    }
-    found.count = std::min(found.count, 2);
-    return found;
 }
 
 }  // namespace qs::test

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "language/evaluator.h"
 #include "language/language_seams.h"
 #include "language/parser.h"
+#include "support/flowline_session.h"
+#include "support/piece_builder.h"
 
 namespace qs::test {
 
@@ -30,8 +33,9 @@ public:
     VariableId add_runtime_variable(std::string_view name);
     void refuse(VariableId id) { refused_.push_back(id); }
     void add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler);
-    void add_icon(std::string_view title, IconId icon) { icons_.push_back({std::string{title}, icon}); }
-    void set_library_area(bool library) { library_ = library; }
+    // An icon of the piece, in its library area or not; the piece opens as world 1 on open_piece().
+    IconId add_icon(std::string title, bool in_library = false);
+    void open_piece();
     void set_paused(bool paused) { paused_ = paused; }
     void set_window(WindowId window) { window_ = window; }
 
@@ -47,7 +51,8 @@ public:
     EvError run(std::string_view source, Value& result, ScanMode mode = ScanMode::expression);
     // The result as text; the error's code in angle brackets when one was raised.
     std::string eval(std::string_view source, ScanMode mode = ScanMode::expression);
-    IconId icon = IconId{0x00010005};
+    // The icon whose code runs: the piece's root, unless a test chooses another.
+    IconId icon = icon_id(1, icon_number::root);
 
     // VariableAccess
     void var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) override;
@@ -67,10 +72,8 @@ public:
     void call(IconId icon, FunctionId id, std::span<Value> arguments, Value& result) override;
 
     // PieceContext
-    bool in_library_area(IconId) override { return library_; }
     bool kernel_paused() override { return paused_; }
     WindowId presentation_window() override { return window_; }
-    IconSearch find_icons_titled(IconId file_icon, std::string_view title) override;
 
 private:
     struct Variable {
@@ -87,10 +90,6 @@ private:
         FunctionSignature signature;
         Handler handler;
     };
-    struct Icon {
-        std::string title;
-        IconId id;
-    };
 
     Variable* variable(VariableId id);
     Variable* variable_named(std::string_view name);
@@ -99,13 +98,13 @@ private:
     std::deque<Variable> variables_;
     std::vector<Variable*> by_id_;
     std::vector<Function> functions_;
-    std::vector<Icon> icons_;
+    PieceBuilder piece_;
+    std::optional<FlowlineSession> session_;
     std::vector<VariableId> refused_;
     std::vector<IconId> reference_icons_;
     VariableId next_user_ = variable_id::first_user;
     VariableId next_system_ = variable_id::first_system;
     VariableId next_runtime_ = variable_id::first_runtime;
-    bool library_ = false;
     bool paused_ = false;
     WindowId window_ = WindowId{1};
     int reads_ = 0;
