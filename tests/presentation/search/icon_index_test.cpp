@@ -68,5 +68,40 @@ TEST_F(IconIndexes, TheSearchAsksThePiecesIndex) {
     EXPECT_EQ(index.may_contain(icon_id(1, 600), "far"), WordIndexAnswer::unknown);
 }
 
+// A library whose icon 9 has a text of its own, and a piece whose icon 7 links to it.
+FlowlineSession* library_session = nullptr;
+Error open_library(WorldNumber slot, ByteSpan) {
+    PieceBuilder library;
+    library.library_root().add(display("Logo").with_link_name("logo").with_number(9));
+    std::map<RecordNumber, Bytes> records = library.records();
+    add_word_indexes(records, {{9, "shapes of the library"}});
+    library_session->records.add(slot, std::move(records));
+    return Error::none;
+}
+
+TEST(LinkedIcons, HaveTheWordSetOfTheirLibraryIcon) {
+    FlowlineSession session;
+    library_session = &session;
+    lib_set_hooks({open_library, nullptr, nullptr, nullptr, nullptr});
+    PieceBuilder piece;
+    piece.root().add(display("Logo").linked(1));
+    piece.link({first_library_number, 9, IconKind::display, "logo"});
+    piece.library(hex("'shapes.a3l'"));
+    std::map<RecordNumber, Bytes> records = piece.records();
+    add_word_indexes(records, {{7, "the piece's own words"}}, {{7, {"logo"}}});
+    ASSERT_EQ(session.open(1, std::move(records)), Error::none);
+    lib_open_world_libraries(1, false, true);
+
+    WordIndexContext index;
+    EXPECT_EQ(index.may_contain(icon_id(1, 7), "shape"), WordIndexAnswer::maybe);
+    EXPECT_EQ(index.may_contain(icon_id(1, 7), "own"), WordIndexAnswer::absent);
+    // Keywords stay the icon's own.
+    const Result<Bytes> keywords = srch_load_icon_index(icon_id(1, 7), IconIndexKind::keywords);
+    ASSERT_TRUE(keywords);
+    EXPECT_EQ(srch_keywords(*keywords), std::vector<std::string_view>{"logo"});
+    lib_set_hooks({});
+    library_session = nullptr;
+}
+
 }  // namespace
 }  // namespace qs::test
