@@ -9,6 +9,8 @@
 #include "foundation/store/record_files.h"
 #include "platform/os/file_names.h"
 #include "platform/os/scope.h"
+#include "presentation/pictures/bitmap_cache.h"
+#include "presentation/stage/colors.h"
 
 namespace qs {
 
@@ -74,7 +76,10 @@ void app_close_file(CurrentFileState& record) {
 
 void app_close_piece() {
     if (current_file.world_slot != 0) piece_has_run = true;
+    // Cached bitmaps name the piece's records, and its palette its colours: neither outlives it.
+    (void)bc_clear();
     lib_close_all();
+    clr_reset_saved_palette();
     app_close_file(current_file);
 }
 

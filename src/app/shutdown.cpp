@@ -10,6 +10,7 @@
 #include "foundation/time/tasks.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
+#include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 
 namespace qs {
@@ -53,6 +54,7 @@ void app_shutdown() {
     rm_close_all();
     app_sysmenu_term();
     clr_term();
+    bc_term();
     app_term_files();
     lib_term();
     nd_world_term();

@@ -19,14 +19,17 @@
 #include "foundation/messages/fatal_error.h"
 #include "foundation/messages/window_table.h"
 #include "foundation/store/record_api.h"
+#include "foundation/store/record_cache.h"
 #include "foundation/strings/intl_settings.h"
 #include "foundation/time/tasks.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
 #include "platform/audio/wave_out.h"
+#include "platform/os/integers.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
+#include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 
 namespace qs {
@@ -70,6 +73,10 @@ void connect_floors() {
         .records_path = [] { return path_or_empty(app_current_file().records); },
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
+    rm_set_memory_partner({
+        .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
+        .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
+    });
 }
 
 }  // namespace
@@ -91,6 +98,7 @@ bool app_init_main(ui::ShowCommand show) {
     clr_init();
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
+    if (!bc_init(bc_default_capacity)) return false;
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     return lib_init() && lib_list_init();

@@ -22,6 +22,9 @@ struct Box {
 
     static Box of(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
     Box grown(int64_t dx, int64_t dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    Box normalized() const {
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
     int64_t width() const { return right - left; }
     int64_t height() const { return bottom - top; }
     Spot centre() const { return {left + width() / 2, top + height() / 2}; }
@@ -33,10 +36,9 @@ bool touch(const Box& a, const Box& b) {
 
 int64_t slope(Spot a, Spot b) { return b.x == a.x ? 0 : (b.y - a.y) * 65536 / (b.x - a.x); }
 
-// The ellipse test on widened values. An interior that shrinking has turned inside out holds no point: a thin
-// outline smaller than the hit rectangle is hit anywhere within it.
-bool in_oval(Spot p, const Box& r) {
-    if (r.right < r.left || r.bottom < r.top) return false;
+// The ellipse test on widened values; the oval's corners may come in either order.
+bool in_oval(Spot p, const Box& oval) {
+    const Box r = oval.normalized();
     const int64_t cx = (r.left + r.right) >> 1;
     const int64_t cy = (r.top + r.bottom) >> 1;
     int64_t rx = r.right - cx;
@@ -105,10 +107,14 @@ bool gfx_hit_rect(const Rect& hit, const Rect& shape, Size pen, bool filled) {
 
 bool gfx_hit_oval(const Rect& hit, const Rect& oval, Size pen, bool filled) {
     const Box h = Box::of(hit);
-    const Box o = Box::of(oval);
+    const Box o = Box::of(oval).normalized();
     const Spot c = h.centre();
     if (!in_oval(c, o.grown(h.width(), h.height()))) return false;
-    return filled || !in_oval(c, o.grown(-(h.width() + pen.width), -(h.height() + pen.height)));
+    if (filled) return true;
+    // An interior that shrinking has turned inside out holds no point: a thin outline smaller than the hit
+    // rectangle is hit anywhere within it.
+    const Box inside = o.grown(-(h.width() + pen.width), -(h.height() + pen.height));
+    return inside.right < inside.left || inside.bottom < inside.top || !in_oval(c, inside);
 }
 
 bool gfx_point_in_oval(Point point, const Rect& oval) { return in_oval(spot(point), Box::of(oval)); }

@@ -3,6 +3,10 @@
 
 #include <array>
 
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/selectors.h"
+#include "foundation/flowline/worlds.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
@@ -22,7 +26,6 @@ inline constexpr uint32_t white_without_static = 0x10DA3B;
 struct ColorState {
     std::vector<gfx::PaletteEntry> static_colors;  // the display's reserved colours, first half then second
     std::array<ColorRef, saved_color_count> saved_colors{};
-    std::optional<PieceColors> piece;
     std::shared_ptr<gfx::Palette> palette;
     uint32_t hash = 0;
     bool is_default = false;
@@ -36,6 +39,36 @@ struct ColorState {
 ColorState state;
 
 const gfx::Display& display() { return ui::screen_display(); }
+
+// The root icon of the running piece, whose settings hold its colours; 0 while no piece runs.
+IconId running_root() {
+    const IconId root = icon_id(running_piece_world, icon_number::root);
+    return nd_is_valid(root) ? root : 0;
+}
+
+bool piece_setting(PropertySelector selector) {
+    const IconId root = running_root();
+    return root != 0 && nd_get_property(root, selector) != 0;
+}
+
+std::optional<ColorRef> piece_color(PropertyTag tag) {
+    const IconId root = running_root();
+    if (root == 0) return std::nullopt;
+    const PropertyAccess item = nd_lock_prop(root, tag);
+    ByteReader in(item.data());
+    const uint32_t color = in.u32();
+    if (!item || !in.ok()) return std::nullopt;
+    return ColorRef{color};
+}
+
+std::optional<std::vector<gfx::PaletteEntry>> piece_palette() {
+    const IconId root = running_root();
+    if (root == 0) return std::nullopt;
+    const PropertyAccess item = nd_lock_prop(root, tag::piece::palette);
+    if (!item) return std::nullopt;
+    ByteReader in(item.data());
+    return gfx::log_palette::decode(in);
+}
 uint32_t palette_size() { return display().has_palette() ? gfx::SystemPalette::size : 0; }
 
 std::vector<gfx::PaletteEntry> reserved_colors(bool keeps_static) {
@@ -84,8 +117,6 @@ void clr_term() {
     state.hash = 0;
 }
 
-void clr_set_piece(std::optional<PieceColors> piece) { state.piece = std::move(piece); }
-
 void clr_reset_saved_palette() {
     if (state.system_taken) give_back_system_palette();
     state.palette.reset();
@@ -109,7 +140,7 @@ int32_t clr_get_palette_background() { return state.background_count; }
 std::vector<gfx::PaletteEntry> clr_load_default_palette() {
     // Every display here has more than 7 bits a pixel, which is what a piece's own palette needs.
     if (display().bits_per_pixel > 7) {
-        if (state.piece && state.piece->palette && !state.piece->palette->empty()) return *state.piece->palette;
+        if (std::optional<std::vector<gfx::PaletteEntry>> own = piece_palette()) return *std::move(own);
         return clr_builtin_palette(BuiltinPalette::colors256);
     }
     return clr_builtin_palette(BuiltinPalette::colors16);
@@ -142,8 +173,7 @@ void clr_make_current(std::shared_ptr<gfx::Palette> palette, uint32_t hash, bool
 }
 
 bool clr_load_file_palette() {
-    const bool takes_all = state.piece && state.piece->takes_all_entries;
-    return clr_set_palette_record(nullptr, !takes_all);
+    return clr_set_palette_record(nullptr, !piece_setting(selector::piece::take_all_palette_entries));
 }
 
 Bytes clr_save_palette() {
@@ -198,7 +228,7 @@ bool clr_set_syspal_use(WindowId stage, bool keeps_static) {
 void clr_on_activate(WindowId stage) {
     state.active = true;
     state.stage = stage;
-    if (state.piece && state.palette && !state.system_taken && display().has_palette()) {
+    if (running_root() != 0 && state.palette && !state.system_taken && display().has_palette()) {
         (void)clr_set_syspal_use(stage, state.keeps_static);
         state.system_taken = true;
     }
@@ -218,15 +248,12 @@ void clr_on_palette_changed(WindowId stage, WindowId changed_by) {
 }
 
 ColorRef clr_get_back_color() {
-    if (!state.piece) return colors::white;
-    if (state.piece->system_window_background) return ui::system_color(ui::COLOR_WINDOW);
-    return state.piece->background.value_or(colors::white);
+    if (running_root() == 0) return colors::white;
+    if (piece_setting(selector::piece::system_window_colour)) return ui::system_color(ui::COLOR_WINDOW);
+    return piece_color(tag::piece::background_colour).value_or(colors::white);
 }
 
-ColorRef clr_get_key_color() {
-    if (state.piece && state.piece->key) return *state.piece->key;
-    return default_key_color;
-}
+ColorRef clr_get_key_color() { return piece_color(tag::piece::key_colour).value_or(default_key_color); }
 
 int32_t clr_color_depth() { return display().bits_per_pixel; }
 

@@ -16,24 +16,6 @@
 
 namespace qs {
 
-// The colour settings of a piece, from its root icon.
-struct PieceColors {
-    std::optional<std::vector<gfx::PaletteEntry>> palette;  // item 36, a logical palette
-    std::optional<ColorRef> background;                     // item 26
-    std::optional<ColorRef> key;                            // item 31
-    bool system_window_background = false;                  // the stage takes the system's window colour
-    bool takes_all_entries = false;                         // the piece gives up the static colours
-};
-
-// The stored places of these settings.
-namespace piece_color_item {
-inline constexpr uint16_t palette = 36;
-inline constexpr uint16_t background = 26;
-inline constexpr uint16_t key = 31;
-inline constexpr uint32_t system_window_background_selector = 0x20A0410;
-inline constexpr uint32_t takes_all_entries_selector = 0x2010520;
-}  // namespace piece_color_item
-
 // The colour that video overlays and movie drivers treat as see-through when a piece names none.
 inline constexpr ColorRef default_key_color{0xFF00FF};
 
@@ -41,8 +23,6 @@ inline constexpr ColorRef default_key_color{0xFF00FF};
 void clr_init();
 void clr_term();
 
-// The settings of the piece that opened, or none when it closed.
-void clr_set_piece(std::optional<PieceColors> piece);
 // When a piece opens or closes: the palette of the piece before is dropped, and the system's colours given back
 // if it had taken them, so that the next piece starts from its own.
 void clr_reset_saved_palette();
@@ -55,7 +35,8 @@ void clr_select_palette(gfx::DeviceContext& dc);
 void clr_adjust_palette_background(bool raise);
 int32_t clr_get_palette_background();
 
-// The palette of the piece, or the built-in one for the display when the piece has none.
+// The palette of the running piece (item 36 of its root icon), or the built-in one for the display when there is
+// none.
 std::vector<gfx::PaletteEntry> clr_load_default_palette();
 
 struct BuiltPalette {
@@ -68,7 +49,8 @@ std::optional<BuiltPalette> clr_build_palette(const std::vector<gfx::PaletteEntr
 [[nodiscard]] bool clr_set_palette_record(const std::vector<gfx::PaletteEntry>* entries, bool keeps_static);
 // Replaces the current palette; while the player is active the system palette is taken again for it.
 void clr_make_current(std::shared_ptr<gfx::Palette> palette, uint32_t hash, bool is_default, bool keeps_static);
-// Makes the running piece's default palette current, keeping the static colours unless it takes all entries.
+// Makes the running piece's default palette current, keeping the static colours unless the piece takes all
+// entries.
 [[nodiscard]] bool clr_load_file_palette();
 
 // The saved form of the current palette, and making a saved one current again; a block that cannot be read or
@@ -89,10 +71,10 @@ bool clr_set_syspal_use(WindowId stage, bool keeps_static);
 // Gives the keyboard focus back to the stage when another of the player's windows holds it.
 void clr_refocus_stage(WindowId stage);
 
-// The stage background: white without a piece, the system's window colour when the piece asks for it, else the
-// piece's background colour, white when it names none.
+// The stage background: white without a running piece, the system's window colour when the piece asks for it,
+// else the piece's background colour (item 26 of its root icon), white when it names none.
 ColorRef clr_get_back_color();
-// The piece's key colour, magenta when it names none.
+// The piece's key colour (item 31 of its root icon), magenta when it names none.
 ColorRef clr_get_key_color();
 // Bits per pixel of the screen.
 int32_t clr_color_depth();

@@ -36,6 +36,9 @@ TEST(HitGeometry, OvalOutlineIsMissedAtItsCentre) {
     EXPECT_TRUE(gfx_hit_oval(click(99, 25), oval, {1, 1}, false));
     EXPECT_FALSE(gfx_hit_oval(click(3, 3), oval, {1, 1}, true));  // the corner outside the curve
     EXPECT_TRUE(gfx_hit_oval(click(5, 5), {4, 4, 8, 8}, {1, 1}, false));
+    // Corners given the other way round make the same oval.
+    EXPECT_TRUE(gfx_hit_oval(click(50, 25), {100, 50, 0, 0}, {1, 1}, true));
+    EXPECT_FALSE(gfx_hit_oval(click(50, 25), {100, 50, 0, 0}, {1, 1}, false));
 }
 
 TEST(HitGeometry, PointInOvalHoldsForOvalsOfAnySize) {

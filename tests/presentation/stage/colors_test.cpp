@@ -6,7 +6,9 @@
 #include "platform/ui/window_dc.h"
 #include "presentation/stage/palette_block.h"
 #include "presentation/stage/palette_fitting.h"
+#include "support/flowline_session.h"
 #include "support/hex.h"
+#include "support/piece_builder.h"
 #include "support/ui_session.h"
 
 namespace qs {
@@ -14,6 +16,15 @@ namespace {
 
 using gfx::PaletteEntry;
 using test::hex;
+using test::PieceBuilder;
+
+Bytes color_bytes(ColorRef color) { return ByteWriter{}.u32(static_cast<uint32_t>(color)).take(); }
+
+Bytes palette_bytes(const std::vector<PaletteEntry>& entries) {
+    ByteWriter out;
+    gfx::log_palette::encode(out, entries);
+    return out.take();
+}
 
 TEST(PaletteBlock, ReadsAndWritesTheSavedForm) {
     const Bytes stored = hex("0000 01000000 0003 0200 102030 00 405060 04");
@@ -47,25 +58,44 @@ protected:
         clr_init();
     }
 
+    // Opens the piece as the running one, for as long as the fixture lives or until the next piece.
+    void run(const PieceBuilder& piece) {
+        flowline.emplace();
+        ASSERT_EQ(flowline->open(running_piece_world, piece), Error::none);
+    }
+
     test::UiSession session;
+    std::optional<test::FlowlineSession> flowline;
 };
 
-TEST_F(Colors, StageColoursComeFromThePiece) {
+TEST_F(Colors, StageColoursComeFromTheRunningPiece) {
     EXPECT_EQ(clr_get_back_color(), colors::white);
     EXPECT_EQ(clr_get_key_color(), default_key_color);
-    clr_set_piece(PieceColors{.background = rgb(1, 2, 3), .key = rgb(4, 5, 6)});
+
+    PieceBuilder coloured;
+    coloured.root()
+        .property(tag::piece::background_colour, color_bytes(rgb(1, 2, 3)))
+        .property(tag::piece::key_colour, color_bytes(rgb(4, 5, 6)));
+    run(coloured);
     EXPECT_EQ(clr_get_back_color(), rgb(1, 2, 3));
     EXPECT_EQ(clr_get_key_color(), rgb(4, 5, 6));
-    clr_set_piece(PieceColors{.background = rgb(1, 2, 3), .system_window_background = true});
+
+    PieceBuilder system_coloured;
+    system_coloured.setting(selector::piece::system_window_colour, 1);
+    system_coloured.root().property(tag::piece::background_colour, color_bytes(rgb(1, 2, 3)));
+    run(system_coloured);
     EXPECT_EQ(clr_get_back_color(), ui::system_color(ui::COLOR_WINDOW));
-    clr_set_piece(PieceColors{});
+
+    run(PieceBuilder{});
     EXPECT_EQ(clr_get_back_color(), colors::white);
     EXPECT_EQ(clr_get_key_color(), default_key_color);
 }
 
 TEST_F(Colors, TrueColourDisplayUsesThePiecePaletteUnfitted) {
     const std::vector<PaletteEntry> own{{1, 2, 3, 0}, {1, 2, 3, 0}, {255, 255, 255, 0}};
-    clr_set_piece(PieceColors{.palette = own});
+    PieceBuilder piece;
+    piece.root().property(tag::piece::palette, palette_bytes(own));
+    run(piece);
     ASSERT_TRUE(clr_load_file_palette());
     ASSERT_TRUE(clr_get_palette());
     EXPECT_EQ(clr_get_palette()->size(), 3u);
@@ -76,7 +106,7 @@ TEST_F(Colors, TrueColourDisplayUsesThePiecePaletteUnfitted) {
 
 TEST_F(Colors, SavedPaletteComesBackAndCountZeroMeansTheDefault) {
     start(8);
-    clr_set_piece(PieceColors{});
+    run(PieceBuilder{});
     ASSERT_TRUE(clr_load_file_palette());
     const uint32_t default_hash = clr_get_palette_hash();
     EXPECT_EQ(clr_get_palette()->size(), 256u);
@@ -106,7 +136,9 @@ TEST_F(Colors, PieceTakingAllEntriesChangesSystemColoursOnlyWhileActive) {
     ASSERT_TRUE(ui::register_class({.name = "Stage", .procedure = ui::def_window_proc}));
     const WindowId stage =
         ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 40, 30}});
-    clr_set_piece(PieceColors{.takes_all_entries = true});
+    PieceBuilder piece;
+    piece.setting(selector::piece::take_all_palette_entries, 1);
+    run(piece);
     ASSERT_TRUE(clr_load_file_palette());
 
     clr_on_activate(stage);
@@ -136,7 +168,7 @@ TEST_F(Colors, PieceKeepingTheStaticColoursLeavesSystemColoursAlone) {
     ASSERT_TRUE(ui::register_class({.name = "Stage", .procedure = ui::def_window_proc}));
     const WindowId stage =
         ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 40, 30}});
-    clr_set_piece(PieceColors{});
+    run(PieceBuilder{});
     ASSERT_TRUE(clr_load_file_palette());
     clr_on_activate(stage);
     EXPECT_EQ(ui::screen_display().system_palette.use(), gfx::SystemPaletteUse::static_colors);
@@ -149,7 +181,6 @@ TEST_F(Colors, PieceKeepingTheStaticColoursLeavesSystemColoursAlone) {
 }
 
 TEST_F(Colors, SelectingRealisesInTheBackgroundWhileAsked) {
-    clr_set_piece(PieceColors{});
     ASSERT_TRUE(clr_load_file_palette());
     gfx::DeviceContext dc;
     clr_adjust_palette_background(true);
