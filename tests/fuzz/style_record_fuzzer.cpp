@@ -52,7 +52,8 @@ void load_and_query(qs::ByteSpan bytes) {
             (void)qs::txt_style_find_equal(style, slot);
         }
         const qs::StyleNumber made = qs::txt_style_new_temp(0, slot);
-        for (int32_t n = 1; n <= count && n <= 64; ++n) qs::txt_style_apply(static_cast<qs::StyleNumber>(n), made, slot);
+        for (int32_t n = 1; n <= count && n <= 64; ++n)
+            qs::txt_style_apply(static_cast<qs::StyleNumber>(n), made, slot);
         (void)qs::txt_style_create_font(made, slot);
         qs::txt_style_free(made, slot);
     }
