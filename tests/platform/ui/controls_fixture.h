@@ -15,11 +15,11 @@ protected:
         auto layout = parse_dialog_template(source, &error);
         EXPECT_TRUE(layout) << error;
         layout->style |= WS_VISIBLE;
-        dialog = create_dialog(*layout, owner, [this](WindowId d, MessageId m, WParam w, LParam l) -> LResult {
+        dialog = create_dialog(*layout, owner, [this](WindowId, MessageId m, WParam w, LParam l) -> LResult {
             if (m == WM_COMMAND) commands.push_back(w);
-            (void)d;
-            (void)l;
-            return 0;
+            if (m == WM_MEASUREITEM) reinterpret_cast<MeasureItem*>(l)->item_height = 20;
+            if (m == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<const DrawItem*>(l));
+            return m == WM_MEASUREITEM || m == WM_DRAWITEM;
         });
         pump();
         return dialog;
@@ -61,6 +61,7 @@ protected:
     WindowId owner = top({0, 0, 640, 480}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     WindowId dialog{};
     std::vector<WParam> commands;
+    std::vector<DrawItem> drawn;  // what owner-drawn controls asked the dialog to draw
 };
 
 }  // namespace
