@@ -16,7 +16,10 @@ protected:
         EXPECT_TRUE(layout) << error;
         layout->style |= WS_VISIBLE;
         dialog = create_dialog(*layout, owner, [this](WindowId, MessageId m, WParam w, LParam l) -> LResult {
-            if (m == WM_COMMAND) commands.push_back(w);
+            if (m == WM_COMMAND) {
+                commands.push_back(w);
+                if ((w & 0xFFFF) == IDCANCEL) escape_lparam = l;
+            }
             if (m == WM_MEASUREITEM) reinterpret_cast<MeasureItem*>(l)->item_height = 20;
             if (m == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<const DrawItem*>(l));
             return m == WM_MEASUREITEM || m == WM_DRAWITEM;
@@ -61,6 +64,7 @@ protected:
     WindowId owner = top({0, 0, 640, 480}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     WindowId dialog{};
     std::vector<WParam> commands;
+    LParam escape_lparam = -1;    // of the last IDCANCEL command
     std::vector<DrawItem> drawn;  // what owner-drawn controls asked the dialog to draw
 };
 
