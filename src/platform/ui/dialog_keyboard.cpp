@@ -64,7 +64,8 @@ void escape(WindowId dialog) {
         message_beep();
         return;
     }
-    send_message(dialog, WM_COMMAND, command_wparam(IDCANCEL, BN_CLICKED), static_cast<LParam>(raw(cancel)));
+    // Escape comes from no control: the dialog tells it from a click on Cancel by the lParam of 0.
+    send_message(dialog, WM_COMMAND, command_wparam(IDCANCEL, BN_CLICKED), 0);
 }
 
 // A mnemonic chooses its control: a label gives the focus to the control after it, a push button is pressed, a

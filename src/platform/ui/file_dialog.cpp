@@ -181,6 +181,12 @@ void complain(WindowId dialog, const std::string& text) {
 // OK with the text of the name field: a pattern lists, a folder opens, a file is checked and answered.
 void accept(WindowId dialog, FileDialog& state) {
     OpenFileRequest& request = *state.request;
+    // Enter in the folder list opens the folder chosen there, as a double click does.
+    if (focus_window() == dialog_item(dialog, file_control::folder_list)) {
+        send_message(dialog, WM_COMMAND, command_wparam(file_control::folder_list, LBN_DBLCLK),
+                     static_cast<LParam>(raw(focus_window())));
+        return;
+    }
     std::string typed = dialog_item_text(dialog, file_control::name_edit);
     while (!typed.empty() && typed.back() == ' ') typed.pop_back();
     while (!typed.empty() && typed.front() == ' ') typed.erase(typed.begin());

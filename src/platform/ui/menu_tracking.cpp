@@ -128,7 +128,10 @@ void Tracker::start_bar(int32_t item, bool open, bool by_mouse) {
     if (bar_ != MenuId::none) send_message(owner_, WM_INITMENU, static_cast<WParam>(raw(bar_)), 0);
     button_down_ = by_mouse;
     select(0, item);
-    if (open) open_popup(0, item);
+    if (!open) return;
+    open_popup(0, item);
+    // A pull-down opened from the keyboard starts on its first item.
+    if (!by_mouse && levels_.size() > 1) move_in_popup(1);
 }
 
 void Tracker::start_popup(MenuId menu, Point at, TrackFlags flags) {

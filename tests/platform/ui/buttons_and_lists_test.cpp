@@ -15,6 +15,7 @@ control	button	31	80 20 60 10	WS_TABSTOP BS_CHECKBOX	&Manual
 control	button	40	80 40 50 14	WS_TABSTOP	&Push
 control	listbox	50	8 50 80 40	WS_BORDER WS_VSCROLL WS_TABSTOP LBS_NOTIFY LBS_SORT
 control	listbox	51	100 60 80 60	WS_BORDER WS_VSCROLL WS_TABSTOP LBS_MULTIPLESEL
+control	listbox	52	150 8 60 40	WS_BORDER WS_TABSTOP LBS_OWNERDRAWFIXED
 )";
 
 class ButtonsAndLists : public Controls {
@@ -120,6 +121,24 @@ TEST_F(ButtonsAndLists, AMultipleSelectionListTogglesItems) {
     EXPECT_EQ(list(51, LB_SETCURSEL, 1), LB_ERR);
     list(51, LB_SETSEL, 0, -1);
     EXPECT_EQ(list(51, LB_GETSELCOUNT), 0);
+}
+
+TEST_F(ButtonsAndLists, AnOwnerDrawnListIsMeasuredOnceAndDrawnByItsParent) {
+    EXPECT_EQ(list(52, LB_GETITEMHEIGHT), 20);
+    add(52, "first");
+    add(52, "second");
+    list(52, LB_SETITEMDATA, 1, 0x5150);
+    list(52, LB_SETCURSEL, 1);
+    drawn.clear();
+    update_window(dialog_item(dialog, 52));
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[1].control_type, ODT_LISTBOX);
+    EXPECT_EQ(drawn[1].control_id, 52);
+    EXPECT_EQ(drawn[1].item_id, 1);
+    EXPECT_EQ(drawn[1].item_data, 0x5150u);
+    EXPECT_EQ(drawn[1].state & ODS_SELECTED, ODS_SELECTED);
+    EXPECT_EQ(drawn[1].rect.height(), 20);
+    EXPECT_EQ(drawn[0].state & ODS_SELECTED, 0u);
 }
 
 }  // namespace

@@ -15,11 +15,14 @@ protected:
         auto layout = parse_dialog_template(source, &error);
         EXPECT_TRUE(layout) << error;
         layout->style |= WS_VISIBLE;
-        dialog = create_dialog(*layout, owner, [this](WindowId d, MessageId m, WParam w, LParam l) -> LResult {
-            if (m == WM_COMMAND) commands.push_back(w);
-            (void)d;
-            (void)l;
-            return 0;
+        dialog = create_dialog(*layout, owner, [this](WindowId, MessageId m, WParam w, LParam l) -> LResult {
+            if (m == WM_COMMAND) {
+                commands.push_back(w);
+                if ((w & 0xFFFF) == IDCANCEL) escape_lparam = l;
+            }
+            if (m == WM_MEASUREITEM) reinterpret_cast<MeasureItem*>(l)->item_height = 20;
+            if (m == WM_DRAWITEM) drawn.push_back(*reinterpret_cast<const DrawItem*>(l));
+            return m == WM_MEASUREITEM || m == WM_DRAWITEM;
         });
         pump();
         return dialog;
@@ -61,6 +64,8 @@ protected:
     WindowId owner = top({0, 0, 640, 480}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     WindowId dialog{};
     std::vector<WParam> commands;
+    LParam escape_lparam = -1;    // of the last IDCANCEL command
+    std::vector<DrawItem> drawn;  // what owner-drawn controls asked the dialog to draw
 };
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonOrTheFocusedPushButtonAndEscapeIsCan
     EXPECT_EQ(send_message(dialog, DM_GETDEFID), static_cast<LResult>(make_dword(IDOK, DC_HASDEFID)));
     key(VK_ESCAPE, 0x1B);
     EXPECT_EQ(commands.back(), command_wparam(IDCANCEL, BN_CLICKED));
+    EXPECT_EQ(escape_lparam, 0);
 }
 
 TEST_F(Dialogs, MnemonicsChooseTheirControls) {

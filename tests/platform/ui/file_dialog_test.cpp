@@ -122,19 +122,25 @@ TEST_F(FileDialog, ChoosingAnotherTypeListsItsFilesAndTheHookHearsOfIt) {
     EXPECT_NE(std::find(notices.begin(), notices.end(), CDN_FILEOK), notices.end());
 }
 
-TEST_F(FileDialog, AFolderTypedOrDoubleClickedIsOpened) {
+TEST_F(FileDialog, AFolderTypedOrChosenInTheListIsOpened) {
     std::vector<std::string> files;
+    std::string after_typing;
     then([&](WindowId dialog) {
         keys(dialog, "extra\r");
-        files = items(dialog, file_control::file_list);
         then([&, dialog](WindowId) {
             files = items(dialog, file_control::file_list);
-            keys(dialog, "\x1b");
+            after_typing = current_folder();
+            // In the folder list, the first entry is the root; Enter there opens it.
+            set_dialog_focus(dialog, dialog_item(dialog, file_control::folder_list));
+            send_dialog_item_message(dialog, file_control::folder_list, LB_SETCURSEL, 0);
+            keys(dialog, "\r");
+            then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
         });
     });
     EXPECT_FALSE(open_file_name(request));
     EXPECT_TRUE(files.empty());
-    EXPECT_TRUE(equal_case_blind(current_folder(), "C:\\LESSONS\\EXTRA"));
+    EXPECT_TRUE(equal_case_blind(after_typing, "C:\\LESSONS\\EXTRA")) << after_typing;
+    EXPECT_EQ(current_folder(), "C:\\");
 }
 
 TEST_F(FileDialog, NobodyToAnswerIsACancel) {
