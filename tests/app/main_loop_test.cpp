@@ -19,13 +19,14 @@ class MainLoop : public ::testing::Test {
 protected:
     void SetUp() override {
         app_reset_key_filter();
-        ASSERT_TRUE(ui::register_class({.name = "Recorder", .procedure = [this](WindowId id, ui::MessageId message,
-                                                                              ui::WParam wparam, ui::LParam lparam) {
-                                            note(message, wparam);
-                                            return ui::def_window_proc(id, message, wparam, lparam);
-                                        }}));
-        window = ui::create_window({.class_name = "Recorder", .style = ui::WS_OVERLAPPEDWINDOW | ui::WS_VISIBLE,
-                                    .rect = {10, 10, 200, 200}});
+        ASSERT_TRUE(ui::register_class(
+            {.name = "Recorder",
+             .procedure = [this](WindowId id, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+                 note(message, wparam);
+                 return ui::def_window_proc(id, message, wparam, lparam);
+             }}));
+        window = ui::create_window(
+            {.class_name = "Recorder", .style = ui::WS_OVERLAPPEDWINDOW | ui::WS_VISIBLE, .rect = {10, 10, 200, 200}});
         ASSERT_NE(window, WindowId::none);
         (void)ui::set_active_window(window);
         (void)ui::set_focus(window);
@@ -67,8 +68,8 @@ TEST_F(MainLoop, HoldingShiftGoesDownOnce) {
     ui.host.key_up(host_window(), os::VK_SHIFT);
     run_loop();
     // Other keys repeat as the desktop repeats them, each with its one character.
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 16", "down 65", "char 65", "down 65", "char 65", "up 65",
-                                              "up 16"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 16", "down 65", "char 65", "down 65", "char 65", "up 65", "up 16"}));
 }
 
 TEST_F(MainLoop, ADeadKeyAndALetterGiveOneComposedCharacter) {
@@ -93,8 +94,8 @@ TEST_F(MainLoop, ShiftPassesWhileADeadKeyWaitsForItsLetter) {
     ui.host.key_up(host_window(), 'E');
     ui.host.key_up(host_window(), os::VK_SHIFT);
     run_loop();
-    EXPECT_EQ(seen, (std::vector<std::string>{"down 221", "dead 180", "down 16", "down 69", "char 201", "up 69",
-                                              "up 16"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"down 221", "dead 180", "down 16", "down 69", "char 201", "up 69", "up 16"}));
 }
 
 TEST_F(MainLoop, PumpingLeavesCloseAndMaximizeRequestsAndTheEndQueued) {
@@ -103,9 +104,9 @@ TEST_F(MainLoop, PumpingLeavesCloseAndMaximizeRequestsAndTheEndQueued) {
         ui::WParam wparam;
         int answer;
     };
-    for (const Case& waiting : {Case{ui::WM_SYSCOMMAND, ui::SC_CLOSE, pump_result::closing},
-                                Case{ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, pump_result::handled},
-                                Case{ui::WM_QUIT, 0, pump_result::closing}}) {
+    for (const Case& waiting :
+         {Case{ui::WM_SYSCOMMAND, ui::SC_CLOSE, pump_result::closing},
+          Case{ui::WM_SYSCOMMAND, ui::SC_MAXIMIZE, pump_result::handled}, Case{ui::WM_QUIT, 0, pump_result::closing}}) {
         if (waiting.message == ui::WM_QUIT) {
             ui::post_quit_message(0);
         } else {

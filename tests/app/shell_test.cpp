@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/message_loop.h"
 #include "app/piece_files.h"
 #include "app/shutdown.h"
 #include "app/start_up.h"
@@ -9,6 +10,7 @@
 #include "foundation/files/settings.h"
 #include "foundation/messages/fatal_error.h"
 #include "foundation/store/record_files.h"
+#include "foundation/time/tasks.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
 #include "support/scratch_drives.h"
@@ -122,7 +124,7 @@ TEST_F(MainWindow, TheSystemMenuGreysWhatTheWindowCannotDo) {
     const auto greyed = [&](uint32_t command) {
         return (ui::menu_state(system, command, ui::MF_BYCOMMAND) & ui::MF_GRAYED) != 0;
     };
-    EXPECT_TRUE(greyed(ui::SC_SIZE));      // no thick frame
+    EXPECT_TRUE(greyed(ui::SC_SIZE));  // no thick frame
     EXPECT_FALSE(greyed(ui::SC_MOVE));
     EXPECT_FALSE(greyed(ui::SC_MINIMIZE));
     EXPECT_TRUE(greyed(ui::SC_MAXIMIZE));  // the newer shell never maximizes a piece
@@ -145,6 +147,27 @@ TEST_F(MainWindow, OtherPlayersLearnHowTheRunningPieceIsOpen) {
     // A path that names nothing keeps a writer away.
     EXPECT_EQ(app_answer_file_query(""), open_here::read_only);
     EXPECT_EQ(send(inter_instance_query, 0xC999), open_here::read_only);
+}
+
+TEST_F(MainWindow, WithNothingToDoThePlayerSleepsUntilTheNextTaskIsDue) {
+    const uint32_t start = ui.host.now_ms();
+    std::vector<uint32_t> runs;
+    (void)task_schedule(
+        TaskId::none, nullptr,
+        [&](Task&) {
+            runs.push_back(ui.host.now_ms() - start);
+            if (runs.size() == 3) (void)ui::post_message(main, ui::WM_NULL);
+            return TaskResult::keep;
+        },
+        500, 1);
+    app_idle_until_message();
+    // Each run comes within the head start of its period's end, reached by sleeping rather than spinning.
+    ASSERT_EQ(runs.size(), 3u);
+    for (size_t run = 0; run < runs.size(); ++run) {
+        EXPECT_GE(runs[run], 500 * (run + 1) - task_head_start_ms * (run + 1)) << run;
+        EXPECT_LE(runs[run], 500 * (run + 1)) << run;
+    }
+    EXPECT_EQ(ui.host.starved_count(), 0);
 }
 
 TEST_F(MainWindow, QuickTimeStartsOnceUnlessTheSettingsSayNo) {
