@@ -38,7 +38,7 @@ Result<FileSpec> make_scratch_beside(const FileSpec& destination) {
 }
 
 Error write_copy(WorldNumber slot, const FileSpec& target) {
-    auto file = fs_open(target, fs_mode::write);
+    auto file = fs_open(target, fs_mode::read_write);
     if (!file) return file.error();
     const Error written = rm_save_copy(slot, *file);
     const Error closed = fs_close(*file);

@@ -51,6 +51,9 @@ std::string win_ini_host_path() {
 }
 
 std::optional<int> present_alert(const AlertBox& box) {
+    if (!ui::ui_started()) return std::nullopt;
+    // With nobody to answer, the box would wait for ever.
+    if (!ui::ui_host().interactive()) return box.default_button();
     ui::ButtonBox shown;
     shown.caption = std::string(box.caption());
     shown.text = std::string(box.text());
