@@ -774,11 +774,16 @@ bool is_enabled(WindowId id) {
 
 namespace {
 
+// The frontmost child under the point, looking past those that call themselves transparent there (a group box
+// lets the buttons that it frames take the mouse, although it lies in front of them).
 WindowId child_at(Window& parent, Point screen) {
-    for (const WindowId child_id : parent.children) {
+    for (const WindowId child_id : std::vector<WindowId>{parent.children}) {
         Window* child = find(child_id);
         if (!child || !child->visible()) continue;
         if (!Rect::at(window_origin_on_screen(*child), child->rect.size()).contains(screen)) continue;
+        if (send_message(child_id, WM_NCHITTEST, 0, point_lparam(screen)) == HTTRANSPARENT) continue;
+        child = find(child_id);
+        if (!child) continue;
         if (!Rect::at(client_origin_on_screen(*child), child->client.size()).contains(screen)) return child_id;
         const WindowId inner = child_at(*child, screen);
         return inner == WindowId::none ? child_id : inner;

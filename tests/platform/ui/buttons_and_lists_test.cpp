@@ -6,7 +6,9 @@ namespace {
 
 using namespace qs::os;
 
+// The group box is made first, so it lies in front of the buttons it frames.
 constexpr std::string_view panel = R"(dialog	0 0 220 140
+control	button	-1	4 2 70 44	BS_GROUPBOX	Speed
 control	button	20	8 8 60 10	WS_TABSTOP WS_GROUP BS_AUTORADIOBUTTON	&Slow
 control	button	21	8 20 60 10	BS_AUTORADIOBUTTON	&Fast
 control	button	22	8 32 60 10	WS_GROUP BS_AUTORADIOBUTTON	&Other group
@@ -33,6 +35,7 @@ protected:
 };
 
 TEST_F(ButtonsAndLists, AutomaticButtonsCheckThemselvesAndRadioButtonsClearTheirGroup) {
+    // Clicks reach the radio buttons through the group box in front of them.
     click(20);
     click(21);
     click(22);
