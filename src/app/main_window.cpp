@@ -28,8 +28,6 @@ constexpr size_t caption_room = 128;
 constexpr size_t query_path_room = 261;
 constexpr uint32_t main_icon = 2;
 constexpr ui::WindowStyle main_style = ui::WS_CLIPCHILDREN | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
-// Command ids above this are the system's, whatever their bit 15 says.
-constexpr uint32_t last_menu_command = 0x7FF0;
 constexpr ui::WParam sys_command_mask = 0xFFF0;
 
 struct MainWindow {
