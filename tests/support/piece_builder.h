@@ -130,7 +130,7 @@ private:
     uint16_t node_count_ = 0;
 };
 
-// A 600-byte or other odd header is made by cutting record 1 after records() has run.
+// A header as stored; a test that wants a short one cuts record 1 of records().
 Bytes encode_world_header(const WorldHeader& header);
 
 }  // namespace qs::test

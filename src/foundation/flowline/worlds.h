@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "foundation/containers/string_area.h"
 #include "foundation/flowline/node_record.h"
