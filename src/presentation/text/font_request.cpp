@@ -95,6 +95,8 @@ std::optional<RealisedFont> realise(const FontRequest& request) {
 
 }  // namespace
 
+// In 16.16 fixed point, 0xC000 is 3/4 and 87381 is 4/3; the stored sizes were made with these steps, and a pixel
+// count is taken to 18 bits first.
 int32_t fnt_pixels_to_points(int32_t pixels) {
     return static_cast<int32_t>(((int64_t{pixels} & 0x3FFFF) * 0xC000 + 0x8000) >> 16);
 }
@@ -192,6 +194,7 @@ void fnt_resolve_request(FontRequest& request) {
     }
 
     uint16_t flags = fnt_normalize_style(old_flags & font_flag::kept_on_resolve);
+    // Bit 0 of the flags it came with: the stored word's own, or a missing face when resolved before.
     if (old_flags & font_flag::face_missing) flags |= font_flag::stored_bit0;
     if (!family) flags |= font_flag::face_missing;
     if (old_sample_width > 0 && old_sample_width != request.metrics.sample_width) {

@@ -114,7 +114,7 @@ FontLineMetrics measured(gfx::FontId font) {
             tm.ascent + tm.descent + tm.external_leading};
 }
 
-FontInstance make(StandardFont slot) {
+FontInstance fnt_stock_make(StandardFont slot) {
     std::optional<gfx::LogFont> description;
     if (slot == standard_font::menu && ut_new_shell()) {
         description = ui::menu_font();
@@ -138,13 +138,13 @@ std::unique_ptr<StandardFonts> cache;
 const FontInstance* cached(StandardFont slot) {
     if (!cache || !in_range(slot)) return nullptr;
     std::optional<FontInstance>& entry = cache->slots[static_cast<uint8_t>(slot)];
-    if (!entry) entry = make(slot);
+    if (!entry) entry = fnt_stock_make(slot);
     return &*entry;
 }
 
 FontLineMetrics metrics_of(StandardFont slot) {
     if (const FontInstance* font = cached(slot)) return font->metrics();
-    return make(slot).metrics();
+    return fnt_stock_make(slot).metrics();
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void fnt_shutdown() { cache.reset(); }
 
 FontInstance fnt_stock_get(StandardFont slot) {
     if (const FontInstance* font = cached(slot)) return font->borrowed();
-    return make(slot);
+    return fnt_stock_make(slot);
 }
 
 gfx::FontId fnt_stock_handle(StandardFont slot) {

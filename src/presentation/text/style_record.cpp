@@ -136,12 +136,13 @@ std::optional<FontNameRecord> StyleRecord::font_name(int32_t k) const {
 Bytes encode_font_block(std::span<const StoredFont> fonts, int16_t entry_size) {
     ByteWriter out;
     out.i16(0).i16(entry_size);
+    const size_t stride = entry_size > 0 ? static_cast<size_t>(entry_size) : 0;
     for (size_t i = 0; i < fonts.size(); ++i) {
-        out.seek(block_head_size + i * static_cast<size_t>(entry_size));
+        out.seek(block_head_size + i * stride);
         out.i16(0);
         fonts[i].encode(out);
     }
-    out.pad_to(block_head_size + fonts.size() * static_cast<size_t>(entry_size));
+    out.pad_to(block_head_size + fonts.size() * stride);
     return out.take();
 }
 
