@@ -12,6 +12,8 @@
 #include "platform/os/case_blind.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
+#include "presentation/text/standard_fonts.h"
+#include "presentation/text/style_lists.h"
 
 namespace qs {
 
@@ -49,6 +51,7 @@ void app_shutdown() {
     shutdown_state.done = true;
     app_stop_quicktime();
     ini_close();
+    fnt_shutdown();
     audio::wave_out_stop_all();
     task_term();
     rm_close_all();
@@ -56,6 +59,7 @@ void app_shutdown() {
     clr_term();
     bc_term();
     app_term_files();
+    txt_styles_shutdown();
     lib_term();
     nd_world_term();
     fsp_destroy_provider();

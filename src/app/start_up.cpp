@@ -30,7 +30,10 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
+#include "presentation/text/standard_fonts.h"
+#include "presentation/text/style_lists.h"
 
 namespace qs {
 
@@ -94,11 +97,14 @@ bool app_init_subsystems() {
     wnd_init_table();
     task_init();
     ini_open();
-    return nd_world_init();
+    if (!nd_world_init()) return false;
+    txt_styles_startup();
+    return srch_stemmer_startup();
 }
 
 bool app_init_main(ui::ShowCommand show) {
     clr_init();
+    fnt_startup();
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
