@@ -153,7 +153,9 @@ TEST(SystemMenuBox, TheOlderShellDividesItsBoxWithALine) {
         // The window's outline, then the line of the older shell at its right edge.
         EXPECT_EQ(box->row32(2)[2], pixel_of(colors::black));
         EXPECT_NE(box->row32(8)[15], pixel_of(colors::black));
-        if (shell.width == 17) EXPECT_EQ(box->row32(8)[16], pixel_of(colors::black));
+        if (shell.width == 17) {
+            EXPECT_EQ(box->row32(8)[16], pixel_of(colors::black));
+        }
     }
     ut_set_version_report(std::nullopt);
 }
