@@ -30,6 +30,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
@@ -101,7 +102,7 @@ bool app_init_subsystems() {
     txt_styles_startup();
     nd_set_world_hooks(
         {.load_styles = txt_load_styles, .free_styles = [](WorldNumber world) { txt_free_styles(world); }});
-    return true;
+    return srch_stemmer_startup();
 }
 
 bool app_init_main(ui::ShowCommand show) {

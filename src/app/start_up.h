@@ -17,10 +17,11 @@ inline constexpr int exit_failure = 1;
 
 // Memory, regional settings, the file-reference provider and the open-file table; false at the first that fails.
 [[nodiscard]] bool app_init_early();
-// The window table, tasks, settings and the world table; false at the first that fails.
+// The window table, tasks, settings, the world table, the text-style lists and the stemmer's word tables; false
+// at the first that fails.
 [[nodiscard]] bool app_init_subsystems();
-// Colours, the main window, its system menu, the record cache and the library tables; false at the first that
-// fails of those that must succeed.
+// Colours, fonts, the main window, its system menu, the bitmap and record caches and the library tables; false at
+// the first that fails of those that must succeed.
 [[nodiscard]] bool app_init_main(ui::ShowCommand show);
 
 // Runs the player on the window layer that the caller started: `piece` is the Windows path given on the command

@@ -11,6 +11,7 @@
 #include "foundation/messages/fatal_error.h"
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
+#include "foundation/utilities/os_version.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
 #include "support/scratch_drives.h"
@@ -136,6 +137,27 @@ TEST_F(MainWindow, TheSystemMenuGreysWhatTheWindowCannotDo) {
     EXPECT_EQ(send(ui::WM_INITMENUPOPUP, static_cast<ui::WParam>(system), ui::make_lparam(0, 1)), 0);
     EXPECT_TRUE(greyed(ui::SC_MINIMIZE));
     EXPECT_FALSE(greyed(ui::SC_RESTORE));
+}
+
+TEST(SystemMenuBox, TheOlderShellDividesItsBoxWithALine) {
+    struct Case {
+        std::optional<VersionReport> report;
+        int32_t width;
+    };
+    for (const Case& shell :
+         {Case{std::nullopt, 16}, Case{VersionReport{0x3303, VersionReport::Extended{2, 3, 51}}, 17}}) {
+        ut_set_version_report(shell.report);
+        const auto box = app_make_sysmenu_bitmap();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->size(), (Size{shell.width, 16}));
+        // The window's outline, then the line of the older shell at its right edge.
+        EXPECT_EQ(box->row32(2)[2], pixel_of(colors::black));
+        EXPECT_NE(box->row32(8)[15], pixel_of(colors::black));
+        if (shell.width == 17) {
+            EXPECT_EQ(box->row32(8)[16], pixel_of(colors::black));
+        }
+    }
+    ut_set_version_report(std::nullopt);
 }
 
 TEST_F(MainWindow, OtherPlayersLearnHowTheRunningPieceIsOpen) {
