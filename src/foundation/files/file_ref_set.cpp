@@ -52,8 +52,17 @@ Error FileRefSet::Read(ByteSpan data) {
     return ReadCurrent(in);
 }
 
-Error FileRefSet::ReadCurrent(ByteReader& in) {
-    const int32_t count = in.i32();
+Error FileRefSet::ReadCurrent(ByteReader& in) { return ReadForms(in, in.i32(), Layout::current); }
+
+Error FileRefSet::ReadOld(ByteSpan data) {
+    Init();
+    ByteReader in{data};
+    return ReadForms(in, older_form_count, Layout::older);
+}
+
+// Each form stands behind its size. A size beyond what remains ends the reading; a form that cannot read its bytes
+// is left out and the others still come; the first error is the answer.
+Error FileRefSet::ReadForms(ByteReader& in, int32_t count, Layout layout) {
     Error first_error = Error::none;
     for (int32_t index = 0; index < count; ++index) {
         const int32_t size = in.i32();
@@ -64,33 +73,12 @@ Error FileRefSet::ReadCurrent(ByteReader& in) {
         if (size == 0) continue;
         const ByteSpan bytes = in.bytes(static_cast<size_t>(size));
         std::unique_ptr<FileRefForm> form = NewForm(index);
-        if (const Error error = form->Read(bytes); failed(error)) {
+        const Error error = layout == Layout::older ? form->ReadOld(bytes) : form->Read(bytes);
+        if (failed(error)) {
             if (!failed(first_error)) first_error = error;
             continue;
         }
         (void)SetForm(std::move(form), static_cast<size_t>(index));
-    }
-    return first_error;
-}
-
-Error FileRefSet::ReadOld(ByteSpan data) {
-    Init();
-    ByteReader in{data};
-    Error first_error = Error::none;
-    for (int kind = 0; kind < older_form_count; ++kind) {
-        const int32_t size = in.i32();
-        if (!in.ok() || size < 0 || static_cast<size_t>(size) > in.remaining()) {
-            first_error = file_error::null_file_reference;
-            break;
-        }
-        if (size == 0) continue;
-        const ByteSpan bytes = in.bytes(static_cast<size_t>(size));
-        std::unique_ptr<FileRefForm> form = NewForm(kind);
-        if (const Error error = form->ReadOld(bytes); failed(error)) {
-            if (!failed(first_error)) first_error = error;
-            continue;
-        }
-        (void)SetForm(std::move(form), static_cast<size_t>(kind));
     }
     return first_error;
 }

@@ -46,7 +46,9 @@ public:
     OwnedSpec GetBestPath(bool& converted);
 
 private:
+    enum class Layout { current, older };
     Error ReadCurrent(ByteReader& in);
+    Error ReadForms(ByteReader& in, int32_t count, Layout layout);
     void Trim();
 
     std::vector<std::unique_ptr<FileRefForm>> forms_;
