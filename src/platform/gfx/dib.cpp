@@ -167,6 +167,13 @@ std::vector<Pixel> resolve_colors(const DibInfo& info, ColorUsage usage, const P
 
 namespace {
 
+// What follows a zero count in run-length coded bits; larger values start a run of literal indices.
+namespace rle_escape {
+inline constexpr uint8_t end_of_row = 0;
+inline constexpr uint8_t end_of_image = 1;
+inline constexpr uint8_t jump = 2;
+}  // namespace rle_escape
+
 class BitsDecoder {
 public:
     BitsDecoder(const DibInfo& info, std::span<const Pixel> colors, Bitmap& out, Bitmap* coverage)
@@ -267,12 +274,12 @@ public:
                 continue;
             }
             switch (value) {
-                case 0:
+                case rle_escape::end_of_row:
                     x = 0;
                     ++r;
                     break;
-                case 1: return rows;
-                case 2: {
+                case rle_escape::end_of_image: return rows;
+                case rle_escape::jump: {
                     const uint8_t dx = in.u8();
                     const uint8_t dy = in.u8();
                     if (!in.ok()) return Error::invalid_parameter;
@@ -329,12 +336,12 @@ public:
                 continue;
             }
             switch (value) {
-                case 0:
+                case rle_escape::end_of_row:
                     x = 0;
                     ++r;
                     break;
-                case 1: return rows;
-                case 2: {
+                case rle_escape::end_of_image: return rows;
+                case rle_escape::jump: {
                     const uint8_t up = in.u8();
                     const uint8_t right = in.u8();
                     if (!in.ok()) return Error::invalid_parameter;
@@ -448,7 +455,7 @@ Bytes encode_dib_bits(const Bitmap& image, DibInfo& info) {
         }
         if (run_length) {
             encode_run_length_row(out, indices, header.bit_count == 4);
-            out.u8(0).u8(i + 1 == rows ? 1 : 0);
+            out.u8(0).u8(i + 1 == rows ? rle_escape::end_of_image : rle_escape::end_of_row);
             continue;
         }
         switch (header.bit_count) {
@@ -485,7 +492,7 @@ Bytes encode_dib_bits(const Bitmap& image, DibInfo& info) {
         }
         out.pad_to(start + header.stride());
     }
-    if (run_length && rows == 0) out.u8(0).u8(1);
+    if (run_length && rows == 0) out.u8(0).u8(rle_escape::end_of_image);
     header.image_size = static_cast<uint32_t>(out.size());
     return out.take();
 }
