@@ -81,6 +81,13 @@ void LanguageWorld::set_value(std::string_view name, Value value) {
     }
 }
 
+void LanguageWorld::forget_values() {
+    for (Variable& v : variables_) {
+        v.value.clear();
+        v.assigned = false;
+    }
+}
+
 EvError LanguageWorld::run(std::string_view source, Value& result, ScanMode mode) {
     ScanOptions options;
     options.mode = mode;

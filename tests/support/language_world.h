@@ -43,6 +43,8 @@ public:
     std::string text_of(std::string_view name);
     const Value& value_of(std::string_view name);
     void set_value(std::string_view name, Value value);
+    // Every variable back to never assigned.
+    void forget_values();
     // The icon that each read or write of a variable named, in order.
     const std::vector<IconId>& reference_icons() const { return reference_icons_; }
     int reads() const { return reads_; }
