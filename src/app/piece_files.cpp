@@ -67,6 +67,8 @@ CurrentFileState& app_current_file() { return current_file; }
 
 bool app_piece_has_run() { return piece_has_run; }
 
+void app_reset_piece_has_run() { piece_has_run = false; }
+
 void app_close_file(CurrentFileState& record) {
     if (record.world_slot == 0) return;
     nd_world_close(record.world_slot);

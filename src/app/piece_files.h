@@ -27,6 +27,8 @@ void app_close_piece();
 
 // Whether a piece has been closed since the player started: the process then ends with success.
 bool app_piece_has_run();
+// Forgets that one has, for a player that starts again in the same process.
+void app_reset_piece_has_run();
 
 // Writes a compact copy of a world's store to `destination`. The copy is written beside it under a scratch name
 // and takes the destination's place only once it is whole, so a failure leaves the old file as it was.

@@ -3,9 +3,11 @@
 #include <optional>
 
 #include "app/keyboard_filter.h"
+#include "app/library_files.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/piece_files.h"
+#include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
 #include "foundation/files/file_ref_functions.h"
@@ -80,6 +82,7 @@ void connect_floors() {
         .records_path = [] { return path_or_empty(app_current_file().records); },
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
+    app_install_library_hooks();
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -122,11 +125,13 @@ int app_run(std::string_view piece) {
     command_line = std::string(piece);
     app_reset_shutdown();
     app_reset_key_filter();
+    app_reset_piece_has_run();
     if (!app_init_early()) return exit_failure;
     connect_floors();
     try {
         if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);
         if (!app_init_main(ui::SW_SHOWNORMAL)) err_fatal("%s, %d", start_up_module, main_failed_line);
+        app_open_start_piece(command_line);
         const int32_t code = app_run_message_loop();
         app_shutdown();
         return app_piece_has_run() ? code : exit_failure;

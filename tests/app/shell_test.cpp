@@ -1,6 +1,9 @@
 // The player's life on the scripted host: start-up, its main window and system menu, and the ways a run ends.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/piece_files.h"
@@ -14,6 +17,7 @@
 #include "foundation/utilities/os_version.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
+#include "support/piece_builder.h"
 #include "support/scratch_drives.h"
 #include "support/store_builder.h"
 #include "support/store_files.h"
@@ -25,6 +29,22 @@ namespace {
 class PlayerRun : public ::testing::Test {
 protected:
     host::HostWindow main_host() const { return ui::host_window_of(app_main_window()); }
+    // Without a piece to open the player shows the open-file dialog: once it is up, `look`, then Escape.
+    void cancel_open_dialog(std::function<void()> look = {}) {
+        ui::set_timer({}, 0, 30, [this, look](WindowId, uint32_t id, uint32_t) {
+            ui::kill_timer({}, id);
+            if (look) look();
+            ui.host.type(ui::host_window_of(ui::active_window()), "\x1b");
+        });
+    }
+    // A piece for the command line, so that the player runs without a dialog.
+    std::string put_piece() {
+        PieceBuilder piece;
+        piece.root().add(display("Title"));
+        const Bytes file = piece.file();
+        drives.put("Lessons/Intro.qpp", std::string(file.begin(), file.end()));
+        return "C:\\Lessons\\Intro.qpp";
+    }
 
     ScratchDrives drives;
     UiSession ui;
@@ -32,7 +52,7 @@ protected:
 
 TEST_F(PlayerRun, StartsWithAnEmptyMainWindowAndFailsWhenClosedWithoutAPiece) {
     bool looked = false;
-    ui.host.on_starved = [&](host::ScriptedHost& host) {
+    cancel_open_dialog([&] {
         const WindowId main = app_main_window();
         EXPECT_EQ(ui::window_class_name(main), main_window_class);
         EXPECT_EQ(ui::window_text(main), "Quillscape");
@@ -41,8 +61,7 @@ TEST_F(PlayerRun, StartsWithAnEmptyMainWindowAndFailsWhenClosedWithoutAPiece) {
         EXPECT_EQ(ui::menu_string(system, about_command, ui::MF_BYCOMMAND), "&About...");
         EXPECT_EQ(ui::menu_item_count(app_sysmenu_copy()), ui::menu_item_count(system));
         looked = true;
-        host.queue(host::WindowChanged{main_host(), host::WindowChange::close_requested});
-    };
+    });
     EXPECT_EQ(app_run(""), exit_failure);
     EXPECT_TRUE(looked);
     EXPECT_TRUE(app_shutdown_done());
@@ -51,7 +70,7 @@ TEST_F(PlayerRun, StartsWithAnEmptyMainWindowAndFailsWhenClosedWithoutAPiece) {
 
 TEST_F(PlayerRun, TheEndOfTheDesktopSessionShutsDownFromTheWindowProcedure) {
     // Unanswered, the scripted desktop ends its session: the main window agrees and shuts the player down at once.
-    EXPECT_EQ(app_run(""), exit_failure);
+    EXPECT_EQ(app_run(put_piece()), exit_failure);
     EXPECT_EQ(ui.host.starved_count(), 1);
     EXPECT_TRUE(app_shutdown_done());
 }
@@ -62,11 +81,12 @@ TEST_F(PlayerRun, AFatalErrorIsCaughtShutsDownAndFails) {
         if (starved++ == 0) err_fatal("%s, %d", "shell", 7);
         host.queue(host::QuitRequested{});
     };
-    EXPECT_EQ(app_run(""), exit_failure);
+    EXPECT_EQ(app_run(put_piece()), exit_failure);
     EXPECT_TRUE(app_shutdown_done());
 }
 
 TEST_F(PlayerRun, TheCommandLineIsKeptForOpeningThePiece) {
+    cancel_open_dialog();
     EXPECT_EQ(app_run("C:\\Lessons\\Intro.qpp"), exit_failure);
     EXPECT_EQ(app_command_line(), "C:\\Lessons\\Intro.qpp");
 }

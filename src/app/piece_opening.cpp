@@ -1,0 +1,205 @@
+#include "app/piece_opening.h"
+
+#include <memory>
+#include <optional>
+
+#include "app/main_window.h"
+#include "foundation/files/file_errors.h"
+#include "foundation/files/file_places.h"
+#include "foundation/files/named_files.h"
+#include "foundation/files/settings.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/messages/alert_template.h"
+#include "foundation/messages/alerts.h"
+#include "foundation/messages/error_text.h"
+#include "foundation/messages/wait_cursor.h"
+#include "foundation/store/record_errors.h"
+#include "foundation/store/record_files.h"
+#include "foundation/store/record_format.h"
+#include "foundation/store/store_locator.h"
+#include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/windows.h"
+
+namespace qs {
+
+namespace {
+
+constexpr WorldNumber piece_world = 1;
+// The sub-text of alert 15 that names the file and the error.
+constexpr int32_t cannot_open_subtext = 1;
+// Names and titles are kept in buffers of these sizes, terminator included.
+constexpr size_t message_name_size = 261;
+constexpr size_t caption_size = 410;
+// A world's records folder when the settings name none: a folder of its own under the Windows folder.
+constexpr std::string_view default_records_folder = "Q3W_DATA\\";
+constexpr std::string_view piece_filter = "Packaged files|*.qpp|All files|*.*|";
+constexpr std::string_view piece_dialog_title = "Select a file:";
+
+std::string cut(std::string text, size_t size) {
+    if (size == 0) return {};
+    if (text.size() >= size) text.resize(size - 1);
+    return text;
+}
+
+std::string name_of(const FileSpec& spec) {
+    auto name = spec.GetName();
+    return name ? *name : spec.GetText();
+}
+
+void alert_cannot_open(std::string_view name, Error error) {
+    const std::string file{name};
+    const std::string why = err_os_text(static_cast<int32_t>(error));
+    (void)msg_alert(alert::file_problem, cannot_open_subtext, file.c_str(), why.c_str());
+}
+
+// The user-record file of a piece opened without one: the piece's name with its own extension, in the folder the
+// settings name for records (the piece's own section first), else in the default folder under Windows.
+std::unique_ptr<FileSpec> records_file_for(const FileSpec& piece) {
+    auto base = piece.GetBaseName();
+    if (!base) return nullptr;
+    std::string folder = ini_records_location(*base);
+    if (folder.empty()) {
+        folder = os::windows_folder();
+        if (!folder.empty() && folder.back() != '\\') folder += '\\';
+        if (folder.size() + default_records_folder.size() < message_name_size) folder += default_records_folder;
+    }
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    auto records = std::make_unique<FileSpec>();
+    if (failed(records->SetPath(folder)) || failed(records->SetName(*base)) ||
+        failed(records->SetExtension(res_string(records_extension_string)))) {
+        return nullptr;
+    }
+    return records;
+}
+
+// A command-line piece as it is opened: long names, and a folder, which becomes the process's current one.
+std::optional<FileSpec> command_line_piece(std::string_view command_line) {
+    FileSpec piece;
+    if (failed(piece.Parse(command_line))) return std::nullopt;
+    piece.ToLongNames();
+    if (!piece.HasFolder()) {
+        if (failed(fs_get_current_folder(0, piece))) return std::nullopt;
+    } else {
+        (void)fs_set_current_folder(piece);
+    }
+    // Pieces are handed about under older names: a missing file is looked for under the player's own extension.
+    if (piece.HasExtension() && fs_get_size_of(piece) < 0) {
+        (void)piece.SetExtension(res_string(piece_extension_string));
+    }
+    return piece;
+}
+
+}  // namespace
+
+void app_open_start_piece(std::string_view command_line) {
+    if (auto program = fs_program_path(); program && rm_get_stamp_offset(*program) != 0) {
+        if (failed(opn_open_piece(*program, nullptr, 0))) app_post_close();
+        return;
+    }
+    if (!command_line.empty()) {
+        if (auto piece = command_line_piece(command_line); piece && opn_try_open(*piece)) return;
+    }
+    opn_open_dialog_loop();
+}
+
+Error opn_open_store(CurrentFileState& record, bool library, std::string_view name) {
+    if (!fs_exists(*record.piece)) {
+        app_close_file(record);
+        return Error::file_not_found;
+    }
+    Error error = fs_in_use_elsewhere(*record.piece, FileIntent::read);
+    if (!failed(error)) {
+        error = rm_open_file({.file = record.piece.get(),
+                              .slot = record.world_slot,
+                              .options = rm_option::player_store,
+                              .locator = rm_check_signature,
+                              .type_code = library ? store_type::library : store_type::piece});
+        // A store of the older format is not open: there is nothing of it to close.
+        if (error == record_error::cross_platform_too_old) record.world_slot = 0;
+    }
+    if (!failed(error)) error = nd_world_open(record.world_slot);
+    if (!failed(error)) return Error::none;
+    const bool missing =
+        error == Error::file_not_found || error == Error::path_not_found || error == file_error::volume_not_ready;
+    if (!(library && missing)) alert_cannot_open(name, error);
+    app_close_file(record);
+    return error;
+}
+
+Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t flags) {
+    wc_begin();
+    const ScopeExit arrow{[] { wc_end(); }};
+    CurrentFileState& record = app_current_file();
+    record.piece = std::make_unique<FileSpec>();
+    record.piece->CopyFrom(piece);
+    record.world_slot = piece_world;
+    const std::string name = cut(name_of(piece), message_name_size);
+    if (const Error error = opn_open_store(record, false, name); failed(error)) {
+        record = CurrentFileState{};
+        return error;
+    }
+    lib_open_world_libraries(piece_world, false, false);
+    if (records != nullptr) {
+        record.records = std::make_unique<FileSpec>();
+        record.records->CopyFrom(*records);
+    } else {
+        record.records = records_file_for(*record.piece);
+    }
+    opn_show_piece_window(flags);
+    return Error::none;
+}
+
+bool opn_try_open(const FileSpec& piece) { return !failed(opn_open_piece(piece, nullptr, 0)); }
+
+void opn_open_dialog_loop() {
+    for (;;) {
+        ui::OpenFileRequest request;
+        request.owner = app_main_window();
+        request.filter = std::string(piece_filter);
+        request.title = std::string(piece_dialog_title);
+        request.initial_folder = ini_get_string(setting::courses_folder);
+        request.default_extension = std::string(res_string(piece_extension_string));
+        request.flags = ui::OFN_HIDEREADONLY | ui::OFN_FILEMUSTEXIST | ui::OFN_PATHMUSTEXIST;
+        if (!ui::open_file_name(request)) {
+            app_post_close();
+            return;
+        }
+        if (opn_try_open(FileSpec{request.file_name})) return;
+    }
+}
+
+void opn_show_piece_window(uint32_t) {
+    (void)ui::set_window_text(app_main_window(), opn_get_piece_title(caption_size));
+}
+
+std::string opn_get_file_name(size_t size) {
+    const CurrentFileState& record = app_current_file();
+    if (record.world_slot == 0 || nd_world_is_untitled(record.world_slot) || !record.piece) {
+        return cut(std::string(res_string(untitled_string)), size);
+    }
+    return cut(name_of(*record.piece), size);
+}
+
+std::string opn_get_piece_title(size_t size) {
+    const CurrentFileState& record = app_current_file();
+    std::string title;
+    if (record.world_slot != 0) {
+        const PropertyAccess item = nd_lock_prop(icon_id(record.world_slot, icon_number::root), tag::piece::title);
+        for (const uint8_t byte : item.data()) {
+            if (byte == 0) break;
+            title.push_back(static_cast<char>(byte));
+        }
+    }
+    if (title.empty() && record.world_slot != 0 && !nd_world_is_untitled(record.world_slot)) {
+        title = opn_get_file_name(size);
+    }
+    return cut(std::move(title), size);
+}
+
+}  // namespace qs

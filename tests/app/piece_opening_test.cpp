@@ -1,0 +1,190 @@
+// Opening the first piece: by the command line (with the player's own extension as a second try), through the
+// open-file dialog, and with its libraries; and the alerts of files that are no pieces or are held elsewhere.
+#include "app/piece_opening.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/library_files.h"
+#include "app/main_window.h"
+#include "app/piece_files.h"
+#include "app/shutdown.h"
+#include "app/start_up.h"
+#include "foundation/files/file_ref_set.h"
+#include "foundation/files/open_files.h"
+#include "foundation/files/settings.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/messages/alerts.h"
+#include "foundation/store/record_errors.h"
+#include "platform/os/windows_paths.h"
+#include "platform/ui/windows.h"
+#include "support/hex.h"
+#include "support/piece_builder.h"
+#include "support/scratch_drives.h"
+#include "support/ui_session.h"
+
+namespace qs::test {
+namespace {
+
+std::string as_text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+Bytes titled_piece(std::string_view title) {
+    PieceBuilder piece;
+    piece.root().add(display("Welcome"));
+    if (!title.empty()) piece.root().property(tag::piece::title, hex("'" + std::string(title) + "' 00"));
+    return piece.file();
+}
+
+Bytes reference_to(std::string_view path) {
+    FileRefSet set;
+    EXPECT_EQ(set.SetFromSpec(FileSpec{path}), Error::none);
+    ByteWriter out;
+    set.Write(out);
+    return out.take();
+}
+
+class OpeningAPiece : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app_reset_shutdown();
+        ASSERT_TRUE(app_init_early());
+        ASSERT_TRUE(app_init_subsystems());
+        ASSERT_TRUE(app_init_main(ui::SW_SHOWNORMAL));
+        app_install_library_hooks();
+        msg_set_alert_presenter([this](const AlertBox& box) -> std::optional<int> {
+            alerts.emplace_back(box.text());
+            return box.default_button();
+        });
+        ui.drain();
+    }
+    void TearDown() override {
+        app_close_piece();
+        app_shutdown();
+        lib_set_hooks({});
+        msg_set_alert_presenter(nullptr);
+    }
+
+    // Acts on the window that is active once a dialog is up, from a timer, since its caret keeps the loop busy.
+    void then(std::function<void(WindowId)> act) {
+        ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
+            const auto run = act;
+            ui::kill_timer({}, id);
+            run(ui::active_window());
+        });
+    }
+    void keys(WindowId window, std::string_view text) { ui.host.type(ui::host_window_of(window), text); }
+    bool close_waits() const {
+        ui::Message waiting;
+        return ui::peek_message(waiting, app_main_window(), ui::WM_CLOSE, ui::WM_CLOSE);
+    }
+    static std::string caption() { return ui::window_text(app_main_window()); }
+
+    ScratchDrives drives;
+    UiSession ui;
+    std::vector<std::string> alerts;
+};
+
+TEST_F(OpeningAPiece, AMissingNameWithAnExtensionIsTriedWithThePlayersOwn) {
+    drives.put("Lessons/intro.qpp", as_text(titled_piece("Welcome aboard")));
+    app_open_start_piece("C:\\Lessons\\intro.q3w");
+    EXPECT_EQ(app_current_file().world_slot, 1);
+    EXPECT_EQ(caption(), "Welcome aboard");
+    EXPECT_EQ(app_current_file().piece->GetText(), "C:\\Lessons\\intro.qpp");
+    // The command line's folder becomes the current one, and the records lie under the Windows folder.
+    EXPECT_EQ(os::current_folder(), "C:\\Lessons");
+    ASSERT_NE(app_current_file().records, nullptr);
+    EXPECT_EQ(app_current_file().records->GetText(), os::windows_folder() + "\\Q3W_DATA\\intro.rec");
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(close_waits());
+}
+
+TEST_F(OpeningAPiece, AnUntitledPieceIsCaptionedWithItsFileName) {
+    drives.put("Lessons/Lesson 2.qpp", as_text(titled_piece("")));
+    ini_put_string(setting::records_location, "C:\\Learners");
+    ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\Lesson 2.qpp"}));
+    EXPECT_EQ(caption(), "Lesson 2.qpp");
+    EXPECT_EQ(opn_get_file_name(8), "Lesson ");
+    EXPECT_EQ(app_current_file().records->GetText(), "C:\\Learners\\Lesson 2.rec");
+}
+
+TEST_F(OpeningAPiece, FilesThatCannotBeOpenedGiveTheirCodeAndAlert15) {
+    drives.put("Lessons/learner.qpp", as_text(PieceBuilder{}.file("WSTU")));
+    drives.put("Lessons/held.qpp", as_text(titled_piece("Held")));
+    auto held = fs_open(FileSpec{"C:\\Lessons\\held.qpp"}, fs_mode::read_write);
+    ASSERT_TRUE(held);
+    struct Case {
+        const char* path;
+        Error code;
+        const char* said;  // empty: no alert
+    };
+    const Case cases[] = {
+        {"C:\\Lessons\\learner.qpp", record_error::wrong_type, "file has bad or wrong type"},
+        {"C:\\Lessons\\held.qpp", Error::sharing_violation, "\"held.qpp\" cannot be opened"},
+        {"C:\\Lessons\\gone.qpp", Error::file_not_found, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.path);
+        alerts.clear();
+        EXPECT_EQ(opn_open_piece(FileSpec{test.path}, nullptr, 0), test.code);
+        EXPECT_EQ(app_current_file().world_slot, 0);
+        EXPECT_EQ(app_current_file().piece, nullptr);
+        if (*test.said == '\0') {
+            EXPECT_TRUE(alerts.empty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_NE(alerts[0].find(test.said), std::string::npos) << alerts[0];
+        }
+    }
+    (void)fs_close(*held);
+}
+
+TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {
+    drives.put("Lessons/learner.qpp", as_text(PieceBuilder{}.file("WSTU")));
+    drives.put("Lessons/intro.qpp", as_text(titled_piece("Welcome aboard")));
+    then([&](WindowId dialog) {
+        keys(dialog, "C:\\Lessons\\learner.qpp\r");
+        // The alert is answered at once; the dialog then comes back for a second choice.
+        then([&](WindowId again) { keys(again, "C:\\Lessons\\intro.qpp\r"); });
+    });
+    app_open_start_piece("");
+    EXPECT_EQ(caption(), "Welcome aboard");
+    EXPECT_FALSE(close_waits());
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
+TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
+    then([&](WindowId dialog) { keys(dialog, "\x1b"); });
+    app_open_start_piece("C:\\Lessons\\nowhere.qpp");
+    EXPECT_EQ(app_current_file().world_slot, 0);
+    EXPECT_TRUE(close_waits());
+}
+
+TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
+    PieceBuilder library;
+    library.library_root().add(display("Logo").with_link_name("logo").with_number(9));
+    drives.put("Shared/shapes.qpr", as_text(library.file("WPLI")));
+    PieceBuilder piece;
+    piece.root().add(display("Logo").linked(1));
+    piece.link({first_library_number, 9, IconKind::display, "logo"});
+    piece.library(reference_to("C:\\Authoring\\shapes.qpr"));
+    piece.library(reference_to("C:\\Authoring\\sounds.qpr"));
+    drives.put("Lessons/intro.qpp", as_text(piece.file()));
+    ini_put_string(setting::search_path, "C:\\Shared");
+
+    std::string asked;
+    then([&](WindowId dialog) {
+        asked = ui::window_text(dialog);
+        keys(dialog, "\x1b");
+    });
+    ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
+    const LibraryEntry* shapes = lib_get_entry(first_library_number);
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_NE(shapes->world, 0);
+    EXPECT_EQ(asked, "Where is library sounds.qpr:");
+}
+
+}  // namespace
+}  // namespace qs::test
