@@ -6,6 +6,7 @@
 #include "app/library_files.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/piece_folders.h"
 #include "app/piece_files.h"
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
@@ -127,6 +128,7 @@ int app_run(std::string_view piece) {
     app_reset_key_filter();
     app_reset_piece_has_run();
     if (!app_init_early()) return exit_failure;
+    opn_remember_working_folder();
     connect_floors();
     try {
         if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);

@@ -11,6 +11,7 @@
 #include "app/library_files.h"
 #include "app/main_window.h"
 #include "app/piece_files.h"
+#include "app/piece_folders.h"
 #include "app/shutdown.h"
 #include "app/start_up.h"
 #include "foundation/files/file_ref_set.h"
@@ -99,6 +100,20 @@ TEST_F(OpeningAPiece, AMissingNameWithAnExtensionIsTriedWithThePlayersOwn) {
     EXPECT_EQ(app_current_file().records->GetText(), os::windows_folder() + "\\Q3W_DATA\\intro.rec");
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(close_waits());
+}
+
+TEST_F(OpeningAPiece, CalculationsSeeTheFoldersOfThePieceItsRecordsAndTheStart) {
+    drives.put("Lessons/intro.qpp", as_text(titled_piece("Welcome aboard")));
+    drives.make_folder("Start");
+    ASSERT_EQ(os::set_current_folder("C:\\Start"), Error::none);
+    opn_remember_working_folder();
+    ini_put_string(setting::records_location, "C:\\Learners");
+    ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
+    EXPECT_EQ(opn_file_location(261), "C:\\Lessons\\");
+    EXPECT_EQ(opn_records_location(261), "C:\\Learners\\");
+    EXPECT_EQ(opn_orig_working_folder(261), "C:\\Start\\");
+    EXPECT_EQ(opn_file_location(4), "C:\\");
+    EXPECT_EQ(opn_net_location(261), "");
 }
 
 TEST_F(OpeningAPiece, AnUntitledPieceIsCaptionedWithItsFileName) {
