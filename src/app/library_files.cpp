@@ -107,7 +107,8 @@ std::string opn_search_path() {
     const CurrentFileState& record = app_current_file();
     if (record.world_slot == 0 || !record.piece) return path;
     {
-        const PropertyAccess item = nd_lock_prop(icon_id(record.world_slot, icon_number::root), tag::piece::search_path);
+        const PropertyAccess item =
+            nd_lock_prop(icon_id(record.world_slot, icon_number::root), tag::piece::search_path);
         std::string own;
         for (const uint8_t byte : item.data()) {
             if (byte == 0) break;
@@ -151,8 +152,6 @@ bool opn_find_file(FileSpec& file, std::optional<FileSpec>& found) {
     return true;
 }
 
-void app_install_library_hooks() {
-    lib_set_hooks({.open_file = open_library_file, .find_library = find_library});
-}
+void app_install_library_hooks() { lib_set_hooks({.open_file = open_library_file, .find_library = find_library}); }
 
 }  // namespace qs
