@@ -25,6 +25,7 @@
 #include "platform/os/windows_paths.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/colors.h"
 
 namespace qs {
 
@@ -152,6 +153,8 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         record.records = records_file_for(*record.piece);
     }
     opn_show_piece_window(flags);
+    // A palette saved for the piece before is not this piece's.
+    clr_reset_saved_palette();
     return Error::none;
 }
 
