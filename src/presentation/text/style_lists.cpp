@@ -192,65 +192,48 @@ void txt_style_free(StyleNumber style, int slot) {
     }
 }
 
-uint32_t txt_style_flags(StyleNumber style, int slot) {
+namespace {
+
+// A field of the style, or 0 when the slot has no such style.
+template <typename Field>
+Field field_of(StyleNumber style, int slot, Field TextStyle::*field) {
     const TextStyle* s = style_of(style, slot);
-    return s ? s->mask : 0;
+    return s ? s->*field : Field{};
 }
+
+}  // namespace
+
+uint32_t txt_style_flags(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::mask); }
 
 std::string_view txt_style_face_name(StyleNumber style, int slot) {
     const TextStyle* s = style_of(style, slot);
     return s ? txt_fontname_get(s->font_name, FontNamePart::face) : std::string_view{};
 }
 
-int16_t txt_style_size(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->points : 0;
-}
+int16_t txt_style_size(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::points); }
 
-uint16_t txt_style_font_flags(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->font_style : 0;
-}
+uint16_t txt_style_font_flags(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::font_style); }
 
-int32_t txt_style_colour(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->colour : 0;
-}
+int32_t txt_style_colour(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::colour); }
 
 int32_t txt_style_number_format(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->number_format : 0;
+    return field_of(style, slot, &TextStyle::number_format);
 }
 
-uint8_t txt_style_hot_trigger(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->hot_trigger : 0;
-}
+uint8_t txt_style_hot_trigger(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::hot_trigger); }
 
 int16_t txt_style_link(StyleNumber style, int slot) {
     const TextStyle* s = style_of(style, slot);
     return s && s->defines(style_attr::link) ? s->link : 0;
 }
 
-int16_t txt_style_alignment(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->alignment : 0;
-}
+int16_t txt_style_alignment(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::alignment); }
 
-int16_t txt_style_first_indent(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->first_indent : 0;
-}
+int16_t txt_style_first_indent(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::first_indent); }
 
-int16_t txt_style_left_margin(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->left_margin : 0;
-}
+int16_t txt_style_left_margin(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::left_margin); }
 
-int16_t txt_style_right_margin(StyleNumber style, int slot) {
-    const TextStyle* s = style_of(style, slot);
-    return s ? s->right_margin : 0;
-}
+int16_t txt_style_right_margin(StyleNumber style, int slot) { return field_of(style, slot, &TextStyle::right_margin); }
 
 std::span<const int32_t> txt_style_tabs(StyleNumber style, int slot) {
     const TextStyle* s = style_of(style, slot);
