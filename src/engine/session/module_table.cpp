@@ -1,0 +1,44 @@
+// The fixed table of the execution modules' handlers, one per slot. Each module adds its handler here.
+#include "engine/session/module_protocol.h"
+
+#include <array>
+
+namespace qs {
+
+namespace {
+
+// Indexed by slot; entry 0 is never used.
+constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
+    nullptr,  // 0
+    nullptr,  // 1 kernel
+    nullptr,  // 2 timing
+    nullptr,  // 3 tasks
+    nullptr,  // 4 triggers
+    nullptr,  // 5 answers
+    nullptr,  // 6 judging
+    nullptr,  // 7 icon flags
+    nullptr,  // 8 branch data
+    nullptr,  // 9 variables
+    nullptr,  // 10 sequence
+    nullptr,  // 11 hot keys
+    nullptr,  // 12 window
+    nullptr,  // 13 menus
+    nullptr,  // 14 videos
+    nullptr,  // 15 sound
+    nullptr,  // 16 scores
+    nullptr,  // 17 cursors
+    nullptr,  // 18 clock
+    nullptr,  // 19 jump queue
+    nullptr,  // 20 history
+    nullptr,  // 21 navigation
+    nullptr,  // 22 misc
+};
+
+}  // namespace
+
+ModuleHandler ex_module_handler(int slot) {
+    if (slot < first_module_slot || slot > last_module_slot) return nullptr;
+    return module_handlers[static_cast<size_t>(slot)];
+}
+
+}  // namespace qs
