@@ -3,8 +3,8 @@
 #include <cfenv>
 
 #include "app/keyboard_filter.h"
+#include "engine/session/idle.h"
 #include "foundation/time/tasks.h"
-#include "platform/os/clock.h"
 #include "platform/ui/windows.h"
 
 namespace qs {
@@ -37,16 +37,7 @@ int app_pump_message() {
     return pump_result::handled;
 }
 
-void app_idle_until_message() {
-    while (ui::ui_started() && !ui::message_waiting()) {
-        task_tick(all_task_events);
-        const std::optional<uint32_t> due_in = task_next_due(all_task_events);
-        const std::optional<uint32_t> deadline =
-            due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt;
-        if (due_in && *due_in == 0) continue;
-        (void)ui::wait_message(deadline);
-    }
-}
+void app_idle_until_message() { ex_idle_loop(all_task_events); }
 
 int32_t app_run_message_loop() {
     ui::Message message;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/session/idle.h"
+#include "engine/session/session.h"
 #include "foundation/files/named_files.h"
 #include "foundation/files/open_files.h"
 #include "foundation/flowline/library_links.h"
@@ -78,6 +80,10 @@ void app_close_file(CurrentFileState& record) {
 
 void app_close_piece() {
     if (current_file.world_slot != 0) piece_has_run = true;
+    // The learner's place is kept as the piece closes, however it closes.
+    (void)ex_session_save(false);
+    ex_session_end();
+    ex_set_presentation_window(WindowId::none);
     // Cached bitmaps name the piece's records, and its palette its colours: neither outlives it.
     (void)bc_clear();
     lib_close_all();

@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "engine/session/idle.h"
+#include "engine/session/session.h"
+#include "engine/session/user_records.h"
 #include "foundation/files/file_errors.h"
 #include "foundation/files/file_places.h"
 #include "foundation/files/named_files.h"
@@ -12,6 +15,7 @@
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/selectors.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/messages/alert_template.h"
 #include "foundation/messages/alerts.h"
@@ -96,6 +100,24 @@ std::optional<FileSpec> command_line_piece(std::string_view command_line) {
     return piece;
 }
 
+bool resumes_sessions() {
+    return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0;
+}
+
+// Resumes the learner's session from the records file, or begins a fresh one where none can be resumed; a piece
+// that does not resume keeps its records in memory only.
+Error start_session(const CurrentFileState& record, uint32_t flags) {
+    if (!record.records) return ex_session_begin(nullptr);
+    const Error resumed = ex_session_resume(*record.records, (flags & open_flag::force_resume) != 0);
+    if (!failed(resumed)) return Error::none;
+    if (resumed != Error::path_not_found && resumed != session_error::size_mismatch &&
+        resumed != session_error::no_session) {
+        return resumed;
+    }
+    (void)fs_delete(*record.records);
+    return ex_session_begin(resumes_sessions() ? record.records.get() : nullptr);
+}
+
 }  // namespace
 
 void app_open_start_piece(std::string_view command_line) {
@@ -152,6 +174,13 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     } else {
         record.records = records_file_for(*record.piece);
     }
+    if (const Error error = start_session(record, flags); failed(error)) {
+        ex_session_end();
+        app_close_file(record);
+        record = CurrentFileState{};
+        if (error != records_error::no_free_space_answer) alert_cannot_open(name, error);
+        return error;
+    }
     opn_show_piece_window(flags);
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
@@ -179,6 +208,7 @@ void opn_open_dialog_loop() {
 
 void opn_show_piece_window(uint32_t) {
     (void)ui::set_window_text(app_main_window(), opn_get_piece_title(caption_size));
+    ex_set_presentation_window(app_main_window());
 }
 
 std::string opn_get_file_name(size_t size) {

@@ -1,5 +1,6 @@
 #include "app/shutdown.h"
 
+#include "app/piece_files.h"
 #include "app/system_menu.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
@@ -49,6 +50,8 @@ void app_term_files() { fs_term(); }
 void app_shutdown() {
     if (shutdown_state.done) return;
     shutdown_state.done = true;
+    // Before anything it stands on goes: the session is saved into the records of the piece.
+    app_close_piece();
     app_stop_quicktime();
     ini_close();
     fnt_shutdown();

@@ -11,6 +11,8 @@
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "engine/session/quitting.h"
+#include "engine/session/session.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -84,6 +86,7 @@ void connect_floors() {
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
+    ex_set_shell({.close_player = app_post_close});
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -133,6 +136,7 @@ int app_run(std::string_view piece) {
     try {
         if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);
         if (!app_init_main(ui::SW_SHOWNORMAL)) err_fatal("%s, %d", start_up_module, main_failed_line);
+        ex_start();
         app_open_start_piece(command_line);
         const int32_t code = app_run_message_loop();
         app_shutdown();

@@ -69,8 +69,10 @@ TEST_F(PlayerRun, StartsWithAnEmptyMainWindowAndFailsWhenClosedWithoutAPiece) {
 }
 
 TEST_F(PlayerRun, TheEndOfTheDesktopSessionShutsDownFromTheWindowProcedure) {
-    // Unanswered, the scripted desktop ends its session: the main window agrees and shuts the player down at once.
-    EXPECT_EQ(app_run(put_piece()), exit_failure);
+    // Unanswered, the scripted desktop ends its session: the main window agrees and shuts the player down at once,
+    // closing the piece that ran.
+    EXPECT_EQ(app_run(put_piece()), exit_success);
+    EXPECT_EQ(app_current_file().world_slot, 0);
     EXPECT_EQ(ui.host.starved_count(), 1);
     EXPECT_TRUE(app_shutdown_done());
 }

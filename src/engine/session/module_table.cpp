@@ -3,35 +3,40 @@
 
 #include <array>
 
+#include "engine/kernel/kernel.h"
+#include "engine/session/drawing_state.h"
+#include "engine/session/response_statistics.h"
+#include "engine/session/session_timing.h"
+
 namespace qs {
 
 namespace {
 
 // Indexed by slot; entry 0 is never used.
 constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
-    nullptr,  // 0
-    nullptr,  // 1 kernel
-    nullptr,  // 2 timing
-    nullptr,  // 3 tasks
-    nullptr,  // 4 triggers
-    nullptr,  // 5 answers
-    nullptr,  // 6 judging
-    nullptr,  // 7 icon flags
-    nullptr,  // 8 branch data
-    nullptr,  // 9 variables
-    nullptr,  // 10 sequence
-    nullptr,  // 11 hot keys
-    nullptr,  // 12 window
-    nullptr,  // 13 menus
-    nullptr,  // 14 videos
-    nullptr,  // 15 sound
-    nullptr,  // 16 scores
-    nullptr,  // 17 cursors
-    nullptr,  // 18 clock
-    nullptr,  // 19 jump queue
-    nullptr,  // 20 history
-    nullptr,  // 21 navigation
-    nullptr,  // 22 misc
+    nullptr,                  // 0
+    ex_kernel_state_handler,  // 1 kernel
+    ex_perm_state_handler,    // 2 timing
+    nullptr,                  // 3 tasks
+    nullptr,                  // 4 triggers
+    nullptr,                  // 5 answers
+    nullptr,                  // 6 judging
+    nullptr,                  // 7 icon flags
+    nullptr,                  // 8 branch data
+    nullptr,                  // 9 variables
+    nullptr,                  // 10 sequence
+    nullptr,                  // 11 hot keys
+    nullptr,                  // 12 window
+    nullptr,                  // 13 menus
+    nullptr,                  // 14 videos
+    nullptr,                  // 15 sound
+    ex_score_state_handler,   // 16 scores
+    nullptr,                  // 17 cursors
+    nullptr,                  // 18 clock
+    nullptr,                  // 19 jump queue
+    nullptr,                  // 20 history
+    nullptr,                  // 21 navigation
+    ex_misc_state_handler,    // 22 misc
 };
 
 }  // namespace

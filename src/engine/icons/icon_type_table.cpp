@@ -1,0 +1,35 @@
+// The fixed table of the icon kinds' handlers. Each kind's module adds its handler here.
+#include <array>
+
+#include "engine/icons/icon_types.h"
+
+namespace qs {
+
+namespace {
+
+// Indexed by IconKind. A Calc icon is only its calculation.
+constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = {
+    nullptr,          // 0
+    nullptr,          // 1 Display
+    nullptr,          // 2 Motion
+    nullptr,          // 3 Erase
+    nullptr,          // 4 Interaction
+    nullptr,          // 5 Decision
+    ex_map_handler,   // 6 Map
+    ex_wait_handler,  // 7 Wait
+    nullptr,          // 8 Calc
+    nullptr,          // 9 Movie
+    nullptr,          // 10 Sound
+    nullptr,          // 11 Video
+    nullptr,          // 12 Framework
+    nullptr,          // 13 Navigate
+};
+
+}  // namespace
+
+IconTypeHandler ex_icon_type_handler(IconKind kind) {
+    const auto index = static_cast<size_t>(kind);
+    return index < icon_type_handlers.size() ? icon_type_handlers[index] : nullptr;
+}
+
+}  // namespace qs

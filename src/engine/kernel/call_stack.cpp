@@ -1,0 +1,101 @@
+// Called icons: a perpetual response or a call-and-return navigation pushes the kernel's position as a frame and
+// runs the icon; returning pops it, and the caller goes on in exactly the state it had.
+#include <string>
+
+#include "engine/kernel/kernel_context.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/messages/string_table.h"
+
+namespace qs {
+
+namespace {
+
+constexpr StringId first_kind_name{6972};
+constexpr StringId called_from_text{7037};
+// An icon's title in the call stack's text.
+constexpr size_t title_size = 256;
+
+// From `from` outwards, every icon that does not hold `to` is told it is left on the path; then from `to` outwards
+// every icon that does not hold `from` is told it is entered, the innermost first.
+void notify_path(IconId from, IconId to) {
+    kernel().context = to;
+    for (IconId icon = from; icon != 0 && !nd_is_within(to, icon); icon = nd_get_parent(icon)) {
+        (void)ex_kernel_send(IconMessageCode::left_on_path, icon);
+    }
+    for (IconId icon = to; icon != 0 && !nd_is_within(from, icon); icon = nd_get_parent(icon)) {
+        (void)ex_kernel_send(IconMessageCode::entered_on_path, icon);
+    }
+}
+
+std::string kind_name(IconId icon) {
+    const auto kind = static_cast<uint16_t>(nd_get_kind(icon));
+    if (kind == 0) return {};
+    return std::string(res_string(StringId{static_cast<uint16_t>(static_cast<uint16_t>(first_kind_name) + kind - 1)}));
+}
+
+}  // namespace
+
+void ex_kernel_push_call(IconId called) {
+    KernelContext& k = kernel();
+    CallFrame frame{.caller = k.position, .called = called};
+    frame.caller.depth = static_cast<int16_t>(k.frames.size());
+    const IconId parent = nd_get_parent(called);
+    if (nd_get_kind(parent) == IconKind::interaction) frame.interaction = parent;
+    k.frames.push_back(frame);
+    k.position.depth = static_cast<int16_t>(k.frames.size());
+    notify_path(k.position.icon, called);
+    if (k.position.state == KernelState::waiting || k.position.state == KernelState::response_matched) {
+        (void)ex_kernel_send(IconMessageCode::call_pushed, k.position.icon);
+    }
+}
+
+void ex_kernel_call(IconId icon, bool call_flag) {
+    const IconId parent = nd_get_parent(icon);
+    ex_kernel_push_call(icon);
+    ex_kernel_goto(parent, icon, call_flag ? goto_flag::count_try : 0);
+}
+
+bool ex_kernel_pop_call(IconId icon) {
+    KernelContext& k = kernel();
+    if (k.frames.empty()) return false;
+    const CallFrame frame = k.frames.back();
+    if (!nd_is_valid(frame.caller.icon) || frame.called != icon) return false;
+    k.frames.pop_back();
+    k.position = frame.caller;
+    k.position.depth = static_cast<int16_t>(k.frames.size());
+    k.context = k.position.icon;
+    notify_path(icon, k.position.icon);
+    if (k.position.state == KernelState::waiting || k.position.state == KernelState::response_matched) {
+        (void)ex_kernel_send(IconMessageCode::call_returned, k.position.icon);
+    }
+    return true;
+}
+
+IconId ex_kernel_called_from(IconId icon) {
+    const KernelContext& k = kernel();
+    if (k.frames.empty() || k.frames.back().called != icon) return 0;
+    return k.frames.back().caller.icon;
+}
+
+int16_t ex_kernel_call_depth() { return static_cast<int16_t>(kernel().frames.size()); }
+
+const CallFrame* ex_kernel_frame(int16_t depth) { return ex_kernel_frame_mut(depth); }
+
+CallFrame* ex_kernel_frame_mut(int16_t depth) {
+    KernelContext& k = kernel();
+    if (depth < 1 || static_cast<size_t>(depth) > k.frames.size()) return nullptr;
+    return &k.frames[static_cast<size_t>(depth - 1)];
+}
+
+std::string ex_kernel_call_stack_text() {
+    std::string text;
+    const KernelContext& k = kernel();
+    for (auto frame = k.frames.rbegin(); frame != k.frames.rend(); ++frame) {
+        text += kind_name(frame->called) + " \"" + nd_get_title(frame->called, title_size);
+        text += res_string(called_from_text);
+        text += kind_name(frame->caller.icon) + " \"" + nd_get_title(frame->caller.icon, title_size) + "\"\r";
+    }
+    return text;
+}
+
+}  // namespace qs

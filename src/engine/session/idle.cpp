@@ -1,0 +1,45 @@
+#include "engine/session/idle.h"
+
+#include <optional>
+
+#include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
+#include "foundation/time/tasks.h"
+#include "platform/os/clock.h"
+#include "platform/ui/windows.h"
+
+namespace qs {
+
+namespace {
+
+WindowId presentation_window = WindowId::none;
+
+}  // namespace
+
+void ex_set_presentation_window(WindowId window) { presentation_window = window; }
+
+WindowId ex_presentation_window() { return presentation_window; }
+
+bool ex_run_step() {
+    if (!ex_session_open()) return true;
+    return ex_kernel_step();
+}
+
+bool ex_idle_step(uint16_t event_mask) {
+    const bool stepping = !ex_kernel_paused() && presentation_window != WindowId::none;
+    if (stepping) (void)ex_run_step();
+    task_tick(event_mask);
+    const bool engine_idle = !stepping || !ex_kernel_has_work();
+    const std::optional<uint32_t> due = task_next_due(event_mask);
+    return engine_idle && !(due && *due == 0);
+}
+
+void ex_idle_loop(uint16_t event_mask) {
+    while (ui::ui_started() && !ui::message_waiting()) {
+        if (!ex_idle_step(event_mask)) continue;
+        const std::optional<uint32_t> due_in = task_next_due(event_mask);
+        (void)ui::wait_message(due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt);
+    }
+}
+
+}  // namespace qs

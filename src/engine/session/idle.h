@@ -1,0 +1,23 @@
+// The engine in the shell's main loop: between messages the idle step runs one kernel step and the due tasks, and
+// with nothing to do the loop sleeps until the next message or the next task that is due. The engine steps only
+// while it has a window to present in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/handles.h"
+
+namespace qs {
+
+// The window the running piece is presented in; none while no piece shows.
+void ex_set_presentation_window(WindowId window);
+WindowId ex_presentation_window();
+
+// One kernel step, when a session is open: whether the engine has nothing more to do now.
+bool ex_run_step();
+// A kernel step and the due tasks: true when the engine is idle and no task is due.
+bool ex_idle_step(uint16_t event_mask);
+// Idle steps until a message waits, sleeping while the engine is idle.
+void ex_idle_loop(uint16_t event_mask);
+
+}  // namespace qs

@@ -1,0 +1,84 @@
+#include "support/player.h"
+
+#include "app/main_window.h"
+#include "app/piece_files.h"
+#include "app/piece_opening.h"
+#include "app/shutdown.h"
+#include "app/start_up.h"
+#include "engine/session/idle.h"
+#include "engine/session/quitting.h"
+#include "engine/session/session.h"
+#include "foundation/files/settings.h"
+#include "foundation/messages/alerts.h"
+
+namespace qs::test {
+
+namespace {
+
+constexpr uint16_t every_task = 0xFFFF;
+
+std::string as_text(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
+Player::Player(const PieceBuilder& piece) {
+    drives.put("Lessons/Piece.qpp", as_text(piece.file()));
+    drives.make_folder("Learners");
+    app_reset_shutdown();
+    if (!app_init_early() || !app_init_subsystems() || !app_init_main(ui::SW_SHOWNORMAL)) {
+        opened_ = Error::invalid_function;
+        return;
+    }
+    msg_set_alert_presenter([this](const AlertBox& box) -> std::optional<int> {
+        alerts.emplace_back(box.text());
+        return box.default_button();
+    });
+    ex_set_shell({.close_player = app_post_close});
+    (void)ini_put_string(setting::records_location, "C:\\Learners");
+    ex_start();
+    ui.drain();
+    opened_ = opn_open_piece(FileSpec{piece_path}, nullptr, 0);
+}
+
+Player::~Player() {
+    app_shutdown();
+    msg_set_alert_presenter(nullptr);
+    ex_set_shell({});
+}
+
+int Player::run(int limit) {
+    int steps = 0;
+    while (steps < limit) {
+        ui.drain();
+        ++steps;
+        if (ex_idle_step(every_task)) break;
+    }
+    return steps;
+}
+
+Player& Player::step(int count) {
+    for (int i = 0; i < count; ++i) (void)ex_idle_step(every_task);
+    return *this;
+}
+
+Player& Player::advance(uint32_t ms) {
+    ui.host.advance(ms);
+    return *this;
+}
+
+void Player::close() { app_close_piece(); }
+
+Error Player::reopen() {
+    app_close_piece();
+    opened_ = opn_open_piece(FileSpec{piece_path}, nullptr, 0);
+    return opened_;
+}
+
+void Player::rewrite(const PieceBuilder& piece) {
+    app_close_piece();
+    drives.put("Lessons/Piece.qpp", as_text(piece.file()));
+}
+
+std::string Player::records() const { return drives.read("Learners/Piece.rec"); }
+
+}  // namespace qs::test

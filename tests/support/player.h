@@ -1,0 +1,59 @@
+// The player on the scripted host for the length of a test, with one piece open:
+//
+//     PieceBuilder piece;
+//     piece.root().add(calc("Start"));
+//     Player player{piece};
+//     player.run();
+//     EXPECT_TRUE(ex_kernel_at_end());
+//
+// The piece is written to C:\Lessons and its records kept in C:\Learners. Time passes only when the test says so.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/error.h"
+#include "support/piece_builder.h"
+#include "support/scratch_drives.h"
+#include "support/ui_session.h"
+
+namespace qs::test {
+
+class Player {
+public:
+    static constexpr const char* piece_path = "C:\\Lessons\\Piece.qpp";
+    static constexpr const char* records_path = "C:\\Learners\\Piece.rec";
+
+    explicit Player(const PieceBuilder& piece);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // What opening the piece gave.
+    Error opened() const { return opened_; }
+
+    // Idle steps until the engine has nothing to do (at most `limit` of them); the steps taken.
+    int run(int limit = 10000);
+    Player& step(int count = 1);
+    Player& advance(uint32_t ms);
+
+    // Closes the piece, as closing the player does, and opens it again in a new session.
+    void close();
+    Error reopen();
+    // Puts another piece in the place of the file, as a new build of the course would.
+    void rewrite(const PieceBuilder& piece);
+
+    // The records file as it lies on the host.
+    std::string records() const;
+
+    ScratchDrives drives;
+    UiSession ui;
+    // The text of every alert shown.
+    std::vector<std::string> alerts;
+
+private:
+    Error opened_ = Error::none;
+};
+
+}  // namespace qs::test
