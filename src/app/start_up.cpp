@@ -11,6 +11,7 @@
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -27,6 +28,8 @@
 #include "foundation/time/tasks.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
+#include "language/variable_names.h"
+#include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/windows_paths.h"
@@ -84,6 +87,11 @@ void connect_floors() {
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
+    var_set_events({
+        .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
+        .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
+        .update_due = ex_trig_set_pending,
+    });
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -104,8 +112,12 @@ bool app_init_subsystems() {
     ini_open();
     if (!nd_world_init()) return false;
     txt_styles_startup();
-    nd_set_world_hooks(
-        {.load_styles = txt_load_styles, .free_styles = [](WorldNumber world) { txt_free_styles(world); }});
+    nd_set_world_hooks({
+        .load_styles = txt_load_styles,
+        .free_styles = [](WorldNumber world) { txt_free_styles(world); },
+        .build_variable_names = [](WorldNumber world) { (void)var_build_name_table(world); },
+        .drop_variable_names = var_drop_name_table,
+    });
     return srch_stemmer_startup();
 }
 

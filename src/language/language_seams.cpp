@@ -42,6 +42,7 @@ public:
     bool sv_is_assignable(VariableId) override { return false; }
     bool sv_is_refused(VariableId) override { return false; }
     int sv_reference_mode(VariableId) override { return 0; }
+    IconId sv_set_context_icon(IconId) override { return 0; }
 };
 
 struct Installed {

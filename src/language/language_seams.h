@@ -58,6 +58,9 @@ public:
     virtual bool sv_is_refused(VariableId id) = 0;
     // Which icon the variable describes; 0 when it takes no "@".
     virtual int sv_reference_mode(VariableId id) = 0;
+    // The icon that stands in for icons of a library's area while a trigger or display text evaluates (none to
+    // clear it); the one it replaces.
+    virtual IconId sv_set_context_icon(IconId icon) = 0;
 };
 
 // The arguments a function takes: how many are required and the kind of each position.
