@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/property_groups.h"
@@ -251,7 +252,9 @@ bool ex_trig_add(TriggerKind kind, IconId icon, PropertyTag property, uint16_t f
     triggers.used += record.stored_size();
     grow_to_fit();
     triggers.mask |= record.mask;
+    const uint32_t period = record.period;
     triggers.records.push_back(std::move(record));
+    if (period != 0) ex_task_add(EngineTaskKind::trigger_poll, icon, property, period);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
@@ -12,6 +13,7 @@
 #include "language/value_record.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
+#include "platform/os/clock.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/language_world.h"
@@ -59,8 +61,12 @@ protected:
         });
         ex_trig_set_apply(TriggerKind::response, record_apply);
         ex_trig_begin();
+        os::set_clock_source([this] { return now; });
+        task_init();
     }
     ~Triggers() override {
+        task_term();
+        os::set_clock_source({});
         ex_trig_end();
         ex_trig_set_apply(TriggerKind::response, nullptr);
         var_close_session();
@@ -100,6 +106,7 @@ protected:
     }
 
     static constexpr WorldNumber names_world = 5;
+    uint32_t now = 1000;
     test::PieceBuilder piece;
     test::LanguageWorld language;
     test::FlowlineSession flowline;
@@ -223,6 +230,23 @@ TEST_F(Triggers, TheBlockIsSavedAtItsStoredSizesAndRestoredWithoutCachedValues) 
     };
     for (const Bytes& bytes : damaged) EXPECT_EQ(ex_trig_decode_block(bytes), Error{5001});
     EXPECT_EQ(ex_trig_count(), 1u) << "a refused block leaves the triggers as they were";
+}
+
+TEST_F(Triggers, APollingPeriodQueuesAnEngineTaskThatEndsWithItsTrigger) {
+    const IconId icon = add("Score", dependencies(250, {}));
+    open();
+    ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, 0));
+    ASSERT_TRUE(ex_task_exists(EngineTaskKind::trigger_poll, icon, condition));
+    task_tick(engine_task_events);
+    language.eval("Score := 4");
+    now += 250;
+    task_tick(engine_task_events);
+    EXPECT_EQ(values(), (std::vector<std::string>{"0", "4"}));
+
+    ex_trig_remove(icon, condition);
+    now += 250;
+    task_tick(engine_task_events);
+    EXPECT_FALSE(ex_task_exists(EngineTaskKind::trigger_poll, icon, condition));
 }
 
 TEST_F(Triggers, AnAddThatWouldPassTheBlockLimitFails) {
