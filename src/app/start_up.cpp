@@ -28,6 +28,7 @@
 #include "foundation/time/tasks.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
+#include "language/language_seams.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
@@ -87,6 +88,8 @@ void connect_floors() {
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
+    // The calculation language's view of the running piece; the function and system-variable tables join here.
+    ev_install({.variables = &var_access()});
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
         .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },

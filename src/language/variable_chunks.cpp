@@ -16,8 +16,8 @@ constexpr Error bad_block{5001};
 enum ChunkIndex : size_t { values_chunk, runtime_values_chunk, runtime_names_chunk, entry_texts_chunk, array_chunk };
 constexpr size_t chunk_count = 5;
 
-// The chunks the open session writes to. Texts take the chunks of the last save again, in order, so that a save
-// neither leaks chunks nor needs more than it has texts.
+// The chunks of the session's last save. Each save writes new chunks and deletes those of the save before only
+// when everything was written, so that a save that fails leaves the last one whole for the block that names it.
 struct SavedChunks {
     bool open = false;
     std::array<RecordNumber, chunk_count> numbers{};
@@ -31,7 +31,7 @@ SavedChunks& saved() {
 
 class TextWriter {
 public:
-    TextWriter(VariableChunks& chunks, std::vector<RecordNumber>& pool) : chunks_(chunks), pool_(pool) {}
+    explicit TextWriter(VariableChunks& chunks) : chunks_(chunks) {}
 
     // The value's stored form, a long text going to a chunk of its own.
     Error encode(const Value& value, ByteWriter& out) {
@@ -44,8 +44,9 @@ public:
             return ValueRecord::encode(Value::of_inline(text.text()), out) ? Error::none
                                                                            : variable_error::out_of_memory;
         }
-        const RecordNumber chunk = next_chunk();
+        const RecordNumber chunk = chunks_.new_chunk();
         if (chunk == 0) return variable_error::no_chunk;
+        written_.push_back(chunk);
         ByteWriter contents;
         contents.c_string(text.text());
         if (const Error error = chunks_.write(chunk, contents.view()); error != Error::none) return error;
@@ -55,25 +56,20 @@ public:
                    : variable_error::out_of_memory;
     }
 
-    // The chunks of the last save that no text took this time.
-    void release_rest() {
-        for (size_t n = used_; n < pool_.size(); ++n) chunks_.remove(pool_[n]);
-        pool_.resize(used_);
+    // The save is whole: the texts of the one before go.
+    void keep(std::vector<RecordNumber>& texts) {
+        for (RecordNumber chunk : texts) chunks_.remove(chunk);
+        texts = std::move(written_);
+    }
+    // The save failed: its own texts go.
+    void drop() {
+        for (RecordNumber chunk : written_) chunks_.remove(chunk);
+        written_.clear();
     }
 
 private:
-    RecordNumber next_chunk() {
-        if (used_ < pool_.size()) return pool_[used_++];
-        const RecordNumber chunk = chunks_.new_chunk();
-        if (chunk == 0) return 0;
-        pool_.push_back(chunk);
-        ++used_;
-        return chunk;
-    }
-
     VariableChunks& chunks_;
-    std::vector<RecordNumber>& pool_;
-    size_t used_ = 0;
+    std::vector<RecordNumber> written_;
 };
 
 Bytes value_bytes(const Value& value, TextWriter& texts, Error& error) {
@@ -87,7 +83,7 @@ Bytes value_bytes(const Value& value, TextWriter& texts, Error& error) {
 
 Error write_contents(VariableChunks& chunks, SavedChunks& state, MutableByteSpan block) {
     const VariableContents& contents = var_contents();
-    TextWriter texts{chunks, state.texts};
+    TextWriter texts{chunks};
     Error error = Error::none;
 
     ByteWriter values;
@@ -120,15 +116,25 @@ Error write_contents(VariableChunks& chunks, SavedChunks& state, MutableByteSpan
     ByteWriter array;
     for (const auto& [tag, value] : contents.array) mg_write_item(array, tag, value_bytes(value, texts, error));
     mg_write_end(array);
-    texts.release_rest();
-    if (error != Error::none) return error;
-
+    std::array<RecordNumber, chunk_count> fresh{};
     const std::array<ByteSpan, chunk_count> written = {values.view(), runtime_values.view(), names.view(),
                                                        entry_texts.view(), array.view()};
-    for (size_t n = 0; n < chunk_count; ++n) {
-        if (const Error failure = chunks.write(state.numbers[n], written[n]); failure != Error::none) return failure;
+    for (size_t n = 0; n < chunk_count && error == Error::none; ++n) {
+        fresh[n] = chunks.new_chunk();
+        error = fresh[n] == 0 ? variable_error::no_chunk : chunks.write(fresh[n], written[n]);
     }
-    if (block.size() < var_saved_block_size) return bad_block;
+    if (error != Error::none) {
+        for (RecordNumber number : fresh) {
+            if (number != 0) chunks.remove(number);
+        }
+        texts.drop();
+        return error;
+    }
+    for (RecordNumber number : state.numbers) {
+        if (number != 0) chunks.remove(number);
+    }
+    state.numbers = fresh;
+    texts.keep(state.texts);
     ByteWriter out;
     for (RecordNumber number : state.numbers) out.u16(number);
     out.u16(contents.next_runtime);
@@ -233,20 +239,15 @@ Error read_contents(VariableChunks& chunks, SavedChunks& state, VariableContents
 
 Error var_begin_saved(VariableChunks& chunks, WorldNumber piece_world, MutableByteSpan block) {
     var_end_saved();
+    if (block.size() < var_saved_block_size) return bad_block;
     SavedChunks& state = saved();
-    for (RecordNumber& number : state.numbers) {
-        number = chunks.new_chunk();
-        if (number == 0) {
-            var_discard_saved(chunks);
-            return variable_error::no_chunk;
-        }
-    }
     state.open = true;
     if (const Error error = var_open_session(piece_world); error != Error::none) return error;
     return write_contents(chunks, state, block);
 }
 
 Error var_save(VariableChunks& chunks, MutableByteSpan block) {
+    if (block.size() < var_saved_block_size) return bad_block;
     SavedChunks& state = saved();
     if (!state.open || !var_session_open()) return Error::none;
     return write_contents(chunks, state, block);

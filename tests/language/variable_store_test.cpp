@@ -40,12 +40,15 @@ public:
         return it->second;
     }
     Error write(RecordNumber chunk, ByteSpan contents) override {
+        if (writes_before_failure == 0) return Error::disk_full;
+        if (writes_before_failure > 0) --writes_before_failure;
         chunks[chunk] = copy_of(contents);
         return Error::none;
     }
     void remove(RecordNumber chunk) override { chunks.erase(chunk); }
 
     std::map<RecordNumber, Bytes> chunks;
+    int writes_before_failure = -1;
 };
 
 // A piece with Score, Name and a text kept in one of its records; the store runs its session, and source text
@@ -129,7 +132,7 @@ TEST_F(VariableStoreTest, VariablesReadTheirInitialValuesThenWhatWasAssigned) {
     EXPECT_EQ(eval("Name := \"a rather long name\"\nName"), "a rather long name");
 }
 
-TEST_F(VariableStoreTest, LongTextsGoToChunksOfTheirOwnWhichLaterSavesReuse) {
+TEST_F(VariableStoreTest, LongTextsGoToChunksOfTheirOwnThatOnlyTheLastSaveKeeps) {
     begin();
     ASSERT_EQ(eval("Name := \"seven!!\""), "seven!!");
     ASSERT_EQ(var_save(chunks, block), Error::none);
@@ -141,10 +144,28 @@ TEST_F(VariableStoreTest, LongTextsGoToChunksOfTheirOwnWhichLaterSavesReuse) {
     ASSERT_EQ(chunks.chunks.size(), after_short + 1);
     ASSERT_EQ(eval("Name := \"another long one\""), "another long one");
     ASSERT_EQ(var_save(chunks, block), Error::none);
-    EXPECT_EQ(chunks.chunks.size(), after_short + 1) << "the text takes the chunk of the last save again";
+    EXPECT_EQ(chunks.chunks.size(), after_short + 1) << "the text of the save before is gone";
     ASSERT_EQ(eval("Name := 3"), "3");
     ASSERT_EQ(var_save(chunks, block), Error::none);
     EXPECT_EQ(chunks.chunks.size(), after_short) << "a text no longer held frees its chunk";
+}
+
+TEST_F(VariableStoreTest, ASaveThatFailsLeavesTheOneBeforeWhole) {
+    begin();
+    ASSERT_EQ(eval("Name := \"the first long text\""), "the first long text");
+    ASSERT_EQ(var_save(chunks, block), Error::none);
+    const Bytes first_block(block, block + sizeof block);
+    ASSERT_EQ(eval("Name := \"the second long text\""), "the second long text");
+    chunks.writes_before_failure = 3;  // the text, the values and the run-time values
+    const auto before = chunks.chunks;
+    EXPECT_EQ(var_save(chunks, block), Error::disk_full);
+    EXPECT_EQ(Bytes(block, block + sizeof block), first_block);
+    EXPECT_EQ(chunks.chunks, before) << "what the failed save wrote is gone again";
+    chunks.writes_before_failure = -1;
+
+    var_end_saved();
+    ASSERT_EQ(var_restore(chunks, first_block, 1), Error::none);
+    EXPECT_EQ(eval("Name"), "the first long text");
 }
 
 TEST_F(VariableStoreTest, SavedFormIsTheBlockOfChunkNumbersAndValuesOf22Bytes) {
@@ -155,8 +176,9 @@ TEST_F(VariableStoreTest, SavedFormIsTheBlockOfChunkNumbersAndValuesOf22Bytes) {
     var_set_entry_text(icon_id(1, 0x0107), "typed");
     ASSERT_EQ(var_save(chunks, block), Error::none);
 
-    // Chunks 2 to 6 as the session began, the text's chunk 7 at the first save; next run-time id 12290.
-    EXPECT_EQ(Bytes(block, block + sizeof block), test::hex("0200 0300 0400 0500 0600 0230"));
+    // The session began in chunks 2 to 6; the save wrote the text to 7 and the rest to 8 to 12 before deleting
+    // them. The next run-time id is 12290.
+    EXPECT_EQ(Bytes(block, block + sizeof block), test::hex("0800 0900 0a00 0b00 0c00 0230"));
     EXPECT_EQ(chunks.chunks.at(7), test::hex("'long text' 00"));
     const Bytes values = test::hex(
         "0000 000000000000 0000 01000000 00000000 00000000"   // Score: "" kept with its length 1
@@ -164,11 +186,11 @@ TEST_F(VariableStoreTest, SavedFormIsTheBlockOfChunkNumbersAndValuesOf22Bytes) {
         "0000 000000000000 0000 00000000 00000000 00000000"   // the deleted variable, never assigned
         "0000 000000000000 0200 15000000 8403 0100 00000000"  // Greeting: record 900 of world 1
     );
-    EXPECT_EQ(chunks.chunks.at(2), values);
-    EXPECT_EQ(chunks.chunks.at(3), test::hex("0130 1600 0100 000000000000 feffffff 00000000 00000000 0000 0000"));
-    EXPECT_EQ(chunks.chunks.at(4), test::hex("0130 0600 'Other' 00 0000"));
-    EXPECT_EQ(chunks.chunks.at(5), test::hex("0701 0600 'typed' 00 0000"));
-    EXPECT_EQ(chunks.chunks.at(6), test::hex("0100 1600 0100 000000000000 01000000 00000000 00000000 0000 0000"));
+    EXPECT_EQ(chunks.chunks.at(8), values);
+    EXPECT_EQ(chunks.chunks.at(9), test::hex("0130 1600 0100 000000000000 feffffff 00000000 00000000 0000 0000"));
+    EXPECT_EQ(chunks.chunks.at(10), test::hex("0130 0600 'Other' 00 0000"));
+    EXPECT_EQ(chunks.chunks.at(11), test::hex("0701 0600 'typed' 00 0000"));
+    EXPECT_EQ(chunks.chunks.at(12), test::hex("0100 1600 0100 000000000000 01000000 00000000 00000000 0000 0000"));
 }
 
 TEST_F(VariableStoreTest, SessionResumesInAnotherWorldSlotAndInitializeResetsIt) {
@@ -334,14 +356,14 @@ TEST_F(VariableStoreTest, RestoreRefusesWhatItCannotTrust) {
         Error error;
     };
     const Damage damages[] = {
-        {"a values chunk cut short", 2, test::hex("0100"), Error{5001}},
-        {"a handle in the file", 2, test::hex("0000 000000000000 0100 0a000000 0000000000000000"), Error{5001}},
+        {"a values chunk cut short", 8, test::hex("0100"), Error{5001}},
+        {"a handle in the file", 8, test::hex("0000 000000000000 0100 0a000000 0000000000000000"), Error{5001}},
         {"a text chunk missing", 7, std::nullopt, Error{8}},
-        {"an array index past 2500", 6, test::hex("c609 1600 0100 000000000000 01000000 00000000 00000000 0000 0000"),
+        {"an array index past 2500", 12, test::hex("c609 1600 0100 000000000000 01000000 00000000 00000000 0000 0000"),
          Error{5001}},
-        {"a run-time value under a user id", 3,
+        {"a run-time value under a user id", 9,
          test::hex("0100 1600 0100 000000000000 01000000 0000000000000000 0000 0000"), Error{5001}},
-        {"a group that runs past its end", 4, test::hex("0130 4000 'x'"), Error{5001}},
+        {"a group that runs past its end", 10, test::hex("0130 4000 'x'"), Error{5001}},
     };
     for (const Damage& damage : damages) {
         chunks.chunks = saved;
