@@ -18,6 +18,7 @@
 #include "foundation/store/record_files.h"
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
+#include "language/variable_store.h"
 #include "platform/os/scope.h"
 #include "platform/ui/file_dialog.h"
 
@@ -152,6 +153,13 @@ bool opn_find_file(FileSpec& file, std::optional<FileSpec>& found) {
     return true;
 }
 
-void app_install_library_hooks() { lib_set_hooks({.open_file = open_library_file, .find_library = find_library}); }
+void app_install_library_hooks() {
+    lib_set_hooks({
+        .open_file = open_library_file,
+        .find_library = find_library,
+        .drop_variables =
+            [](WorldNumber slot) { var_drop_file_refs(icon_id(slot, icon_number::root), variable_id::none); },
+    });
+}
 
 }  // namespace qs

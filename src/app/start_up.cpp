@@ -13,6 +13,7 @@
 #include "app/system_menu.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -29,6 +30,9 @@
 #include "foundation/time/tasks.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
+#include "language/language_seams.h"
+#include "language/variable_names.h"
+#include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/windows_paths.h"
@@ -87,6 +91,13 @@ void connect_floors() {
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
+    // The calculation language's view of the running piece; the function and system-variable tables join here.
+    ev_install({.variables = &var_access()});
+    var_set_events({
+        .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
+        .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
+        .update_due = ex_trig_set_pending,
+    });
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -107,8 +118,12 @@ bool app_init_subsystems() {
     ini_open();
     if (!nd_world_init()) return false;
     txt_styles_startup();
-    nd_set_world_hooks(
-        {.load_styles = txt_load_styles, .free_styles = [](WorldNumber world) { txt_free_styles(world); }});
+    nd_set_world_hooks({
+        .load_styles = txt_load_styles,
+        .free_styles = [](WorldNumber world) { txt_free_styles(world); },
+        .build_variable_names = [](WorldNumber world) { (void)var_build_name_table(world); },
+        .drop_variable_names = var_drop_name_table,
+    });
     return srch_stemmer_startup();
 }
 

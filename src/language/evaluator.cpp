@@ -489,6 +489,8 @@ IconId ev_current_icon() { return machine.icon; }
 void ev_set_error(EvError error) { set_error(error); }
 EvError ev_error() { return machine.error; }
 
+bool ev_assignment_allowed() { return machine.no_assignment == 0; }
+
 size_t ev_stack_depth() { return machine.top; }
 
 }  // namespace qs

@@ -24,6 +24,9 @@ IconId ev_current_icon();
 void ev_set_error(EvError error);
 EvError ev_error();
 
+// False inside an evaluation that may not assign, for the functions that store values.
+bool ev_assignment_allowed();
+
 // Entries in use, for tests of nesting and clean-up.
 size_t ev_stack_depth();
 

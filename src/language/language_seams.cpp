@@ -31,13 +31,29 @@ public:
     WindowId presentation_window() override { return WindowId::none; }
 };
 
+class NoSystemVariables final : public SystemVariableTable {
+public:
+    void sv_get_value(IconId, VariableId, IconId, Value& out) override { out.set_int(0); }
+    void sv_set_value(IconId, VariableId, IconId, const Value&) override {}
+    VariableId sv_find_id(std::string_view) override { return variable_id::none; }
+    std::string sv_get_name(VariableId) override { return {}; }
+    void sv_get_initial_value(VariableId, Value& out) override { out.set_int(0); }
+    void sv_reset_value(VariableId) override {}
+    bool sv_is_assignable(VariableId) override { return false; }
+    bool sv_is_refused(VariableId) override { return false; }
+    int sv_reference_mode(VariableId) override { return 0; }
+    IconId sv_set_context_icon(IconId) override { return 0; }
+};
+
 struct Installed {
     NoVariables no_variables;
     NoFunctions no_functions;
     NoPiece no_piece;
+    NoSystemVariables no_system_variables;
     VariableAccess* variables = &no_variables;
     FunctionTable* functions = &no_functions;
     PieceContext* context = &no_piece;
+    SystemVariableTable* system_variables = &no_system_variables;
 };
 
 Installed& installed() {
@@ -52,10 +68,12 @@ void ev_install(const LanguageSeams& seams) {
     state.variables = seams.variables ? seams.variables : &state.no_variables;
     state.functions = seams.functions ? seams.functions : &state.no_functions;
     state.context = seams.context ? seams.context : &state.no_piece;
+    state.system_variables = seams.system_variables ? seams.system_variables : &state.no_system_variables;
 }
 
 VariableAccess& ev_variables() { return *installed().variables; }
 FunctionTable& ev_functions() { return *installed().functions; }
 PieceContext& ev_context() { return *installed().context; }
+SystemVariableTable& ev_system_variables() { return *installed().system_variables; }
 
 }  // namespace qs

@@ -40,6 +40,29 @@ public:
     virtual std::string var_format_ref(IconId file_icon, VariableRef ref) = 0;
 };
 
+// The system variables, which live above the language: the variable store reads, assigns, names and resets them
+// through this table.
+class SystemVariableTable {
+public:
+    virtual ~SystemVariableTable() = default;
+
+    virtual void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out) = 0;
+    virtual void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value& value) = 0;
+    // The id of the name, ignoring case; none when there is no such system variable.
+    virtual VariableId sv_find_id(std::string_view name) = 0;
+    // Empty for an id outside the table and for the nameless entries.
+    virtual std::string sv_get_name(VariableId id) = 0;
+    virtual void sv_get_initial_value(VariableId id, Value& out) = 0;
+    virtual void sv_reset_value(VariableId id) = 0;
+    virtual bool sv_is_assignable(VariableId id) = 0;
+    virtual bool sv_is_refused(VariableId id) = 0;
+    // Which icon the variable describes; 0 when it takes no "@".
+    virtual int sv_reference_mode(VariableId id) = 0;
+    // The icon that stands in for icons of a library's area while a trigger or display text evaluates (none to
+    // clear it); the one it replaces.
+    virtual IconId sv_set_context_icon(IconId icon) = 0;
+};
+
 // The arguments a function takes: how many are required and the kind of each position.
 struct FunctionSignature {
     size_t required = 0;
@@ -83,6 +106,7 @@ struct LanguageSeams {
     VariableAccess* variables = nullptr;
     FunctionTable* functions = nullptr;
     PieceContext* context = nullptr;
+    SystemVariableTable* system_variables = nullptr;
 };
 
 // Installs the implementations; a null member restores the one that has nothing.
@@ -90,5 +114,6 @@ void ev_install(const LanguageSeams& seams);
 VariableAccess& ev_variables();
 FunctionTable& ev_functions();
 PieceContext& ev_context();
+SystemVariableTable& ev_system_variables();
 
 }  // namespace qs

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/containers/hash_table.h"
 #include "foundation/containers/string_area.h"
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_block.h"
+#include "platform/os/codepage.h"
 #include "support/store_builder.h"
 
 namespace qs::test {
@@ -189,6 +191,16 @@ PieceBuilder& PieceBuilder::library(Bytes file_reference) {
     return *this;
 }
 
+uint16_t PieceBuilder::variable(std::string name, Bytes initial_value) {
+    variables_.push_back({std::move(name), std::move(initial_value)});
+    return static_cast<uint16_t>(variables_.size());
+}
+
+PieceBuilder& PieceBuilder::without_variable_hash() {
+    variable_hash_ = false;
+    return *this;
+}
+
 PieceBuilder& PieceBuilder::without_name_index() {
     name_index_ = false;
     return *this;
@@ -244,6 +256,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         store(header_word::name_index, index.take());
     }
     store(header_word::text_styles, empty_style_record());
+    if (!variables_.empty()) store_variables(store);
 
     // Library links.
     if (!links_.empty() || !libraries_.empty()) {
@@ -313,6 +326,35 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
 
     records[world_header_record] = encode_world_header(header);
     return records;
+}
+
+template <typename Store>
+void PieceBuilder::store_variables(Store& store) const {
+    constexpr size_t value_size = 22;
+    constexpr size_t key_limit = 40;
+    std::map<PropertyTag, Bytes> names;
+    std::map<PropertyTag, Bytes> values;
+    ByteWriter flat;
+    HashTable table;
+    if (!ht_create(table, static_cast<uint32_t>(variables_.size()))) throw std::runtime_error("hash table");
+    for (size_t n = 0; n < variables_.size(); ++n) {
+        const auto id = static_cast<PropertyTag>(n + 1);
+        const Variable& v = variables_[n];
+        Bytes name{v.name.begin(), v.name.end()};
+        name.push_back(0);
+        names[id] = std::move(name);
+        Bytes value = v.initial_value;
+        value.resize(value_size);
+        values[id] = value;
+        flat.bytes(value);
+        if (v.name != "%" && !ht_insert(table, os::to_upper(v.name).substr(0, key_limit), id)) {
+            throw std::runtime_error("hash table");
+        }
+    }
+    store(header_word::variable_names, stored_group(names));
+    store(header_word::initial_values_by_id, stored_group(values));
+    store(header_word::initial_values, flat.take());
+    if (variable_hash_) store(header_word::variable_hash, ht_stored_bytes(table));
 }
 
 Bytes PieceBuilder::file(std::string_view type) const {

@@ -103,6 +103,11 @@ public:
     // The links this piece makes, link 1 first, and the libraries they name (number 2 first).
     PieceBuilder& link(LinkSpec spec);
     PieceBuilder& library(Bytes file_reference);
+    // A user variable of the file, numbered from 1 in the order they are added, with its stored initial value (22
+    // bytes; none for a variable never assigned). A name "%" marks a deleted variable.
+    uint16_t variable(std::string name, Bytes initial_value = {});
+    // No ready-made table of the variable names, so that the player builds its own.
+    PieceBuilder& without_variable_hash();
     PieceBuilder& without_name_index();
     PieceBuilder& without_flag_table();
     // A node count larger than the icons need.
@@ -120,9 +125,17 @@ private:
         std::vector<IconNumber> lists[3];
     };
     Icon add(IconNumber parent, ChildList list, IconSpec spec);
+    template <typename Store>
+    void store_variables(Store& store) const;
 
     std::map<IconNumber, Built> icons_;
     std::vector<LinkSpec> links_;
+    struct Variable {
+        std::string name;
+        Bytes initial_value;
+    };
+    std::vector<Variable> variables_;
+    bool variable_hash_ = true;
     std::vector<Bytes> libraries_;
     IconNumber next_number_ = icon_number::first_author;
     bool name_index_ = true;

@@ -229,4 +229,11 @@ GroupWalk mg_for_each(MemHandle group, const GroupVisitor& visit) {
     }
 }
 
+void mg_write_item(ByteWriter& out, uint16_t tag, ByteSpan data) {
+    if (tag == mg_end_tag || data.empty() || data.size() > mg_max_item) return;
+    out.u16(tag).u16(static_cast<uint16_t>(data.size())).bytes(data).zeros(mg_padded(data.size()) - data.size());
+}
+
+void mg_write_end(ByteWriter& out) { out.u16(mg_end_tag); }
+
 }  // namespace qs

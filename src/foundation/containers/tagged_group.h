@@ -59,6 +59,11 @@ size_t mg_get_string(ByteSpan group, uint16_t tag, MutableByteSpan destination);
 // A new movable block with a copy of the data; none when the item is absent.
 Result<MemHandle> mg_get_handle_p(ByteSpan group, uint16_t tag);
 
+// A group written out whole, item after item: each item as mg_set would store it, then the end tag. Items over
+// mg_max_item are left out.
+void mg_write_item(ByteWriter& out, uint16_t tag, ByteSpan data);
+void mg_write_end(ByteWriter& out);
+
 // On a group handle, which each call locks for itself.
 bool mg_is_empty(MemHandle group);
 Result<MemHandle> mg_get_handle(MemHandle group, uint16_t tag);
