@@ -14,6 +14,7 @@
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
+#include "builtins/system_variables.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -116,6 +117,16 @@ bool app_init_subsystems() {
     wnd_init_table();
     task_init();
     ini_open();
+    // What the system variables read of the running piece.
+    sv_set_piece_facts({
+        .title = opn_get_piece_title,
+        .file_name = opn_get_file_name,
+        .file_location = opn_file_location,
+        .records_location = opn_records_location,
+        .orig_working_folder = opn_orig_working_folder,
+        .net_location = opn_net_location,
+        .piece_file = []() -> const FileSpec* { return app_current_file().piece.get(); },
+    });
     if (!nd_world_init()) return false;
     txt_styles_startup();
     nd_set_world_hooks({

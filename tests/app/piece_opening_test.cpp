@@ -14,6 +14,7 @@
 #include "app/piece_folders.h"
 #include "app/shutdown.h"
 #include "app/start_up.h"
+#include "builtins/system_variables.h"
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -114,6 +115,27 @@ TEST_F(OpeningAPiece, CalculationsSeeTheFoldersOfThePieceItsRecordsAndTheStart) 
     EXPECT_EQ(opn_orig_working_folder(261), "C:\\Start\\");
     EXPECT_EQ(opn_file_location(4), "C:\\");
     EXPECT_EQ(opn_net_location(261), "");
+}
+
+TEST_F(OpeningAPiece, SystemVariablesTellOfTheOpenedPiece) {
+    const Bytes file = titled_piece("Welcome aboard");
+    drives.put("Lessons/intro.qpp", as_text(file));
+    ini_put_string(setting::records_location, "C:\\Learners");
+    ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
+    const auto read = [](std::string_view name) {
+        Value value;
+        sv_get_value(0, sv_find_id(name), 0, value);
+        return ev_value_text(value);
+    };
+    EXPECT_EQ(read("FileTitle"), "Welcome aboard");
+    EXPECT_EQ(read("FileName"), "intro.qpp");
+    EXPECT_EQ(read("FileLocation"), "C:\\Lessons\\");
+    EXPECT_EQ(read("RecordsLocation"), "C:\\Learners\\");
+    EXPECT_EQ(read("FileSize"), std::to_string(file.size()));
+    EXPECT_NE(read("DiskBytes"), "0");
+    app_close_piece();
+    EXPECT_EQ(read("FileSize"), "0");
+    EXPECT_EQ(read("FileLocation"), "");
 }
 
 TEST_F(OpeningAPiece, AnUntitledPieceIsCaptionedWithItsFileName) {

@@ -1,0 +1,362 @@
+// Reading and assigning system variables. Reading never fails: a missing icon, window or file gives the kind's
+// empty value.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "builtins/system_variables.h"
+#include "foundation/files/named_files.h"
+#include "foundation/files/settings.h"
+#include "foundation/flowline/icon_titles.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/memory/memory.h"
+#include "foundation/messages/alerts.h"
+#include "foundation/messages/string_table.h"
+#include "foundation/time/date_text.h"
+#include "foundation/time/stopwatch.h"
+#include "foundation/utilities/os_version.h"
+#include "language/language_seams.h"
+#include "platform/os/codepage.h"
+#include "platform/os/integers.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/ui/cursors.h"
+#include "platform/ui/system_metrics.h"
+#include "platform/ui/windows.h"
+
+namespace qs {
+namespace {
+
+// Shown when a calculation reads or assigns a variable the player refuses.
+constexpr AlertNumber refused_alert{48};
+
+constexpr StringId product_name_string{0};
+constexpr uint16_t first_machine_string = 1350;
+constexpr uint16_t first_system_string = 1360;
+constexpr uint16_t first_word_size_string = 7808;
+
+// What the player reports itself running on: a PC, under Windows, as a 32-bit program.
+constexpr int32_t machine_pc = 3;
+constexpr int32_t os_windows = 3;
+constexpr int32_t app_32_bit = 2;
+
+// Pieces see Pi as the ten-place decimal that authors typed, not pi to full precision.
+constexpr double pi_as_typed = 3.1415926536;
+constexpr double e_value = 2.718281828459045;
+
+constexpr size_t title_room = title_compare_length + 1;
+constexpr size_t folder_room = FileSpec::max_path + 1;
+constexpr size_t search_path_limit = 30000;
+
+constexpr uint8_t judged_correct = 1;
+
+PieceFacts piece_facts;
+
+std::string fact(const std::function<std::string(size_t)>& source, size_t size) {
+    return source ? source(size) : std::string{};
+}
+
+void put_text(Value& out, std::string_view text) {
+    // Out of memory keeps what fits inline, which is the most a read can give then.
+    (void)ev_value_set_text(out, text);
+}
+
+void put_empty(Value& out, SysVarKind kind) {
+    switch (kind) {
+        case SysVarKind::string: out.clear(); break;
+        case SysVarKind::real: out.set_real(0.0); break;
+        case SysVarKind::integer:
+        case SysVarKind::logical: out.set_int(0); break;
+    }
+}
+
+IconId root_icon() { return icon_id(running_piece_world, icon_number::root); }
+
+WindowId presentation_window() { return ev_context().presentation_window(); }
+
+bool key_is_down(os::VirtualKey key) { return ui::key_down(key); }
+
+// Text up to its first "|" that no backslash escapes.
+std::string_view before_alternatives(std::string_view title) {
+    for (size_t n = 0; n < title.size(); ++n) {
+        if (title[n] == '\\') {
+            ++n;
+        } else if (title[n] == '|') {
+            return title.substr(0, n);
+        }
+    }
+    return title;
+}
+
+// The first response of an Interaction judged correct, and its position; none when it has none.
+struct FirstCorrect {
+    IconId response = 0;
+    unsigned position = 0;
+};
+FirstCorrect first_correct_response(IconId interaction) {
+    FirstCorrect found;
+    unsigned position = 0;
+    nd_walk(interaction, WalkMode::children, [&](IconId child) {
+        ++position;
+        if (nd_get_property(child, selector::response::judged_status) != judged_correct) return true;
+        found = {child, position};
+        return false;
+    });
+    return found;
+}
+
+std::string own_search_path() {
+    PropertyAccess item = nd_lock_prop(root_icon(), tag::piece::search_path);
+    if (!item) return {};
+    const auto data = item.data();
+    const auto end = std::find(data.begin(), data.end(), uint8_t{0});
+    return std::string(data.begin(), end);
+}
+
+int32_t piece_file_size() {
+    const FileSpec* piece = piece_facts.piece_file ? piece_facts.piece_file() : nullptr;
+    if (piece == nullptr) return 0;
+    return std::max(fs_get_size_of(*piece), int32_t{0});
+}
+
+int32_t piece_disk_bytes() {
+    const FileSpec* piece = piece_facts.piece_file ? piece_facts.piece_file() : nullptr;
+    if (piece == nullptr) return 0;
+    const Result<DiskFree> free = piece->GetDiskFree();
+    if (!free) return 0;
+    const uint64_t bytes = uint64_t{free->free_clusters} * free->sectors_per_cluster * free->bytes_per_sector;
+    return saturate<int32_t>(static_cast<int64_t>(std::min<uint64_t>(bytes, INT32_MAX)));
+}
+
+Point presentation_origin_on_screen() {
+    const WindowId window = presentation_window();
+    if (window == WindowId::none) return {};
+    return ui::client_to_screen(window, {0, 0});
+}
+
+Point cursor_in_presentation() {
+    const WindowId window = presentation_window();
+    if (window == WindowId::none) return {};
+    return ui::screen_to_client(window, ui::cursor_position());
+}
+
+Rect presentation_client() {
+    const WindowId window = presentation_window();
+    return window == WindowId::none ? Rect{} : ui::client_rect(window);
+}
+
+std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
+    switch (variable) {
+        case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
+        case SysVar::choice_count: return static_cast<int32_t>(nd_count_children(icon));
+        case SysVar::correct_choice: return static_cast<int32_t>(first_correct_response(icon).position);
+        case SysVar::response_type: return static_cast<int32_t>(nd_get_response_type(icon)) - 1;
+        case SysVar::page_count: return static_cast<int32_t>(nd_count_children(icon));
+        case SysVar::icon_id:
+        case SysVar::executing_icon_id:
+        case SysVar::referenced_icon: return icon;
+        case SysVar::root_icon: return root_icon();
+        case SysVar::window_left: return presentation_origin_on_screen().x;
+        case SysVar::window_top: return presentation_origin_on_screen().y;
+        case SysVar::window_width: return presentation_client().width();
+        case SysVar::window_height: return presentation_client().height();
+        case SysVar::cursor_x: return cursor_in_presentation().x;
+        case SysVar::cursor_y: return cursor_in_presentation().y;
+        case SysVar::window_handle: return static_cast<int32_t>(presentation_window());
+        case SysVar::day: return sv_time_part(TimePart::day);
+        case SysVar::month: return sv_time_part(TimePart::month);
+        case SysVar::year: return sv_time_part(TimePart::year);
+        case SysVar::hour: return sv_time_part(TimePart::hour);
+        case SysVar::minute: return sv_time_part(TimePart::minute);
+        case SysVar::sec: return sv_time_part(TimePart::second);
+        case SysVar::machine: return machine_pc;
+        case SysVar::os_number: return os_windows;
+        case SysVar::app_type: return app_32_bit;
+        case SysVar::net_connected: return 0;
+        case SysVar::disk_bytes: return piece_disk_bytes();
+        case SysVar::memory_available: return mem_avail();
+        case SysVar::file_size: return piece_file_size();
+        case SysVar::screen_width: return ui::system_metric(ui::SM_CXSCREEN);
+        case SysVar::screen_height: return ui::system_metric(ui::SM_CYSCREEN);
+        case SysVar::screen_depth: return ui::system_look().bits_per_pixel;
+        case SysVar::path_type: return nd_get_property(root_icon(), selector::piece::path_type);
+        case SysVar::file_name_type: return nd_get_property(root_icon(), selector::piece::file_name_type);
+        case SysVar::response_top:
+        case SysVar::response_left:
+        case SysVar::response_height:
+        case SysVar::response_width: {
+            ResponseRect area;
+            if (!nd_get_response_rect(icon, area)) return 0;
+            if (variable == SysVar::response_top) return area.top;
+            if (variable == SysVar::response_left) return area.left;
+            return variable == SysVar::response_height ? area.bottom - area.top : area.right - area.left;
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::optional<bool> logical_of(SysVar variable) {
+    switch (variable) {
+        case SysVar::shift_down: return key_is_down(os::VK_SHIFT);
+        case SysVar::command_down:
+        case SysVar::control_down: return key_is_down(os::VK_CONTROL);
+        case SysVar::alt_down: return key_is_down(os::VK_MENU);
+        case SysVar::caps_lock: return (ui::key_state(os::VK_CAPITAL) & 1) != 0;
+        case SysVar::mouse_down: return key_is_down(os::VK_LBUTTON);
+        case SysVar::right_mouse_down: return key_is_down(os::VK_RBUTTON);
+        case SysVar::middle_mouse_down: return key_is_down(os::VK_MBUTTON);
+        default: return std::nullopt;
+    }
+}
+
+std::optional<double> real_of(SysVar variable) {
+    switch (variable) {
+        case SysVar::pi: return pi_as_typed;
+        case SysVar::e: return e_value;
+        case SysVar::system_seconds: return clk_now_ms() / 1000.0;
+        default: return std::nullopt;
+    }
+}
+
+std::string string_at(uint16_t number) { return std::string(res_string(StringId{number})); }
+
+std::optional<std::string> string_of(SysVar variable, IconId icon) {
+    switch (variable) {
+        case SysVar::correct: {
+            const IconId response = first_correct_response(icon).response;
+            if (response == 0) return std::string{};
+            return std::string(before_alternatives(nd_icon_title(response, title_room)));
+        }
+        case SysVar::matched_icon_title:
+        case SysVar::icon_title:
+        case SysVar::executing_icon_title: return nd_icon_title(icon, title_room);
+        case SysVar::file_title: return fact(piece_facts.title, title_room);
+        case SysVar::file_name: return fact(piece_facts.file_name, folder_room);
+        case SysVar::file_location: return fact(piece_facts.file_location, folder_room);
+        case SysVar::records_location: return fact(piece_facts.records_location, folder_room);
+        case SysVar::orig_working_directory: return fact(piece_facts.orig_working_folder, folder_room);
+        case SysVar::net_location: return fact(piece_facts.net_location, folder_room);
+        case SysVar::search_path:
+            return sv_search_path_text(own_search_path(), fact(piece_facts.file_name, folder_room));
+        case SysVar::date: return sv_format_time_value(intl_now(), TimeText::short_date);
+        case SysVar::full_date: return sv_format_time_value(intl_now(), TimeText::long_date);
+        case SysVar::time: return sv_format_time_value(intl_now(), TimeText::time);
+        case SysVar::full_time: return sv_format_time_value(intl_now(), TimeText::time_with_seconds);
+        case SysVar::day_name: return intl_day_month_name(intl_now(), NameOf::weekday);
+        case SysVar::month_name: return intl_day_month_name(intl_now(), NameOf::month);
+        case SysVar::version: return ut_version_text();
+        case SysVar::machine_name: return string_at(first_machine_string + machine_pc);
+        case SysVar::os_name: return string_at(first_system_string + os_windows);
+        case SysVar::app_type_name: return string_at(first_word_size_string + app_32_bit);
+        case SysVar::os_version: return ut_os_version().name;
+        case SysVar::creator_program: return std::string(res_string(product_name_string));
+        case SysVar::tab: return std::string("\t");
+        case SysVar::return_text: return std::string("\r");
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void sv_set_piece_facts(PieceFacts facts) { piece_facts = std::move(facts); }
+
+void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out) {
+    const std::optional<SysVar> variable = sv_of(id);
+    if (!variable) {
+        out.set_int(0);
+        return;
+    }
+    const SysVarDescriptor& descriptor = sv_descriptor(*variable);
+    if (descriptor.category == SysVarCategory::refused) {
+        msg_alert(refused_alert);
+        out.set_int(0);
+        return;
+    }
+    put_empty(out, descriptor.kind);
+    IconId target = 0;
+    if (descriptor.mode() != RefMode::none) {
+        target = sv_resolve_ref_icon(icon, *variable, reference_icon, descriptor.mode());
+        if (target == 0) return;
+    }
+    switch (descriptor.kind) {
+        case SysVarKind::integer:
+            if (const std::optional<int32_t> number = integer_of(*variable, target)) out.set_int(*number);
+            break;
+        case SysVarKind::logical:
+            if (const std::optional<bool> flag = logical_of(*variable)) out.set_int(*flag ? 1 : 0);
+            break;
+        case SysVarKind::real:
+            if (const std::optional<double> number = real_of(*variable)) out.set_real(*number);
+            break;
+        case SysVarKind::string:
+            if (const std::optional<std::string> text = string_of(*variable, target)) put_text(out, *text);
+            break;
+    }
+}
+
+void sv_get_initial_value(VariableId id, Value& out) {
+    if (id == sv_id(SysVar::resume)) {
+        out.set_int(nd_get_property(root_icon(), selector::piece::resumes) != 0 ? 1 : 0);
+        return;
+    }
+    out.set_int(0);
+}
+
+std::string sv_format_time_value(TimeValue time, TimeText form) {
+    switch (form) {
+        case TimeText::short_date: return intl_format_short_date(time);
+        case TimeText::long_date: return intl_format_long_date(time);
+        case TimeText::time: return intl_format_time(time, false);
+        case TimeText::time_with_seconds: return intl_format_time(time, true);
+    }
+    return {};
+}
+
+std::string sv_format_hours_minutes(uint32_t seconds) {
+    char text[24];
+    const uint32_t minutes = seconds / 60;
+    std::snprintf(text, sizeof text, "%u:%02u", minutes / 60, minutes % 60);
+    return text;
+}
+
+std::string sv_user_first_name(std::string_view user_name) {
+    const size_t comma = user_name.find(',');
+    std::string_view rest = comma == std::string_view::npos ? user_name : user_name.substr(comma + 1);
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) return {};
+    rest = rest.substr(start);
+    std::string first(rest.substr(0, rest.find(' ')));
+    first[0] = os::upper_of(first[0]);
+    return first;
+}
+
+std::string sv_search_path_text(std::string_view own_path, std::string_view piece_file_name) {
+    const PieceSearchPaths settings = ini_search_paths(piece_file_name);
+    std::string joined;
+    for (std::string_view part : {own_path, std::string_view{settings.piece}, std::string_view{settings.directory}}) {
+        if (part.empty()) continue;
+        if (!joined.empty()) joined += ';';
+        joined += part;
+    }
+    if (joined.size() > search_path_limit) joined.resize(search_path_limit);
+    return joined;
+}
+
+int32_t sv_time_part(TimePart part) {
+    const std::optional<os::SystemTime> now = intl_fields_of(intl_now());
+    if (!now) return 0;
+    switch (part) {
+        case TimePart::day: return now->day;
+        case TimePart::month: return now->month;
+        case TimePart::year: return now->year;
+        case TimePart::hour: return now->hour;
+        case TimePart::minute: return now->minute;
+        case TimePart::second: return now->second;
+    }
+    return 0;
+}
+
+}  // namespace qs
