@@ -62,11 +62,15 @@ public:
 
     // Stamps a new id on the element and puts it before `before` (at the end for null, or for an element of
     // another list); the element.
-    T& insert(std::unique_ptr<T> element, T* before) {
+    T& insert(std::unique_ptr<T> element, T* before) { return insert_as(std::move(element), before, dl_new_id()); }
+
+    // As insert, but the element keeps the id it was saved with; for rebuilding a saved list, whose caller sets the
+    // counter past every id it restores.
+    T& insert_as(std::unique_ptr<T> element, T* before, ObjectId id) {
         if (before && !holds(*before)) before = nullptr;
         T* added = element.release();
         DisplayLink<T>& added_link = *added;
-        added_link.id_ = dl_new_id();
+        added_link.id_ = id;
         added_link.list_ = this;
         added_link.next_ = before;
         added_link.prev_ = before ? link(*before).prev_ : last_;
