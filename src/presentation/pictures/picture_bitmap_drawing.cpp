@@ -22,33 +22,6 @@ inline constexpr uint8_t exclusive_or = 2;
 inline constexpr uint8_t erase = 3;
 }  // namespace bitmap_mode
 
-// Which passes draw a bitmap, and with what.
-struct Passes {
-    enum class Mask : uint8_t { none, own, image } mask = Mask::none;
-    bool image_pass = true;
-    gfx::RasterOp image_op = gfx::rop::srccopy;
-};
-
-Passes passes_for(uint8_t mode, bool monochrome, bool has_mask, const std::vector<uint32_t>& colors) {
-    using Mask = Passes::Mask;
-    const Mask own_mask = has_mask ? Mask::own : Mask::none;
-    const gfx::RasterOp masked_op = has_mask ? gfx::rop::srcand : gfx::rop::srccopy;
-    switch (mode) {
-        case bitmap_mode::opaque: return {own_mask, true, masked_op};
-        case bitmap_mode::matte: {
-            if (!monochrome) return {own_mask, true, masked_op};
-            const bool white =
-                (!colors.empty() && colors[0] == white_entry) || (colors.size() > 1 && colors[1] == white_entry);
-            return white ? Passes{Mask::image, true, gfx::rop::srcand} : Passes{Mask::none, true, gfx::rop::srccopy};
-        }
-        case bitmap_mode::exclusive_or: return {Mask::none, true, gfx::rop::source_xnor_destination};
-        case bitmap_mode::erase:
-            return monochrome ? Passes{Mask::image, false, gfx::rop::srccopy}
-                              : Passes{Mask::none, true, gfx::rop::mergepaint};
-        default: return {};
-    }
-}
-
 int64_t ceil_div(int64_t numerator, int64_t denominator) {
     const int64_t quotient = numerator / denominator;
     return quotient * denominator < numerator ? quotient + 1 : quotient;
@@ -78,6 +51,33 @@ Point stretch_corner(const gfx::DibHeader& header, const Rect& source) {
 }
 
 }  // namespace
+
+PigBitmapPasses pig_bitmap_passes(uint8_t mode, bool monochrome, bool has_mask, const std::vector<uint32_t>& colors) {
+    using Mask = PigBitmapPasses::Mask;
+    const Mask own_mask = has_mask ? Mask::own : Mask::none;
+    const gfx::RasterOp masked_op = has_mask ? gfx::rop::srcand : gfx::rop::srccopy;
+    switch (mode) {
+        case bitmap_mode::opaque: return {own_mask, true, masked_op};
+        case bitmap_mode::matte: {
+            if (!monochrome) return {own_mask, true, masked_op};
+            const bool white =
+                (!colors.empty() && colors[0] == white_entry) || (colors.size() > 1 && colors[1] == white_entry);
+            return white ? PigBitmapPasses{Mask::image, true, gfx::rop::srcand}
+                         : PigBitmapPasses{Mask::none, true, gfx::rop::srccopy};
+        }
+        case bitmap_mode::exclusive_or: return {Mask::none, true, gfx::rop::source_xnor_destination};
+        case bitmap_mode::erase:
+            return monochrome ? PigBitmapPasses{Mask::image, false, gfx::rop::srccopy}
+                              : PigBitmapPasses{Mask::none, true, gfx::rop::mergepaint};
+        default: return {};
+    }
+}
+
+std::vector<uint32_t> pig_image_mask_colors(const std::vector<uint32_t>& colors) {
+    const bool white_first = !colors.empty() && colors[0] == white_entry;
+    return white_first ? std::vector<uint32_t>{black_entry, white_entry}
+                       : std::vector<uint32_t>{white_entry, black_entry};
+}
 
 bool pig_clip_copy(const Rect& shape, Rect& out) {
     out = shape;
@@ -132,21 +132,19 @@ PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitma
 
     const gfx::DibInfo& info = table.for_image(image.header);
     if (!table.from_record && image.header.bit_count <= 8) return PigResult::out_of_memory;
-    const Passes passes = passes_for(style.mode, image.monochrome(), mask != nullptr, info.colors);
+    const PigBitmapPasses passes = pig_bitmap_passes(style.mode, image.monochrome(), mask != nullptr, info.colors);
 
-    if (passes.mask != Passes::Mask::none) {
+    if (passes.mask != PigBitmapPasses::Mask::none) {
         (void)dc.set_stretch_mode(gfx::StretchMode::white_on_black);
         PigResult masked = PigResult::done;
-        if (passes.mask == Passes::Mask::own) {
+        if (passes.mask == PigBitmapPasses::Mask::own) {
             gfx::DibInfo mask_info = mask->info;
             mask_info.colors = {black_entry, white_entry};
             masked = pig_stretch_dib(dc, image_destination, stretch_corner(mask_info.header, mask_part),
                                      mask_part.size(), mask->bits, mask_info, gfx::rop::srcpaint, gfx::ColorUsage::rgb);
         } else {
             gfx::DibInfo mask_info{image.header, {}, {}};
-            const bool white_first = !info.colors.empty() && info.colors[0] == white_entry;
-            mask_info.colors = white_first ? std::vector<uint32_t>{black_entry, white_entry}
-                                           : std::vector<uint32_t>{white_entry, black_entry};
+            mask_info.colors = pig_image_mask_colors(info.colors);
             masked =
                 pig_stretch_dib(dc, image_destination, stretch_corner(image.header, image_source), image_source.size(),
                                 image.bits, mask_info, gfx::rop::srcpaint, gfx::ColorUsage::rgb);

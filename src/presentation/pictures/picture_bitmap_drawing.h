@@ -27,6 +27,17 @@ struct PigBitmapStyle {
     ColorRef fill_background = colors::white;
 };
 
+// Which passes draw a bitmap in a drawing mode: a mask first (the bitmap's own, or the image itself, whose
+// polarity follows its first colour), then the image with a raster operation, or no image at all.
+struct PigBitmapPasses {
+    enum class Mask : uint8_t { none, own, image } mask = Mask::none;
+    bool image_pass = true;
+    gfx::RasterOp image_op = gfx::rop::srccopy;
+};
+PigBitmapPasses pig_bitmap_passes(uint8_t mode, bool monochrome, bool has_mask, const std::vector<uint32_t>& colors);
+// The colours that make a monochrome image its own mask: white where it is to show.
+std::vector<uint32_t> pig_image_mask_colors(const std::vector<uint32_t>& colors);
+
 // The colour that drawing mode 3 paints with; each setter answers the colour before.
 ColorRef pig_set_erase_color(ColorRef color);
 ColorRef pig_get_erase_color();
