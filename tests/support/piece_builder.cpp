@@ -129,6 +129,11 @@ IconSpec& IconSpec::linked(LinkNumber link) {
     return with_kind_byte(1, static_cast<uint8_t>(link >> 8));
 }
 
+IconSpec& IconSpec::with_graphics(RecordNumber record) {
+    with_kind_byte(4, static_cast<uint8_t>(record));
+    return with_kind_byte(5, static_cast<uint8_t>(record >> 8));
+}
+
 IconSpec icon_of(IconKind kind, std::string title) {
     IconSpec spec;
     spec.kind = kind;
@@ -324,6 +329,8 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         store(header_word::property_block(group), pb_encode(groups));
     }
 
+    if (next_record > first_own_record) throw std::length_error("records");
+    records.insert(own_records_.begin(), own_records_.end());
     records[world_header_record] = encode_world_header(header);
     return records;
 }
@@ -355,6 +362,12 @@ void PieceBuilder::store_variables(Store& store) const {
     store(header_word::initial_values_by_id, stored_group(values));
     store(header_word::initial_values, flat.take());
     if (variable_hash_) store(header_word::variable_hash, ht_stored_bytes(table));
+}
+
+RecordNumber PieceBuilder::add_record(Bytes bytes) {
+    const auto number = static_cast<RecordNumber>(first_own_record + own_records_.size());
+    own_records_[number] = std::move(bytes);
+    return number;
 }
 
 Bytes PieceBuilder::file(std::string_view type) const {

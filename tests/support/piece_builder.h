@@ -49,6 +49,8 @@ struct IconSpec {
     IconSpec& with_number(IconNumber n);
     // Links a Display, Interaction, Calc, Movie or Sound icon to library link n (kind data bytes 0-1).
     IconSpec& linked(LinkNumber link);
+    // Gives a Display or Interaction icon the picture in record n as its graphics (kind data bytes 4-5).
+    IconSpec& with_graphics(RecordNumber record);
 };
 
 IconSpec display(std::string title);
@@ -112,6 +114,10 @@ public:
     PieceBuilder& without_flag_table();
     // A node count larger than the icons need.
     PieceBuilder& node_count(uint16_t count);
+    // A record of the piece's own, such as a picture or the bitmap a picture refers to, numbered from
+    // first_own_record on so that a picture can name the number before the file is made.
+    static constexpr RecordNumber first_own_record = 30000;
+    RecordNumber add_record(Bytes bytes);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -141,6 +147,7 @@ private:
     bool name_index_ = true;
     bool flag_table_ = true;
     uint16_t node_count_ = 0;
+    std::map<RecordNumber, Bytes> own_records_;
 };
 
 // A header as stored; a test that wants a short one cuts record 1 of records().

@@ -20,6 +20,7 @@ MemHandle PieceRecords::load(WorldNumber world, RecordNumber number) {
     if (file == files_.end()) return MemHandle::none;
     const auto record = file->second.find(number);
     if (record == file->second.end()) return MemHandle::none;
+    ++loads_;
     Loaded& loaded = loaded_[{world, number}];
     // Like the record cache, a record that is held already is handed out again.
     if (loaded.count == 0) loaded.block = mem_alloc_copy(record->second);

@@ -21,6 +21,8 @@ public:
     // Blocks loaded and not yet released, over all worlds.
     size_t held() const;
     size_t writes() const { return writes_; }
+    // Loads asked for, over all worlds.
+    size_t loads() const { return loads_; }
     void set_read_only(bool read_only) { read_only_ = read_only; }
 
     MemHandle load(WorldNumber world, RecordNumber number) override;
@@ -38,6 +40,7 @@ private:
     std::map<WorldNumber, std::map<RecordNumber, Bytes>> files_;
     std::map<std::pair<WorldNumber, RecordNumber>, Loaded> loaded_;
     size_t writes_ = 0;
+    size_t loads_ = 0;
     bool read_only_ = false;
 };
 
