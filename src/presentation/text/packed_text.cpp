@@ -14,6 +14,10 @@ namespace {
 // What a header holds beyond its fields.
 constexpr size_t reserved_at_30 = 8;
 constexpr size_t reserved_at_72 = 4;
+// Where the sizes that locate the characters lie, for reading them in place.
+constexpr size_t run_size_at = 26;
+constexpr size_t count_at = 38;
+constexpr size_t section_sizes_at = 60;
 
 Rect read_rect(ByteReader& in) {
     Rect r;
@@ -331,11 +335,11 @@ TextEditHandle ed_unpack_new(ByteSpan record, int16_t style_slot, WindowId owner
 std::optional<std::string_view> ed_packed_text(ByteSpan record) {
     ByteReader in{record};
     if (in.i32() != packed_text_type) return std::nullopt;
-    in.seek(26);
+    in.seek(run_size_at);
     const int32_t run_size = in.i32();
-    in.seek(38);
+    in.seek(count_at);
     const int32_t count = in.i32();
-    in.seek(60);
+    in.seek(section_sizes_at);
     const int32_t line_size = in.i32();
     const int32_t item_size = in.i32();
     const int32_t fifth_size = in.i32();
