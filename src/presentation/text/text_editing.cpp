@@ -38,19 +38,23 @@ bool paragraph_start_for_insert(const TextEdit& text, int32_t p) {
 
 void merge_runs(TextEdit& text) {
     const int32_t length = text.length();
-    std::vector<TextRun> merged;
+    std::vector<TextRun> kept;
     for (size_t r = 0; r < text.runs.size(); ++r) {
         const TextRun& run = text.runs[r];
         if (r > 0 && run.first >= length) continue;
-        if (!merged.empty() && merged.back().first == run.first) {
-            merged.back() = run;
-            continue;
+        if (!kept.empty() && kept.back().first == run.first) {
+            kept.back() = run;
+        } else {
+            kept.push_back(run);
         }
-        if (!merged.empty() && merged.back().style == run.style && merged.back().flags == run.flags) continue;
-        merged.push_back(run);
     }
-    if (!merged.empty()) merged.front().first = 0;
-    text.runs = std::move(merged);
+    std::vector<TextRun> joined;
+    for (const TextRun& run : kept) {
+        if (!joined.empty() && joined.back().style == run.style && joined.back().flags == run.flags) continue;
+        joined.push_back(run);
+    }
+    if (!joined.empty()) joined.front().first = 0;
+    text.runs = std::move(joined);
 }
 
 // The position an arrow key moves, and whether it is the selection's end.
