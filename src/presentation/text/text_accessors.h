@@ -12,6 +12,24 @@
 
 namespace qs {
 
+struct TextSelection {
+    int16_t start = 0;
+    int16_t end = 0;
+};
+
+inline int16_t ed_get_length(const TextEdit& text) { return text.length(); }
+inline int16_t ed_get_style_file(const TextEdit& text) { return text.style_slot; }
+inline TextSelection ed_get_selection(const TextEdit& text) { return {text.selection_start, text.selection_end}; }
+inline Rect ed_get_layout_rect(const TextEdit& text) { return text.layout; }
+inline Rect ed_get_view_rect(const TextEdit& text) { return text.view; }
+inline void ed_set_view_rect(TextEdit& text, const Rect& view) { text.view = view; }
+inline int16_t ed_get_frame_style(const TextEdit& text) { return text.frame_style; }
+inline int16_t ed_get_display_mode(const TextEdit& text) { return text.display_mode; }
+inline bool ed_is_active(const TextEdit& text) { return text.active; }
+// The context of the operation in progress; none between operations.
+inline gfx::DeviceContext* ed_current_dc(const TextEdit& text) { return text.dc; }
+inline int32_t ed_item_count(const TextEdit& text) { return static_cast<int32_t>(text.items.size()); }
+
 // A move that keeps the laid-out width (and the height, or a bottom that is open) only shifts the lines.
 void ed_set_layout_rect(TextEdit& text, const Rect& layout);
 // The rectangle the text occupies: the view, the bar's space on the right, the bottom moved by the adjustment.

@@ -83,5 +83,6 @@ void ed_copy(TextEdit& text);
 void ed_paste(TextEdit& text);
 
 void ed_set_draw_hook(TextEdit& text, TextDrawHook hook, void* object);
+inline void ed_set_hook_object(TextEdit& text, void* object) { text.hook_object = object; }
 
 }  // namespace qs

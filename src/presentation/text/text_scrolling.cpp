@@ -106,7 +106,8 @@ int32_t ed_last_visible_line(const TextEdit& text) {
     const int32_t count = text.line_count();
     const int32_t bottom = ed_visible_area(text).bottom;
     for (int32_t k = 0; k < count; ++k) {
-        if (k + 1 >= count || line_bottom(text, k + 1) >= bottom) return k;
+        // A line that ends exactly at the bottom is fully visible.
+        if (k + 1 >= count || line_bottom(text, k + 1) > bottom) return k;
     }
     return 0;
 }
