@@ -107,6 +107,8 @@ public:
     PieceBuilder& without_flag_table();
     // A node count larger than the icons need.
     PieceBuilder& node_count(uint16_t count);
+    // The piece's style table (see styled_text.h), in place of one without styles.
+    PieceBuilder& styles(Bytes style_table);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -128,6 +130,7 @@ private:
     bool name_index_ = true;
     bool flag_table_ = true;
     uint16_t node_count_ = 0;
+    std::optional<Bytes> styles_;
 };
 
 // A header as stored; a test that wants a short one cuts record 1 of records().

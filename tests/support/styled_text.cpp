@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "presentation/text/packed_text.h"
 #include "presentation/text/style_fonts.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/style_record.h"
@@ -80,6 +81,16 @@ int32_t StyledSlot::width(std::string_view characters, StyleNumber style) const 
 int32_t StyledSlot::ascent(StyleNumber style) const { return txt_style_ascent(style, slot_); }
 int32_t StyledSlot::descent(StyleNumber style) const { return txt_style_descent(style, slot_); }
 int32_t StyledSlot::leading(StyleNumber style) const { return txt_style_leading(style, slot_); }
+
+Bytes packed_text(std::string_view characters, const Rect& layout, std::vector<TextRun> runs,
+                  std::vector<TextItem> items) {
+    PackedText packed;
+    packed.layout = packed.view = layout;
+    packed.runs = runs.empty() ? std::vector<TextRun>{TextRun{}} : std::move(runs);
+    packed.items = std::move(items);
+    packed.chars = characters;
+    return packed.encode();
+}
 
 TextEditHandle styled_text(const StyledSlot& styles, std::string_view characters, const Rect& layout) {
     TextEditHandle text = ed_create(layout, layout, styles.slot(), WindowId::none);

@@ -75,6 +75,11 @@ private:
     int16_t slot_;
 };
 
+// A text record as a piece stores it: the characters in the default style, with runs and items of their own when
+// given, and no stored lines (the player lays it out).
+Bytes packed_text(std::string_view characters, const Rect& layout, std::vector<TextRun> runs = {},
+                  std::vector<TextItem> items = {});
+
 // A text of the slot's default style, laid out.
 TextEditHandle styled_text(const StyledSlot& styles, std::string_view characters, const Rect& layout);
 // Gives characters [from, to) of a text a style of their own.

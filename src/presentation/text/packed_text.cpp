@@ -97,7 +97,7 @@ Result<PackedText> PackedText::decode(ByteSpan record) {
         item.end = in.i16();
         item.data = in.i32();
         item.kind = static_cast<TextItemKind>(in.u8());
-        item.reserved = in.u8();
+        in.skip(1);  // reserved
         if (!within(item.start, count) || !within(item.end, count)) return packed_error::damaged;
         text.items.push_back(item);
     }

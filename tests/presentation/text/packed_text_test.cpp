@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "presentation/text/piece_styles.h"
 #include "presentation/text/style_lists.h"
+#include "presentation/text/text_accessors.h"
 #include "presentation/text/text_layout.h"
+#include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/styled_text.h"
 
@@ -11,6 +14,7 @@ namespace qs::test {
 namespace {
 
 constexpr int16_t piece = 1;
+constexpr WorldNumber piece_world = 1;
 
 // "Hi" CR "ther" in two runs, with its own line breaks (not those a layout would make), one hot-text item, and the
 // zero byte that evens its length.
@@ -143,6 +147,31 @@ TEST_F(PackedTextTest, ClipboardPackingLeavesLinkTargetsOut) {
     EXPECT_EQ(ed_pack_text(*text, 0, 8, true).items.size(), 1u);
     const PackedText stored = ed_pack_text(*text, 5, 8, false);
     EXPECT_EQ(stored.items.front(), (TextItem{0, 3, 42, TextItemKind::link_target, 0}));
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST(PieceText, APiecesStyledTextUnpacksInTheStylesOfItsFile) {
+    FlowlineSession session;
+    PieceBuilder piece;
+    piece.styles(style_table({plain(), plain(), plain().hot().styled(style_font::bold)}));
+    txt_styles_startup();
+    ASSERT_EQ(session.open(piece_world, piece), Error::none);
+    ASSERT_EQ(txt_load_styles(piece_world), Error::none);
+
+    const Bytes record = packed_text("Go on", {0, 0, 200, open_bottom}, {{0, 0, 2, 0}, {3, 0, 3, 0}},
+                                     {{3, 5, 3, TextItemKind::hot_text, 0}});
+    TextEditHandle text = ed_unpack_new(record, piece_world, WindowId::none);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->runs.back().style, 3);
+    EXPECT_TRUE(ed_hot_range_at(*text, 4));
+    (void)ed_reflow(*text, nullptr, nullptr, false, false);
+    EXPECT_EQ(text->line_count(), 1);
+    txt_styles_shutdown();
 }
 
 }  // namespace
