@@ -221,6 +221,11 @@ PieceBuilder& PieceBuilder::node_count(uint16_t count) {
     return *this;
 }
 
+PieceBuilder& PieceBuilder::styles(Bytes style_table) {
+    styles_ = std::move(style_table);
+    return *this;
+}
+
 std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     std::map<RecordNumber, Bytes> records;
     WorldHeader header;
@@ -260,7 +265,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         for (uint16_t hash : hashes) index.u16(hash);
         store(header_word::name_index, index.take());
     }
-    store(header_word::text_styles, empty_style_record());
+    store(header_word::text_styles, styles_ ? *styles_ : empty_style_record());
     if (!variables_.empty()) store_variables(store);
 
     // Library links.

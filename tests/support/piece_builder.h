@@ -118,6 +118,8 @@ public:
     // first_own_record on so that a picture can name the number before the file is made.
     static constexpr RecordNumber first_own_record = 30000;
     RecordNumber add_record(Bytes bytes);
+    // The piece's style table (see styled_text.h), in place of one without styles.
+    PieceBuilder& styles(Bytes style_table);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -148,6 +150,7 @@ private:
     bool flag_table_ = true;
     uint16_t node_count_ = 0;
     std::map<RecordNumber, Bytes> own_records_;
+    std::optional<Bytes> styles_;
 };
 
 // A header as stored; a test that wants a short one cuts record 1 of records().
