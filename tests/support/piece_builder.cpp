@@ -204,6 +204,13 @@ PieceBuilder& PieceBuilder::node_count(uint16_t count) {
     return *this;
 }
 
+PieceBuilder& PieceBuilder::cursor(uint16_t index, StoredCursor cursor) {
+    ByteWriter out;
+    cursor.encode(out);
+    cursors_[index] = out.take();
+    return *this;
+}
+
 std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     std::map<RecordNumber, Bytes> records;
     WorldHeader header;
@@ -244,6 +251,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         store(header_word::name_index, index.take());
     }
     store(header_word::text_styles, empty_style_record());
+    if (!cursors_.empty()) store(header_word::cursors, stored_group(cursors_));
 
     // Library links.
     if (!links_.empty() || !libraries_.empty()) {

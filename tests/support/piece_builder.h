@@ -24,6 +24,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/world_header.h"
 #include "platform/os/bytes.h"
+#include "presentation/stage/stored_cursor.h"
 
 namespace qs::test {
 
@@ -107,6 +108,8 @@ public:
     PieceBuilder& without_flag_table();
     // A node count larger than the icons need.
     PieceBuilder& node_count(uint16_t count);
+    // A custom cursor of the piece, shown for cursor number index + 50.
+    PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -124,6 +127,7 @@ private:
     std::map<IconNumber, Built> icons_;
     std::vector<LinkSpec> links_;
     std::vector<Bytes> libraries_;
+    std::map<PropertyTag, Bytes> cursors_;
     IconNumber next_number_ = icon_number::first_author;
     bool name_index_ = true;
     bool flag_table_ = true;
