@@ -13,6 +13,7 @@
 #include "platform/os/scope.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
+#include "presentation/stage/cursors.h"
 
 namespace qs {
 
@@ -88,6 +89,7 @@ void app_close_piece() {
     (void)bc_clear();
     lib_close_all();
     clr_reset_saved_palette();
+    cur_free_file_cursors(current_file.world_slot);
     app_close_file(current_file);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/os/case_blind.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 
@@ -56,6 +57,7 @@ void app_shutdown() {
     ini_close();
     fnt_shutdown();
     audio::wave_out_stop_all();
+    cur_term();
     task_term();
     rm_close_all();
     app_sysmenu_term();

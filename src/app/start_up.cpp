@@ -24,6 +24,7 @@
 #include "foundation/messages/alert_template.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/fatal_error.h"
+#include "foundation/messages/wait_cursor.h"
 #include "foundation/messages/window_table.h"
 #include "foundation/store/record_api.h"
 #include "foundation/store/record_cache.h"
@@ -42,6 +43,7 @@
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
@@ -132,6 +134,7 @@ bool app_init_subsystems() {
     nd_set_world_hooks({
         .load_styles = txt_load_styles,
         .free_styles = [](WorldNumber world) { txt_free_styles(world); },
+        .load_cursors = cur_load_file_cursors,
         .build_variable_names = [](WorldNumber world) { (void)var_build_name_table(world); },
         .drop_variable_names = var_drop_name_table,
     });
@@ -144,6 +147,9 @@ bool app_init_main(ui::ShowCommand show) {
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
+    if (!cur_init()) return false;
+    // After the wait cursor, the cursor that the piece or a response chose comes back.
+    wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     return lib_init() && lib_list_init();

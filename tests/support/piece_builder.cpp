@@ -226,6 +226,13 @@ PieceBuilder& PieceBuilder::styles(Bytes style_table) {
     return *this;
 }
 
+PieceBuilder& PieceBuilder::cursor(uint16_t index, StoredCursor cursor) {
+    ByteWriter out;
+    cursor.encode(out);
+    cursors_[index] = out.take();
+    return *this;
+}
+
 std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     std::map<RecordNumber, Bytes> records;
     WorldHeader header;
@@ -267,6 +274,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     }
     store(header_word::text_styles, styles_ ? *styles_ : empty_style_record());
     if (!variables_.empty()) store_variables(store);
+    if (!cursors_.empty()) store(header_word::cursors, stored_group(cursors_));
 
     // Library links.
     if (!links_.empty() || !libraries_.empty()) {

@@ -24,6 +24,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/world_header.h"
 #include "platform/os/bytes.h"
+#include "presentation/stage/stored_cursor.h"
 
 namespace qs::test {
 
@@ -120,6 +121,8 @@ public:
     RecordNumber add_record(Bytes bytes);
     // The piece's style table (see styled_text.h), in place of one without styles.
     PieceBuilder& styles(Bytes style_table);
+    // A custom cursor of the piece, shown for cursor number index + 50.
+    PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -145,6 +148,7 @@ private:
     std::vector<Variable> variables_;
     bool variable_hash_ = true;
     std::vector<Bytes> libraries_;
+    std::map<PropertyTag, Bytes> cursors_;
     IconNumber next_number_ = icon_number::first_author;
     bool name_index_ = true;
     bool flag_table_ = true;

@@ -71,6 +71,11 @@ public:
     void set_audio_available(bool available) { audio_available_ = available; }
 
     HostCursor cursor() const { return cursor_; }
+    // A made cursor's AND mask followed by its XOR mask; null for a system cursor or one destroyed.
+    const std::vector<uint8_t>* cursor_masks(HostCursor cursor) const {
+        const auto found = custom_cursors_.find(cursor);
+        return found == custom_cursors_.end() ? nullptr : &found->second;
+    }
     bool mouse_captured() const { return captured_; }
     int beeps() const { return beeps_; }
     void set_screen(Screen screen) { screen_ = screen; }
