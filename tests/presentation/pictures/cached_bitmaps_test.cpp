@@ -32,8 +32,9 @@ protected:
         picture.stream = PigStream::over(picture.bytes, 1);
         while (picture.stream->next()) {
             if (picture.stream->opcode() == pig_op::color_table) (void)pig_apply_color_table(*picture.stream);
-            if (picture.stream->opcode() == pig_op::bitmap)
+            if (picture.stream->opcode() == pig_op::bitmap) {
                 ASSERT_EQ(pig_read_bitmap(*picture.stream, picture.bitmap), PigResult::done);
+            }
         }
     }
 
