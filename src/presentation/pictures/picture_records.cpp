@@ -22,7 +22,6 @@ inline constexpr size_t inner_mask_base = 54;
 }  // namespace reference_layout
 
 constexpr size_t embedded_data = 14;
-constexpr size_t polygon_points = 16;
 constexpr size_t caller_data = 8;
 constexpr size_t color_entries = 10;
 constexpr size_t palette_indices = 14;
