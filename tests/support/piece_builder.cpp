@@ -296,6 +296,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         store(header_word::library_list, lib_encode_library_list(elements));
         if (!files.empty()) store(header_word::library_files, stored_group(files));
     }
+    for (const auto& [word, bytes] : extra_records_) store(word, bytes);
 
     // Node and property blocks, group by group.
     for (unsigned group = 0; group < icon_group_count; ++group) {
@@ -381,6 +382,11 @@ RecordNumber PieceBuilder::add_record(Bytes bytes) {
     const auto number = static_cast<RecordNumber>(first_own_record + own_records_.size());
     own_records_[number] = std::move(bytes);
     return number;
+}
+
+PieceBuilder& PieceBuilder::record(HeaderWord word, Bytes bytes) {
+    extra_records_[word] = std::move(bytes);
+    return *this;
 }
 
 Bytes PieceBuilder::file(std::string_view type) const {

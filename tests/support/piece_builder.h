@@ -123,6 +123,8 @@ public:
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.
     PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
+    // A further record of the piece, named by a word of its world header.
+    PieceBuilder& record(HeaderWord word, Bytes bytes);
 
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
@@ -155,6 +157,7 @@ private:
     uint16_t node_count_ = 0;
     std::map<RecordNumber, Bytes> own_records_;
     std::optional<Bytes> styles_;
+    std::map<HeaderWord, Bytes> extra_records_;
 };
 
 // A header as stored; a test that wants a short one cuts record 1 of records().

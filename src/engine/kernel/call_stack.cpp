@@ -2,6 +2,8 @@
 // runs the icon; returning pops it, and the caller goes on in exactly the state it had.
 #include <string>
 
+#include "engine/icons/branch_data.h"
+#include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel_context.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/messages/string_table.h"
@@ -40,13 +42,19 @@ void ex_kernel_push_call(IconId called) {
     CallFrame frame{.caller = k.position, .called = called};
     frame.caller.depth = static_cast<int16_t>(k.frames.size());
     const IconId parent = nd_get_parent(called);
-    if (nd_get_kind(parent) == IconKind::interaction) frame.interaction = parent;
+    if (nd_get_kind(parent) == IconKind::interaction) {
+        frame.interaction = parent;
+        frame.selected_path = ex_brdata_get_selected_path(parent);
+    }
     k.frames.push_back(frame);
     k.position.depth = static_cast<int16_t>(k.frames.size());
     notify_path(k.position.icon, called);
+    ex_brdata_set_call_flag(parent, true);
     if (k.position.state == KernelState::waiting || k.position.state == KernelState::response_matched) {
         (void)ex_kernel_send(IconMessageCode::call_pushed, k.position.icon);
     }
+    // The called icon's displays come after everything shown so far.
+    (void)ex_seq_next();
 }
 
 void ex_kernel_call(IconId icon, bool call_flag) {
@@ -64,6 +72,7 @@ bool ex_kernel_pop_call(IconId icon) {
     k.position = frame.caller;
     k.position.depth = static_cast<int16_t>(k.frames.size());
     k.context = k.position.icon;
+    if (nd_is_valid(frame.interaction)) ex_brdata_set_selected_path(frame.interaction, frame.selected_path);
     notify_path(icon, k.position.icon);
     if (k.position.state == KernelState::waiting || k.position.state == KernelState::response_matched) {
         (void)ex_kernel_send(IconMessageCode::call_returned, k.position.icon);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/icons/icon_flags.h"
+#include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/session/idle.h"
 #include "engine/session/quitting.h"
@@ -60,9 +62,13 @@ void enter_current() {
     if (context_record.log_length > 0) ex_kernel_log_icon(icon);
     set_state(KernelState::run_handler);
     if (is_container(kind)) {
+        ex_seq_set_icon_number(icon, ex_seq_next());
         ex_kernel_set_current_container(icon);
         (void)ex_kernel_send(IconMessageCode::enter, icon);
         proceed_in(icon);
+    } else {
+        // What it draws belongs with the displays drawn since the last container was entered.
+        ex_seq_set_icon_number(icon, ex_seq_counter());
     }
 }
 
@@ -113,6 +119,7 @@ bool pass_on() {
 
 bool leave_current() {
     const IconId icon = context_record.position.icon;
+    ex_data_set_flags(icon, icon_flag::left, true);
     if (leaves_as_response(icon)) {
         ex_kernel_response_matched(icon);
         return true;

@@ -3,6 +3,9 @@
 
 #include <array>
 
+#include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
+#include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/response_statistics.h"
@@ -21,10 +24,10 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     nullptr,                  // 4 triggers
     nullptr,                  // 5 answers
     nullptr,                  // 6 judging
-    nullptr,                  // 7 icon flags
-    nullptr,                  // 8 branch data
+    ex_data_state_handler,    // 7 icon flags
+    ex_brdata_state_handler,  // 8 branch data
     nullptr,                  // 9 variables
-    nullptr,                  // 10 sequence
+    ex_seq_state_handler,     // 10 sequence
     nullptr,                  // 11 hot keys
     nullptr,                  // 12 window
     nullptr,                  // 13 menus

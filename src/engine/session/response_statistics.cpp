@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/icons/branch_data.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
 #include "platform/os/bytes.h"
@@ -69,13 +70,13 @@ void ex_score_count_interaction(IconId interaction) {
     if (judges(interaction)) count(judged_interactions);
 }
 
-void ex_score_count_response(IconId interaction, IconId response, int32_t tries) {
+void ex_score_count_response(IconId interaction, IconId response) {
     if (!judges(interaction)) return;
     count(judged_responses);
     const int32_t status = status_of(response);
     if (status == judged::correct) count(total_correct);
     if (status == judged::wrong) count(total_wrong);
-    if (tries != 1) return;
+    if (ex_brdata_get_tries(interaction) != 1) return;
     if (status == judged::correct) count(first_try_correct);
     if (status == judged::wrong) count(first_try_wrong);
 }

@@ -33,9 +33,10 @@ inline constexpr int16_t score_block_size = 12;
 
 Error ex_score_state_handler(ModuleMessage& message);
 
-// An Interaction that judges, counted once a judged response matches; the try is the Interaction's count of tries.
+// An Interaction that judges some of its responses is counted, and a response of it that matched; on its first try
+// also as right or wrong at once.
 void ex_score_count_interaction(IconId interaction);
-void ex_score_count_response(IconId interaction, IconId response, int32_t tries);
+void ex_score_count_response(IconId interaction, IconId response);
 
 // The value of one of the score variables; none for another id.
 std::optional<int32_t> ex_score_get_var(int32_t id);

@@ -1,6 +1,7 @@
 // The session timing's sync clock and the response statistics.
 #include <gtest/gtest.h>
 
+#include "engine/icons/branch_data.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session.h"
 #include "engine/session/session_timing.h"
@@ -55,14 +56,15 @@ TEST(ResponseStatistics, CountOnlyJudgedInteractionsAndGivePercentages) {
     const IconId menu = unjudged.id();
 
     ex_score_count_interaction(menu);
-    ex_score_count_response(menu, icon_id(1, 11), 1);
+    ex_score_count_response(menu, icon_id(1, 11));
     EXPECT_EQ(ex_score_get_var(score_variable::judged_interactions), 0);
     EXPECT_EQ(ex_score_get_var(score_variable::judged_responses), 0);
 
     ex_score_count_interaction(capital);
-    ex_score_count_response(capital, wrong, 1);
-    ex_score_count_response(capital, wrong, 2);
-    ex_score_count_response(capital, icon_id(1, 8), 3);
+    for (const auto& [tries, matched] : {std::pair{1, wrong}, std::pair{2, wrong}, std::pair{3, icon_id(1, 8)}}) {
+        ex_brdata_set_tries(capital, tries);
+        ex_score_count_response(capital, matched);
+    }
     EXPECT_EQ(ex_score_get_var(score_variable::judged_interactions), 1);
     EXPECT_EQ(ex_score_get_var(score_variable::judged_responses), 3);
     EXPECT_EQ(ex_score_get_var(score_variable::first_try_wrong), 1);
