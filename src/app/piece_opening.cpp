@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "engine/session/user_records.h"
@@ -184,6 +185,7 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     opn_show_piece_window(flags);
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
+    if ((flags & open_flag::skip_resume_icon) == 0) ex_kernel_run_resume_icon();
     return Error::none;
 }
 

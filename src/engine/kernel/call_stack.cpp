@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel_context.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/messages/string_table.h"
 
@@ -20,13 +22,19 @@ constexpr size_t title_size = 256;
 // From `from` outwards, every icon that does not hold `to` is told it is left on the path; then from `to` outwards
 // every icon that does not hold `from` is told it is entered, the innermost first.
 void notify_path(IconId from, IconId to) {
+    ex_trig_fire_now(TriggerEvent::call_stack_changed, 0);
     kernel().context = to;
+    const auto tell = [](IconId icon, IconMessageCode code) {
+        if (ex_data_is_watched(icon)) ex_trig_notify(TriggerEvent::watched_icon, icon);
+        (void)ex_kernel_send(code, icon);
+    };
     for (IconId icon = from; icon != 0 && !nd_is_within(to, icon); icon = nd_get_parent(icon)) {
-        (void)ex_kernel_send(IconMessageCode::left_on_path, icon);
+        tell(icon, IconMessageCode::left_on_path);
     }
     for (IconId icon = to; icon != 0 && !nd_is_within(from, icon); icon = nd_get_parent(icon)) {
-        (void)ex_kernel_send(IconMessageCode::entered_on_path, icon);
+        tell(icon, IconMessageCode::entered_on_path);
     }
+    ex_trig_update();
 }
 
 std::string kind_name(IconId icon) {
@@ -72,7 +80,10 @@ bool ex_kernel_pop_call(IconId icon) {
     k.position = frame.caller;
     k.position.depth = static_cast<int16_t>(k.frames.size());
     k.context = k.position.icon;
-    if (nd_is_valid(frame.interaction)) ex_brdata_set_selected_path(frame.interaction, frame.selected_path);
+    if (nd_is_valid(frame.interaction)) {
+        ex_brdata_set_selected_path(frame.interaction, frame.selected_path);
+        ex_trig_notify(TriggerEvent::interaction_changed, 0);
+    }
     notify_path(icon, k.position.icon);
     if (k.position.state == KernelState::waiting || k.position.state == KernelState::response_matched) {
         (void)ex_kernel_send(IconMessageCode::call_returned, k.position.icon);

@@ -9,6 +9,8 @@
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
 #include "engine/session/session_timing.h"
+#include "engine/triggers/property_evaluation.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
 
@@ -56,10 +58,15 @@ bool leaves_as_response(IconId icon) {
     return true;
 }
 
+void fire_if_watched(IconId icon) {
+    if (ex_data_is_watched(icon)) ex_trig_fire_now(TriggerEvent::watched_icon, icon);
+}
+
 void enter_current() {
     const IconId icon = context_record.position.icon;
     const IconKind kind = context_record.position.kind;
     if (context_record.log_length > 0) ex_kernel_log_icon(icon);
+    fire_if_watched(icon);
     set_state(KernelState::run_handler);
     if (is_container(kind)) {
         ex_seq_set_icon_number(icon, ex_seq_next());
@@ -69,6 +76,7 @@ void enter_current() {
     } else {
         // What it draws belongs with the displays drawn since the last container was entered.
         ex_seq_set_icon_number(icon, ex_seq_counter());
+        ex_eval_run_calc(icon);
     }
 }
 
@@ -111,6 +119,7 @@ bool pass_on() {
     } else {
         ex_kernel_set_current(parent, state());
     }
+    fire_if_watched(icon);
     if (kind == IconKind::map || kind == IconKind::wait || kind == IconKind::calc) {
         (void)ex_perm_sync_reached(sync_mode::finished, kind, icon);
     }
@@ -120,6 +129,7 @@ bool pass_on() {
 bool leave_current() {
     const IconId icon = context_record.position.icon;
     ex_data_set_flags(icon, icon_flag::left, true);
+    ex_trig_fire_now(TriggerEvent::icon_left, icon);
     if (leaves_as_response(icon)) {
         ex_kernel_response_matched(icon);
         return true;
@@ -181,6 +191,7 @@ int32_t ex_kernel_send(IconMessageCode code, IconId icon, IconId other) {
 }
 
 bool ex_kernel_step() {
+    ex_trig_update();
     if (ex_kernel_request_pending()) {
         run_request();
         return false;
@@ -230,8 +241,10 @@ bool ex_kernel_request_pending() { return context_record.request.kind != KernelR
 void ex_kernel_goto(IconId container, IconId child, uint16_t flags) {
     IconMessage message{
         .code = IconMessageCode::child_chosen, .icon = container, .other = child, .flags = choice_flags(flags)};
+    const IconId old_context = context_record.context;
     (void)ex_kernel_send(message);
     ex_kernel_set_current(child, KernelState::enter);
+    if (!nd_is_within(child, old_context)) fire_if_watched(old_context);
 }
 
 bool ex_kernel_end_wait(IconId icon) {
@@ -285,12 +298,20 @@ bool ex_kernel_response_done(bool) {
 
 void ex_kernel_set_current_container(IconId icon) {
     KernelPosition& position = context_record.position;
+    const auto record = [icon](IconId& current, TriggerEvent changed) {
+        if (std::exchange(current, icon) != icon) ex_trig_fire_now(changed, 0);
+    };
     switch (nd_get_kind(icon)) {
-        case IconKind::interaction: position.interaction = icon; return;
-        case IconKind::decision: position.decision = icon; return;
-        case IconKind::framework: position.framework = icon; return;
+        case IconKind::interaction: record(position.interaction, TriggerEvent::interaction_changed); return;
+        case IconKind::decision: record(position.decision, TriggerEvent::decision_changed); return;
+        case IconKind::framework: record(position.framework, TriggerEvent::framework_changed); return;
         default: return;
     }
+}
+
+void ex_kernel_run_resume_icon() {
+    const IconId icon = ex_kernel_resume_icon();
+    if (icon != 0 && nd_is_valid(icon) && nd_get_kind(icon) == IconKind::calc) ex_eval_run_calc(icon);
 }
 
 IconId ex_kernel_current_interaction() { return context_record.position.interaction; }

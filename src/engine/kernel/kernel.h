@@ -183,6 +183,8 @@ void ex_kernel_set_resume(bool resume);
 IconId ex_kernel_resume_icon();
 // Accepts only a Calc icon of the piece (no library icon).
 void ex_kernel_set_resume_icon(IconId icon);
+// Runs the resume icon's calculation, after a session was begun or resumed.
+void ex_kernel_run_resume_icon();
 
 void ex_kernel_set_one_shot(bool armed);
 bool ex_kernel_take_one_shot();

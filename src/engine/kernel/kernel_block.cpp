@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/kernel/kernel_context.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr size_t kernel_request_size = 16;
 constexpr int32_t highest_state = static_cast<int32_t>(KernelState::halted);
+// The icon-history functions, whose values change with the log.
+constexpr int32_t icon_log_functions[] = {31115, 31133};
+
+void log_changed() {
+    for (const int32_t function : icon_log_functions) ex_trig_notify(TriggerEvent::function_value, function);
+}
 
 bool root_resumes() { return nd_get_property(icon_id(1, icon_number::root), selector::piece::resumes) != 0; }
 
@@ -226,6 +233,7 @@ void ex_kernel_set_icon_log_size(int32_t size) {
         if (k.log_chunk != ChunkNumber::none) (void)ex_rec_write_chunk(k.log_chunk, encode_icon_log(k));
     }
     k.log_length = length;
+    log_changed();
 }
 
 void ex_kernel_log_icon(IconId icon) {
@@ -235,6 +243,7 @@ void ex_kernel_log_icon(IconId icon) {
         k.log_wrapped = true;
     }
     k.log[static_cast<size_t>(k.log_position)] = icon;
+    log_changed();
 }
 
 IconId ex_kernel_icon_log_get(int32_t back) {

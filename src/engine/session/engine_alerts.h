@@ -8,12 +8,13 @@
 #include "foundation/flowline/node_record.h"
 #include "foundation/messages/alert_template.h"
 #include "foundation/strings/formatted_output.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 
 namespace engine_alert {
 inline constexpr AlertNumber display_memory{45};
-inline constexpr AlertNumber records_problem{55};
+inline constexpr AlertNumber records_problem = system_problem_alert;
 inline constexpr AlertNumber display_failed{56};
 inline constexpr AlertNumber save_failed{57};
 }  // namespace engine_alert
