@@ -51,7 +51,8 @@ int Player::run(int limit) {
     while (steps < limit) {
         ui.drain();
         ++steps;
-        if (ex_idle_step(every_task)) break;
+        // Work that yielded to a waiting message goes on once the message has been handled.
+        if (ex_idle_step(every_task) && !ui::message_waiting()) break;
     }
     return steps;
 }

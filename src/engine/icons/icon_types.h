@@ -1,5 +1,6 @@
-// The handlers of the icon kinds that carry logic of their own in the flowline: how a Map runs its children and how
-// a Wait icon waits.
+// The handlers of the icon kinds that carry logic of their own in the flowline: how a Map runs its children, how a
+// Wait icon waits, how a Decision chooses and repeats its paths, and how a Framework runs its entry list, its pages
+// and its exit list.
 #pragma once
 
 #include "engine/kernel/kernel.h"
@@ -14,7 +15,23 @@ inline constexpr PropertySelector ends_on_key{0x2000640};
 inline constexpr PropertySelector ends_on_click{0x2000780};
 }  // namespace selector::wait
 
+namespace selector::decision {
+inline constexpr PropertySelector paths_renewed{0x2000102};  // every path available again on each entry
+inline constexpr PropertySelector shows_time_left{0x2000204};
+inline constexpr PropertySelector branching{0x2000318};  // DecisionBranching
+inline constexpr PropertySelector repeat{0x20005E0};     // DecisionRepeat
+}  // namespace selector::decision
+
+enum class DecisionBranching : int32_t { sequential = 0, random_untaken = 1, random_any = 2, calculated = 3 };
+enum class DecisionRepeat : int32_t { once = 0, until_all_taken = 2, times = 3, until_input = 4, until_true = 5 };
+
 int32_t ex_map_handler(IconMessage& message);
 int32_t ex_wait_handler(IconMessage& message);
+int32_t ex_decision_handler(IconMessage& message);
+int32_t ex_framework_handler(IconMessage& message);
+
+// The Decision whose time limit ran out, while the jump that leaves it goes on; 0 none.
+IconId ex_decision_expired();
+void ex_decision_set_expired(IconId decision);
 
 }  // namespace qs
