@@ -4,6 +4,7 @@
 
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/session/idle.h"
 #include "engine/session/quitting.h"
@@ -111,7 +112,11 @@ bool pass_on() {
         ex_kernel_set_current(next, KernelState::enter);
     } else if (parent_kind == IconKind::framework) {
         const int32_t answer = ex_kernel_send(IconMessageCode::list_ended, parent, icon);
-        if (answer == list_answer::stay || answer == list_answer::run_jump) return false;
+        if (answer == list_answer::stay) return false;
+        if (answer == list_answer::run_jump) {
+            ex_kernel_run_actions();
+            return false;
+        }
         if (answer == list_answer::halt) {
             set_state(KernelState::halted);
             return true;
@@ -164,7 +169,7 @@ void run_request() {
                 nd_get_property(request.icon, selector::response::branch) == response_branch_return) {
                 ex_kernel_call(request.icon, true);
             } else {
-                ex_kernel_goto(nd_get_parent(request.icon), request.icon, 0);
+                ex_kernel_plan_jump(request.icon, jump_kind::ordinary);
             }
             return;
         case KernelRequestKind::quit: ex_quit(QuitKind::to_caller, false); return;

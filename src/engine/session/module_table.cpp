@@ -6,6 +6,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/response_statistics.h"
@@ -36,7 +37,7 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     ex_score_state_handler,   // 16 scores
     nullptr,                  // 17 cursors
     nullptr,                  // 18 clock
-    nullptr,                  // 19 jump queue
+    ex_queue_state_handler,   // 19 jump queue
     nullptr,                  // 20 history
     nullptr,                  // 21 navigation
     ex_misc_state_handler,    // 22 misc
