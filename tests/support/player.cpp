@@ -10,6 +10,9 @@
 #include "engine/session/session.h"
 #include "foundation/files/settings.h"
 #include "foundation/messages/alerts.h"
+#include "language/evaluator.h"
+#include "language/parser.h"
+#include "language/values.h"
 
 namespace qs::test {
 
@@ -78,6 +81,21 @@ Error Player::reopen() {
 void Player::rewrite(const PieceBuilder& piece) {
     app_close_piece();
     drives.put("Lessons/Piece.qpp", as_text(piece.file()));
+}
+
+std::string Player::eval(std::string_view source) {
+    const CompileResult code = ev_compile(icon_id(1, icon_number::root), source, ScanOptions{});
+    Value result;
+    const EvError error =
+        code.error != EvError::none ? code.error : ev_evaluate(icon_id(1, icon_number::root), code.block, result, true);
+    if (error != EvError::none) return "<" + std::to_string(static_cast<int>(error)) + ">";
+    return ev_value_text(result);
+}
+
+Bytes Player::compiled(std::string_view source, ScanMode mode) {
+    ScanOptions options;
+    options.mode = mode;
+    return ev_compile(icon_id(1, icon_number::root), source, options).block;
 }
 
 std::string Player::records() const { return drives.read("Learners/Piece.rec"); }

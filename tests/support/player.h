@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "language/scanner.h"
 #include "platform/os/error.h"
 #include "support/piece_builder.h"
 #include "support/scratch_drives.h"
@@ -37,6 +39,11 @@ public:
     int run(int limit = 10000);
     Player& step(int count = 1);
     Player& advance(uint32_t ms);
+
+    // The source evaluated for the piece's root icon, as text; the error's code in angle brackets when one was raised.
+    std::string eval(std::string_view source);
+    // The stored form of an expression (or, in script mode, a calculation), compiled against the open piece's names.
+    Bytes compiled(std::string_view source, ScanMode mode = ScanMode::expression);
 
     // Closes the piece, as closing the player does, and opens it again in a new session.
     void close();

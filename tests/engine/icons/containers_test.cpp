@@ -7,7 +7,6 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_types.h"
 #include "engine/kernel/kernel.h"
-#include "language/parser.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -24,11 +23,10 @@ std::vector<IconNumber> entered() {
     return icons;
 }
 
-// A constant for an expression property; compiled while some piece is open.
+// A constant for an expression property, compiled while a piece is open.
 Bytes constant(int value) {
-    const CompileResult result = ev_compile(icon(icon_number::root), std::to_string(value), ScanOptions{});
-    EXPECT_EQ(result.error, EvError::none);
-    return result.block;
+    Player compiler{PieceBuilder{}};
+    return compiler.compiled(std::to_string(value));
 }
 
 // A Decision (icon 7) with three paths (8 to 10), then a Wait (11) that holds the flowline.
@@ -56,9 +54,7 @@ std::vector<IconNumber> paths_taken(Player& player) {
 }
 
 TEST(Decision, ASequentialDecisionRepeatedFiveTimesGoesOnWhereItStoppedWhenEnteredAgain) {
-    Player compiler{PieceBuilder{}};
     const Bytes five = constant(5);
-    compiler.close();
     Player player{
         decision_piece(DecisionBranching::sequential, DecisionRepeat::times, {{tag::expression::repetitions, five}})};
     EXPECT_EQ(paths_taken(player), (std::vector<IconNumber>{8, 9, 10, 8, 9}));
@@ -94,9 +90,7 @@ TEST(Decision, ACalculatedPathOutsideThePathsRunsNone) {
          {std::pair{2, std::vector<IconNumber>{9}}, std::pair{0, std::vector<IconNumber>{}},
           std::pair{4, std::vector<IconNumber>{}}}) {
         SCOPED_TRACE(value);
-        Player compiler{PieceBuilder{}};
         const Bytes path = constant(value);
-        compiler.close();
         Player player{decision_piece(DecisionBranching::calculated, DecisionRepeat::once,
                                      {{tag::expression::calculated_path, path}})};
         EXPECT_EQ(paths_taken(player), paths);
