@@ -12,6 +12,7 @@
 #include "app/shutdown.h"
 #include "app/system_menu.h"
 #include "builtins/system_variables.h"
+#include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/pictures/picture_bitmap_drawing.h"
 #include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
@@ -94,6 +96,7 @@ void connect_floors() {
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
+    pig_set_memory_hook(ex_picture_memory_hook);
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({.variables = &var_access()});
     var_set_events({

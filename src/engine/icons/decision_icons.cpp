@@ -6,6 +6,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/kernel/jumps.h"
 #include "engine/session/session_timing.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
@@ -133,6 +134,12 @@ void choose(IconId decision) {
 }
 
 }  // namespace
+
+void ex_decision_time_expired(IconId decision) {
+    ex_brdata_set_time_expired(decision, true);
+    expired_decision = decision;
+    ex_kernel_plan_jump(decision, jump_kind::expired_decision);
+}
 
 IconId ex_decision_expired() { return expired_decision; }
 

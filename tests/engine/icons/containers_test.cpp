@@ -98,6 +98,28 @@ TEST(Decision, ACalculatedPathOutsideThePathsRunsNone) {
     }
 }
 
+TEST(Decision, WhenItsTimeRunsOutInAPathsWaitItIsLeftAtOnce) {
+    PieceBuilder piece;
+    IconSpec spec = decision("Timed");
+    spec.with(selector::decision::repeat, static_cast<uint32_t>(DecisionRepeat::until_all_taken));
+    auto timed = piece.root().add(std::move(spec));
+    timed.add(map("One")).add(wait("Think").with(selector::wait::ends_on_key, 1));
+    timed.add(map("Two"));
+    piece.root().add(wait("After").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(9));
+    ASSERT_EQ(ex_kernel_state(), KernelState::waiting);
+
+    ex_decision_time_expired(icon(7));
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(11));
+    EXPECT_TRUE(ex_brdata_get_time_expired(icon(7)));
+    EXPECT_EQ(ex_decision_expired(), 0);
+    // Path Two never ran.
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
+}
+
 TEST(Framework, TheEntryListRunsThenTheFirstPageAndTheKernelHaltsOnIt) {
     PieceBuilder piece;
     auto book = piece.root().add(framework("Book"));
