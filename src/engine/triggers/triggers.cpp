@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/session/engine_tasks.h"
+#include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/property_groups.h"
@@ -52,6 +53,7 @@ struct TriggerState {
     bool pending = false;
     bool compaction_due = false;
     int walks = 0;
+    ChunkNumber chunk = ChunkNumber::none;  // of the user-record store, while a session runs
 };
 
 TriggerState& state() {
@@ -442,6 +444,51 @@ Error ex_trig_decode_block(ByteSpan stored) {
     compact();
     grow_to_fit();
     return Error::none;
+}
+
+Error ex_trig_state_handler(ModuleMessage& message) {
+    switch (message.code) {
+        case ModuleCode::new_session: {
+            ex_trig_begin();
+            message.size = static_cast<int16_t>(trig_saved_block_size);
+            const ChunkNumber chunk = ex_rec_new_chunk();
+            if (chunk == ChunkNumber::none) return Error::out_of_memory;
+            state().chunk = chunk;
+            if (const Error error = ex_rec_write_chunk(chunk, ex_trig_encode_block()); failed(error)) return error;
+            ex_trig_write_saved_block(message.block, static_cast<RecordNumber>(chunk));
+            return Error::none;
+        }
+        case ModuleCode::restore: {
+            ex_trig_end();
+            if (message.size != static_cast<int16_t>(trig_saved_block_size) ||
+                message.block.size() < trig_saved_block_size) {
+                return session_error::size_mismatch;
+            }
+            ByteReader in{message.block};
+            in.skip(4);
+            const ChunkNumber chunk{in.u16()};
+            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
+            if (!stored) return Error::out_of_memory;
+            if (const Error error = ex_trig_decode_block(*stored); failed(error)) return error;
+            state().chunk = chunk;
+            return Error::none;
+        }
+        case ModuleCode::save: {
+            if (message.block.size() < trig_saved_block_size) return session_error::size_mismatch;
+            const ChunkNumber chunk = state().chunk;
+            if (const Error error = ex_rec_write_chunk(chunk, ex_trig_encode_block()); failed(error)) return error;
+            ex_trig_write_saved_block(message.block, static_cast<RecordNumber>(chunk));
+            return Error::none;
+        }
+        case ModuleCode::end_session: ex_trig_end(); return Error::none;
+        case ModuleCode::discard: {
+            const ChunkNumber chunk = state().chunk;
+            ex_trig_end();
+            if (chunk != ChunkNumber::none) ex_rec_delete_chunk(chunk);
+            return Error::none;
+        }
+        default: return Error::none;
+    }
 }
 
 uint32_t ex_trig_global_mask() { return state().mask; }
