@@ -10,6 +10,7 @@
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/property_groups.h"
 #include "language/language_seams.h"
+#include "language/value_record.h"
 #include "language/variable_store.h"
 
 namespace qs {
@@ -386,7 +387,7 @@ Bytes ex_trig_encode_block() {
         out.i16(static_cast<int16_t>(record.stored_size())).i32(static_cast<int32_t>(record.kind));
         out.i32(record.owner).u16(record.property).u16(record.flags);
         // The cached value held memory of this session only: it is never read back.
-        out.zeros(22);
+        out.zeros(value_record_size);
         out.i32(record.target).u32(record.period).u32(record.mask);
         for (const Dependency& entry : record.entries) out.i16(entry.kind).i32(entry.value);
     }
@@ -424,7 +425,7 @@ Error ex_trig_decode_block(ByteSpan stored) {
         record.property = in.u16();
         // The cached values held memory of the session that saved them.
         record.flags = in.u16() & static_cast<uint16_t>(~(trigger_flag::cached_valid | trigger_flag::applying));
-        in.skip(22);
+        in.skip(value_record_size);
         record.target = in.i32();
         record.period = in.u32();
         record.mask = in.u32();
