@@ -97,13 +97,6 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
-    // The calculation language's view of the running piece; the function and system-variable tables join here.
-    ev_install({.variables = &var_access()});
-    var_set_events({
-        .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
-        .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
-        .update_due = ex_trig_set_pending,
-    });
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -133,6 +126,13 @@ bool app_init_subsystems() {
         .piece_file = []() -> const FileSpec* { return app_current_file().piece.get(); },
     });
     if (!nd_world_init()) return false;
+    // The calculation language's view of the running piece; the function and system-variable tables join here.
+    ev_install({.variables = &var_access()});
+    var_set_events({
+        .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
+        .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
+        .update_due = ex_trig_set_pending,
+    });
     txt_styles_startup();
     nd_set_world_hooks({
         .load_styles = txt_load_styles,

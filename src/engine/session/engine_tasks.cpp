@@ -1,8 +1,12 @@
 #include "engine/session/engine_tasks.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
+#include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
+#include "engine/session/user_records.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/containers/tagged_group.h"
 
@@ -27,8 +31,7 @@ constexpr std::array<EngineTaskRoutine, engine_task_kind_count> routines = {
 };
 
 struct TaskState {
-    // Whether engine tasks are suspended now, as new ones start.
-    bool suspended = false;
+    ChunkNumber chunk = ChunkNumber::none;  // of the user-record store, while a session runs
 };
 
 TaskState& state() {
@@ -62,7 +65,7 @@ void queue(EngineTaskKind kind, int32_t first, int32_t second, uint32_t period, 
 
 void ex_task_add(EngineTaskKind kind, int32_t first, int32_t second, uint32_t period) {
     if (ex_task_exists(kind, first, second)) return;
-    queue(kind, first, second, period, state().suspended);
+    queue(kind, first, second, period, ex_kernel_paused());
 }
 
 void ex_task_ensure(EngineTaskKind kind, int32_t first, int32_t second, uint32_t period) {
@@ -87,7 +90,6 @@ void ex_task_remove(EngineTaskKind kind, int32_t first, int32_t second) {
 }
 
 void ex_task_enable_all(bool enable) {
-    state().suspended = !enable;
     for_each_engine_task([&](EngineTask& task) {
         task.suspended = !enable;
         return true;
@@ -154,6 +156,59 @@ Error ex_task_decode(ByteSpan stored) {
 void ex_task_remove_all() {
     (void)task_for_each(
         [](Task& task) { return dynamic_cast<EngineTask*>(&task) != nullptr ? TaskResult::remove : TaskResult::keep; });
+}
+
+Error ex_task_state_handler(ModuleMessage& message) {
+    TaskState& tasks = state();
+    switch (message.code) {
+        case ModuleCode::new_session: {
+            message.size = static_cast<int16_t>(engine_tasks_saved_block_size);
+            tasks.chunk = ex_rec_new_chunk();
+            if (tasks.chunk == ChunkNumber::none) return Error::out_of_memory;
+            ByteWriter out;
+            out.u16(static_cast<uint16_t>(tasks.chunk));
+            std::copy_n(out.view().begin(), std::min(message.block.size(), out.size()), message.block.begin());
+            return ex_rec_write_chunk(tasks.chunk, ex_task_encode());
+        }
+        case ModuleCode::restore: {
+            if (message.size != static_cast<int16_t>(engine_tasks_saved_block_size) ||
+                message.block.size() < engine_tasks_saved_block_size) {
+                return session_error::size_mismatch;
+            }
+            ByteReader in{message.block};
+            const ChunkNumber chunk{in.u16()};
+            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
+            if (!stored) return Error::out_of_memory;
+            if (const Error error = ex_task_decode(*stored); failed(error)) return error;
+            tasks.chunk = chunk;
+            return Error::none;
+        }
+        case ModuleCode::save: {
+            if (message.block.size() < engine_tasks_saved_block_size) return session_error::size_mismatch;
+            ByteWriter out;
+            out.u16(static_cast<uint16_t>(tasks.chunk));
+            std::copy_n(out.view().begin(), out.size(), message.block.begin());
+            return ex_rec_write_chunk(tasks.chunk, ex_task_encode());
+        }
+        case ModuleCode::end_session:
+            ex_task_remove_all();
+            tasks = {};
+            return Error::none;
+        case ModuleCode::discard:
+            ex_task_remove_all();
+            if (tasks.chunk != ChunkNumber::none) ex_rec_delete_chunk(tasks.chunk);
+            tasks = {};
+            return Error::none;
+        case ModuleCode::pause:
+        case ModuleCode::window_closing: ex_task_enable_all(false); return Error::none;
+        case ModuleCode::resume:
+            if (ex_presentation_window() != WindowId::none) ex_task_enable_all(true);
+            return Error::none;
+        case ModuleCode::window_first_shown:
+            if (!ex_kernel_paused()) ex_task_enable_all(true);
+            return Error::none;
+        default: return Error::none;
+    }
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/session/module_protocol.h"
 #include "foundation/time/tasks.h"
 #include "platform/os/bytes.h"
 #include "platform/os/error.h"
@@ -38,7 +39,7 @@ struct EngineTask final : Task {
 using EngineTaskRoutine = bool (*)(int32_t first, int32_t second);
 
 // Queues a task of the kind and arguments with the period, unless one is queued already (whose period stays). A
-// new task is suspended while the engine tasks are.
+// new task is suspended while the kernel is paused.
 void ex_task_add(EngineTaskKind kind, int32_t first, int32_t second, uint32_t period);
 void ex_task_ensure(EngineTaskKind kind, int32_t first, int32_t second, uint32_t period);
 bool ex_task_exists(EngineTaskKind kind, int32_t first, int32_t second);
@@ -54,5 +55,8 @@ Bytes ex_task_encode();
 // a task that is not one.
 [[nodiscard]] Error ex_task_decode(ByteSpan stored);
 void ex_task_remove_all();
+
+// The module of slot 3: the tasks are saved in a chunk of the user-record store.
+Error ex_task_state_handler(ModuleMessage& message);
 
 }  // namespace qs

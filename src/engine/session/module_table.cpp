@@ -9,8 +9,11 @@
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/drawing_state.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
+#include "engine/session/variable_module.h"
+#include "engine/triggers/triggers.h"
 
 namespace qs {
 
@@ -21,13 +24,13 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     nullptr,                  // 0
     ex_kernel_state_handler,  // 1 kernel
     ex_perm_state_handler,    // 2 timing
-    nullptr,                  // 3 tasks
-    nullptr,                  // 4 triggers
+    ex_task_state_handler,    // 3 tasks
+    ex_trig_state_handler,    // 4 triggers
     nullptr,                  // 5 answers
     nullptr,                  // 6 judging
     ex_data_state_handler,    // 7 icon flags
     ex_brdata_state_handler,  // 8 branch data
-    nullptr,                  // 9 variables
+    var_state_handler,        // 9 variables
     ex_seq_state_handler,     // 10 sequence
     nullptr,                  // 11 hot keys
     nullptr,                  // 12 window

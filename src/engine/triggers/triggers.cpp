@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/session/engine_tasks.h"
+#include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/property_groups.h"
 #include "language/language_seams.h"
+#include "language/value_record.h"
 #include "language/variable_store.h"
 
 namespace qs {
@@ -52,6 +54,7 @@ struct TriggerState {
     bool pending = false;
     bool compaction_due = false;
     int walks = 0;
+    ChunkNumber chunk = ChunkNumber::none;  // of the user-record store, while a session runs
 };
 
 TriggerState& state() {
@@ -384,7 +387,7 @@ Bytes ex_trig_encode_block() {
         out.i16(static_cast<int16_t>(record.stored_size())).i32(static_cast<int32_t>(record.kind));
         out.i32(record.owner).u16(record.property).u16(record.flags);
         // The cached value held memory of this session only: it is never read back.
-        out.zeros(22);
+        out.zeros(value_record_size);
         out.i32(record.target).u32(record.period).u32(record.mask);
         for (const Dependency& entry : record.entries) out.i16(entry.kind).i32(entry.value);
     }
@@ -422,7 +425,7 @@ Error ex_trig_decode_block(ByteSpan stored) {
         record.property = in.u16();
         // The cached values held memory of the session that saved them.
         record.flags = in.u16() & static_cast<uint16_t>(~(trigger_flag::cached_valid | trigger_flag::applying));
-        in.skip(22);
+        in.skip(value_record_size);
         record.target = in.i32();
         record.period = in.u32();
         record.mask = in.u32();
@@ -442,6 +445,51 @@ Error ex_trig_decode_block(ByteSpan stored) {
     compact();
     grow_to_fit();
     return Error::none;
+}
+
+Error ex_trig_state_handler(ModuleMessage& message) {
+    switch (message.code) {
+        case ModuleCode::new_session: {
+            ex_trig_begin();
+            message.size = static_cast<int16_t>(trig_saved_block_size);
+            const ChunkNumber chunk = ex_rec_new_chunk();
+            if (chunk == ChunkNumber::none) return Error::out_of_memory;
+            state().chunk = chunk;
+            if (const Error error = ex_rec_write_chunk(chunk, ex_trig_encode_block()); failed(error)) return error;
+            ex_trig_write_saved_block(message.block, static_cast<RecordNumber>(chunk));
+            return Error::none;
+        }
+        case ModuleCode::restore: {
+            ex_trig_end();
+            if (message.size != static_cast<int16_t>(trig_saved_block_size) ||
+                message.block.size() < trig_saved_block_size) {
+                return session_error::size_mismatch;
+            }
+            ByteReader in{message.block};
+            in.skip(4);
+            const ChunkNumber chunk{in.u16()};
+            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
+            if (!stored) return Error::out_of_memory;
+            if (const Error error = ex_trig_decode_block(*stored); failed(error)) return error;
+            state().chunk = chunk;
+            return Error::none;
+        }
+        case ModuleCode::save: {
+            if (message.block.size() < trig_saved_block_size) return session_error::size_mismatch;
+            const ChunkNumber chunk = state().chunk;
+            if (const Error error = ex_rec_write_chunk(chunk, ex_trig_encode_block()); failed(error)) return error;
+            ex_trig_write_saved_block(message.block, static_cast<RecordNumber>(chunk));
+            return Error::none;
+        }
+        case ModuleCode::end_session: ex_trig_end(); return Error::none;
+        case ModuleCode::discard: {
+            const ChunkNumber chunk = state().chunk;
+            ex_trig_end();
+            if (chunk != ChunkNumber::none) ex_rec_delete_chunk(chunk);
+            return Error::none;
+        }
+        default: return Error::none;
+    }
 }
 
 uint32_t ex_trig_global_mask() { return state().mask; }

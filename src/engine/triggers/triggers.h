@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/session/module_protocol.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
 #include "language/values.h"
@@ -89,6 +90,9 @@ uint16_t ex_trig_get_flags(IconId icon, PropertyTag property);
 // Sets or clears the module bits given (bits 0-3 and 6).
 void ex_trig_set_flags(IconId icon, PropertyTag property, uint16_t bits, bool set);
 void ex_trig_mark_dirty(IconId icon, PropertyTag property);
+
+// The module of slot 4: the block lives in a chunk of the user-record store.
+Error ex_trig_state_handler(ModuleMessage& message);
 
 // The block as the user-record file keeps it.
 inline constexpr size_t trig_saved_block_size = 14;

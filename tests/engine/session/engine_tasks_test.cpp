@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
 #include "platform/os/clock.h"
 #include "support/hex.h"
 
@@ -48,13 +50,35 @@ TEST_F(EngineTasks, OneTaskForEachKindAndArguments) {
     EXPECT_TRUE(engine_tasks().empty());
 }
 
-TEST_F(EngineTasks, SuspendedTasksStaySoAndNewOnesJoinThem) {
+TEST_F(EngineTasks, TasksFollowThePausesOfTheKernelAndTheWindow) {
+    auto send = [](ModuleCode code) {
+        ModuleMessage message{.code = code};
+        return ex_task_state_handler(message);
+    };
+    auto suspended = [] {
+        std::vector<bool> flags;
+        for (const EngineTask* task : engine_tasks()) flags.push_back(task->suspended);
+        return flags;
+    };
     ex_task_add(EngineTaskKind::clocks, 1, 1, 100);
-    ex_task_enable_all(false);
+    ASSERT_EQ(send(ModuleCode::pause), Error::none);
+    ModuleMessage pause{.code = ModuleCode::pause};
+    ASSERT_EQ(ex_kernel_state_handler(pause), Error::none);
     ex_task_add(EngineTaskKind::motion_step, 0, 0, 20);
-    for (const EngineTask* task : engine_tasks()) EXPECT_TRUE(task->suspended);
-    ex_task_enable_all(true);
-    for (const EngineTask* task : engine_tasks()) EXPECT_FALSE(task->suspended);
+    EXPECT_EQ(suspended(), (std::vector<bool>{true, true})) << "a task added while the kernel is paused waits too";
+
+    ASSERT_EQ(send(ModuleCode::window_first_shown), Error::none);
+    EXPECT_EQ(suspended(), (std::vector<bool>{true, true})) << "the kernel is still paused";
+    ASSERT_EQ(send(ModuleCode::resume), Error::none);
+    EXPECT_EQ(suspended(), (std::vector<bool>{true, true})) << "no presentation window";
+    ex_set_presentation_window(WindowId{3});
+    ASSERT_EQ(send(ModuleCode::resume), Error::none);
+    EXPECT_EQ(suspended(), (std::vector<bool>{false, false}));
+    ASSERT_EQ(send(ModuleCode::window_closing), Error::none);
+    EXPECT_EQ(suspended(), (std::vector<bool>{true, true}));
+    ex_set_presentation_window(WindowId::none);
+    ModuleMessage resume{.code = ModuleCode::resume};
+    ASSERT_EQ(ex_kernel_state_handler(resume), Error::none);
 }
 
 TEST_F(EngineTasks, TasksAreSavedAt40BytesAndComeBackSuspended) {
