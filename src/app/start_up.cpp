@@ -95,7 +95,7 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     // The calculation language's view of the running piece; the function and system-variable tables join here.
-    ev_install({.variables = &var_access()});
+    ev_install({.variables = &var_access(), .system_variables = &sv_table()});
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
         .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
