@@ -32,6 +32,7 @@
 #include "platform/ui/cursors.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 namespace {
@@ -137,16 +138,22 @@ int32_t piece_disk_bytes() {
     return saturate<int32_t>(static_cast<int64_t>(std::min<uint64_t>(bytes, INT32_MAX)));
 }
 
-Point presentation_origin_on_screen() {
+// Where the stage's origin lies on the screen: it is the client area's corner unless the stage lies under the menu
+// bar.
+Point stage_origin_on_screen() {
     const WindowId window = presentation_window();
     if (window == WindowId::none) return {};
-    return ui::client_to_screen(window, {0, 0});
+    Point origin{0, 0};
+    scr_stage_to_client_pt(origin);
+    return ui::client_to_screen(window, origin);
 }
 
-Point cursor_in_presentation() {
+Point cursor_on_stage() {
     const WindowId window = presentation_window();
     if (window == WindowId::none) return {};
-    return ui::screen_to_client(window, ui::cursor_position());
+    Point cursor = ui::screen_to_client(window, ui::cursor_position());
+    scr_client_to_stage_pt(cursor);
+    return cursor;
 }
 
 Rect presentation_client() {
@@ -247,12 +254,12 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
-        case SysVar::window_left: return presentation_origin_on_screen().x;
-        case SysVar::window_top: return presentation_origin_on_screen().y;
+        case SysVar::window_left: return stage_origin_on_screen().x;
+        case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
         case SysVar::window_height: return presentation_client().height();
-        case SysVar::cursor_x: return cursor_in_presentation().x;
-        case SysVar::cursor_y: return cursor_in_presentation().y;
+        case SysVar::cursor_x: return cursor_on_stage().x;
+        case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(presentation_window());
         case SysVar::day: return sv_time_part(TimePart::day);
         case SysVar::month: return sv_time_part(TimePart::month);
