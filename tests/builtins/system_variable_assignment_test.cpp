@@ -11,6 +11,7 @@
 #include "language/language_seams.h"
 #include "language/parser.h"
 #include "language/variable_store.h"
+#include "platform/os/local_time.h"
 #include "support/hex.h"
 #include "support/player.h"
 
@@ -124,6 +125,41 @@ TEST(SystemVariableAssignment, IconsTheKernelKeepsAndTheSessionCount) {
     EXPECT_EQ(running.eval("@\"Start\""), std::to_string(start.id()));
     EXPECT_EQ(running.eval("Sessions"), "1");
     EXPECT_EQ(running.eval("ElapsedDays"), "0");
+}
+
+int64_t calendar_s = 0;
+
+TEST(SystemVariableAssignment, SessionTimesCountFromEachSessionsStart) {
+    // 2026-03-02 09:00 UTC, and the hours after it.
+    calendar_s = 1'772'442'000;
+    os::set_calendar_clock([] { return calendar_s * 1'000'000'000; });
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    {
+        RunningPiece running{piece};
+        EXPECT_EQ(running.eval("ElapsedDays"), "0");
+        const std::string first_date = running.eval("Date");
+        EXPECT_EQ(running.eval("FirstDate"), first_date);
+        running.player.advance(2 * 3600 * 1000 + 5 * 60 * 1000);
+        calendar_s += 2 * 3600 + 5 * 60;
+        EXPECT_EQ(running.eval("SessionTime"), "2:05");
+        EXPECT_EQ(running.eval("ElapsedDays"), "0");
+        var_close_session();
+        running.player.close();
+        // The next session begins 36 hours after this one began, however long this one lasted.
+        calendar_s += 36 * 3600 - (2 * 3600 + 5 * 60);
+        ASSERT_EQ(running.player.reopen(), Error::none);
+        ASSERT_EQ(var_open_session(running_piece_world), Error::none);
+        EXPECT_EQ(running.eval("Sessions"), "2");
+        EXPECT_EQ(running.eval("ElapsedDays"), "1.5");
+        EXPECT_EQ(running.eval("FirstDate"), first_date);
+        EXPECT_EQ(running.eval("SessionTime"), "0:00");
+        EXPECT_EQ(running.eval("TotalTime"), "2:05");
+        running.player.advance(30 * 60 * 1000);
+        EXPECT_EQ(running.eval("TotalTime"), "2:35");
+        EXPECT_EQ(running.eval("TotalHours"), "2.58333333333");
+    }
+    os::set_calendar_clock(nullptr);
 }
 
 TEST(SystemVariableAssignment, ReadOnlyVariablesCannotBeAssigned) {
