@@ -127,7 +127,7 @@ bool app_init_subsystems() {
     });
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
-    ev_install({.variables = &var_access()});
+    ev_install({.variables = &var_access(), .system_variables = &sv_table()});
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
         .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },

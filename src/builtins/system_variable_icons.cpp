@@ -1,6 +1,7 @@
 // Which icon a system variable describes: the one an "@" names, checked against what the variable can describe,
 // or the one the running context gives.
 #include "builtins/system_variables.h"
+#include "engine/kernel/kernel.h"
 #include "foundation/flowline/nodes.h"
 
 namespace qs {
@@ -41,12 +42,11 @@ IconId default_target(IconId icon, SysVar variable, RefMode mode) {
                 return icon;
             }
             return 0;
-        // The current Interaction, Decision and Framework and the kernel's context icon are the kernel's.
-        case RefMode::interaction:
-        case RefMode::decision:
+        case RefMode::interaction: return ex_kernel_current_interaction();
+        case RefMode::decision: return ex_kernel_current_decision();
+        case RefMode::framework: return ex_kernel_current_framework();
+        case RefMode::executing: return ex_kernel_context_icon();
         case RefMode::path:
-        case RefMode::executing:
-        case RefMode::framework:
         case RefMode::none: return 0;
     }
     return 0;

@@ -277,6 +277,8 @@ bool sv_is_refused(VariableId id);
 
 // The id of a name, compared without regard to case; 0 when no variable has it.
 VariableId sv_find_id(std::string_view name);
+// Room for the longest name and its NUL.
+inline constexpr size_t sv_name_room = 32;
 // The name, cut to `size` - 1 characters; empty for an id without one.
 std::string sv_get_name(VariableId id, size_t size);
 

@@ -1,31 +1,33 @@
 // Reading and assigning system variables. Reading never fails: a missing icon, window or file gives the kind's
 // empty value.
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <limits>
 #include <optional>
 
 #include "builtins/system_variables.h"
+#include "engine/kernel/kernel.h"
+#include "engine/session/response_statistics.h"
+#include "engine/session/session_timing.h"
 #include "foundation/files/named_files.h"
-#include "foundation/files/settings.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alerts.h"
+#include "foundation/messages/error_text.h"
 #include "foundation/messages/string_table.h"
 #include "foundation/time/date_text.h"
 #include "foundation/time/stopwatch.h"
 #include "foundation/utilities/os_version.h"
+#include "language/evaluator.h"
 #include "language/language_seams.h"
-#include "platform/os/codepage.h"
+#include "language/variable_store.h"
 #include "platform/os/integers.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 namespace {
@@ -49,9 +51,6 @@ constexpr double e_value = 2.718281828459045;
 
 constexpr size_t title_room = title_compare_length + 1;
 constexpr size_t folder_room = FileSpec::max_path + 1;
-constexpr size_t search_path_limit = 30000;
-
-constexpr uint8_t judged_correct = 1;
 
 PieceFacts piece_facts;
 
@@ -101,7 +100,7 @@ FirstCorrect first_correct_response(IconId interaction) {
     unsigned position = 0;
     nd_walk(interaction, WalkMode::children, [&](IconId child) {
         ++position;
-        if (nd_get_property(child, selector::response::judged_status) != judged_correct) return true;
+        if (nd_get_property(child, selector::response::judged_status) != judged::correct) return true;
         found = {child, position};
         return false;
     });
@@ -131,22 +130,110 @@ int32_t piece_disk_bytes() {
     return saturate<int32_t>(static_cast<int64_t>(std::min<uint64_t>(bytes, INT32_MAX)));
 }
 
-Point presentation_origin_on_screen() {
+// Where the stage's origin lies on the screen: it is the client area's corner unless the stage lies under the menu
+// bar.
+Point stage_origin_on_screen() {
     const WindowId window = presentation_window();
     if (window == WindowId::none) return {};
-    return ui::client_to_screen(window, {0, 0});
+    Point origin{0, 0};
+    scr_stage_to_client_pt(origin);
+    return ui::client_to_screen(window, origin);
 }
 
-Point cursor_in_presentation() {
+Point cursor_on_stage() {
     const WindowId window = presentation_window();
     if (window == WindowId::none) return {};
-    return ui::screen_to_client(window, ui::cursor_position());
+    Point cursor = ui::screen_to_client(window, ui::cursor_position());
+    scr_client_to_stage_pt(cursor);
+    return cursor;
 }
 
 Rect presentation_client() {
     const WindowId window = presentation_window();
     return window == WindowId::none ? Rect{} : ui::client_rect(window);
 }
+
+// The value stored for the variable by the engine or an assignment, in the variable's kind; the empty value of
+// the kind before that.
+bool has_stored_value(VariableId id) { return var_contents().runtime_values.count(id) != 0; }
+
+void read_stored(VariableId id, SysVarKind kind, Value& out) {
+    var_get_runtime_value(id, out);
+    switch (kind) {
+        case SysVarKind::string: (void)ev_convert(out, ValueType::string); break;
+        case SysVarKind::real: (void)ev_convert(out, ValueType::real); break;
+        case SysVarKind::integer:
+        case SysVarKind::logical: (void)ev_convert(out, ValueType::integer); break;
+    }
+}
+
+int32_t stored_int(VariableId id) {
+    Value value;
+    read_stored(id, SysVarKind::integer, value);
+    return value.integer();
+}
+
+// A setting of the piece that calculations may override: the assigned value, else the root icon's.
+int32_t piece_setting(SysVar variable, PropertySelector selector) {
+    const VariableId id = sv_id(variable);
+    return has_stored_value(id) ? stored_int(id) : nd_get_property(root_icon(), selector);
+}
+
+// Variables that only keep what was stored for them.
+bool keeps_stored_value(SysVar variable) {
+    switch (variable) {
+        case SysVar::random:
+        case SysVar::precision:
+        case SysVar::max_rand:
+        case SysVar::min_rand:
+        case SysVar::judge_string:
+        case SysVar::preset_entry:
+        case SysVar::user_name:
+        case SysVar::first_name:
+        case SysVar::spare_integer_70:
+        case SysVar::spare_integer_72:
+        case SysVar::eval_status:
+        case SysVar::eval_message:
+        case SysVar::last_x:
+        case SysVar::last_y:
+        case SysVar::directory_size:
+        case SysVar::button_time:
+        case SysVar::menu_time:
+        case SysVar::io_status:
+        case SysVar::max_background:
+        case SysVar::trigger_count:
+        case SysVar::last_object_clicked:
+        case SysVar::object_moved:
+        case SysVar::custom_banner:
+        case SysVar::video_uses_printer_port:
+        case SysVar::motion_trails:
+        case SysVar::case_sensitive:
+        case SysVar::paths_replaced:
+        case SysVar::total_paths_selected:
+        case SysVar::word_clicked:
+        case SysVar::line_clicked:
+        case SysVar::object_clicked:
+        case SysVar::last_word_clicked:
+        case SysVar::last_line_clicked:
+        case SysVar::hot_text_clicked:
+        case SysVar::last_search_string:
+        case SysVar::spare_text_198: return true;
+        default: return false;
+    }
+}
+
+constexpr double seconds_per_day = 86400.0;
+constexpr double seconds_per_hour = 3600.0;
+
+uint32_t session_seconds() { return (clk_now_ms() - ex_perm_get_state().start_clock) / 1000; }
+
+double elapsed_days() {
+    const SessionTiming timing = ex_perm_get_state();
+    if (timing.sessions <= 1) return 0.0;
+    return (static_cast<int64_t>(timing.current_start) - static_cast<int64_t>(timing.previous_start)) / seconds_per_day;
+}
+
+std::string entry_text_of(IconId interaction) { return std::string(var_entry_text(interaction).value_or("")); }
 
 std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
     switch (variable) {
@@ -159,12 +246,12 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
-        case SysVar::window_left: return presentation_origin_on_screen().x;
-        case SysVar::window_top: return presentation_origin_on_screen().y;
+        case SysVar::window_left: return stage_origin_on_screen().x;
+        case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
         case SysVar::window_height: return presentation_client().height();
-        case SysVar::cursor_x: return cursor_in_presentation().x;
-        case SysVar::cursor_y: return cursor_in_presentation().y;
+        case SysVar::cursor_x: return cursor_on_stage().x;
+        case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(presentation_window());
         case SysVar::day: return sv_time_part(TimePart::day);
         case SysVar::month: return sv_time_part(TimePart::month);
@@ -182,8 +269,25 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::screen_width: return ui::system_metric(ui::SM_CXSCREEN);
         case SysVar::screen_height: return ui::system_metric(ui::SM_CYSCREEN);
         case SysVar::screen_depth: return ui::system_look().bits_per_pixel;
-        case SysVar::path_type: return nd_get_property(root_icon(), selector::piece::path_type);
-        case SysVar::file_name_type: return nd_get_property(root_icon(), selector::piece::file_name_type);
+        case SysVar::path_type: return piece_setting(variable, selector::piece::path_type);
+        case SysVar::file_name_type: return piece_setting(variable, selector::piece::file_name_type);
+        case SysVar::char_count: return saturate<int32_t>(static_cast<int64_t>(entry_text_of(icon).size()));
+        case SysVar::path_count: return static_cast<int32_t>(nd_count_children(icon));
+        case SysVar::sessions: return ex_perm_get_state().sessions;
+        case SysVar::navigating: return ex_kernel_navigating();
+        case SysVar::nav_to: return ex_kernel_nav_to();
+        case SysVar::nav_from: return ex_kernel_nav_from();
+        case SysVar::called_from: return ex_kernel_called_from(icon);
+        case SysVar::resume_icon: return ex_kernel_resume_icon();
+        case SysVar::icon_log: return ex_kernel_icon_log_size();
+        case SysVar::judged_interactions:
+        case SysVar::judged_responses:
+        case SysVar::total_correct:
+        case SysVar::total_wrong:
+        case SysVar::first_try_correct:
+        case SysVar::first_try_wrong:
+        case SysVar::percent_correct:
+        case SysVar::percent_wrong: return ex_score_get_var(sv_id(variable)).value_or(0);
         case SysVar::response_top:
         case SysVar::response_left:
         case SysVar::response_height:
@@ -198,8 +302,10 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
     }
 }
 
-std::optional<bool> logical_of(SysVar variable) {
+std::optional<bool> logical_of(SysVar variable, IconId icon) {
     switch (variable) {
+        case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
+        case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::shift_down: return key_is_down(os::VK_SHIFT);
         case SysVar::command_down:
         case SysVar::control_down: return key_is_down(os::VK_CONTROL);
@@ -217,6 +323,9 @@ std::optional<double> real_of(SysVar variable) {
         case SysVar::pi: return pi_as_typed;
         case SysVar::e: return e_value;
         case SysVar::system_seconds: return clk_now_ms() / 1000.0;
+        case SysVar::elapsed_days: return elapsed_days();
+        case SysVar::total_hours: return ex_perm_total_seconds() / seconds_per_hour;
+        case SysVar::session_hours: return session_seconds() / seconds_per_hour;
         default: return std::nullopt;
     }
 }
@@ -239,8 +348,14 @@ std::optional<std::string> string_of(SysVar variable, IconId icon) {
         case SysVar::records_location: return fact(piece_facts.records_location, folder_room);
         case SysVar::orig_working_directory: return fact(piece_facts.orig_working_folder, folder_room);
         case SysVar::net_location: return fact(piece_facts.net_location, folder_room);
-        case SysVar::search_path:
-            return sv_search_path_text(own_search_path(), fact(piece_facts.file_name, folder_room));
+        case SysVar::entry_text: return entry_text_of(icon);
+        case SysVar::io_message: return err_os_text(stored_int(sv_id(SysVar::io_status)));
+        case SysVar::first_date: return sv_format_time_value(ex_perm_get_state().first_start, TimeText::short_date);
+        case SysVar::start_time: return sv_format_time_value(ex_perm_get_state().current_start, TimeText::time);
+        case SysVar::total_time:
+            return sv_format_hours_minutes(static_cast<uint32_t>(std::max(ex_perm_total_seconds(), int32_t{0})));
+        case SysVar::session_time: return sv_format_hours_minutes(session_seconds());
+        case SysVar::call_stack_text: return ex_kernel_call_stack_text();
         case SysVar::date: return sv_format_time_value(intl_now(), TimeText::short_date);
         case SysVar::full_date: return sv_format_time_value(intl_now(), TimeText::long_date);
         case SysVar::time: return sv_format_time_value(intl_now(), TimeText::time);
@@ -281,12 +396,20 @@ void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out)
         target = sv_resolve_ref_icon(icon, *variable, reference_icon, descriptor.mode());
         if (target == 0) return;
     }
+    if (keeps_stored_value(*variable) || (*variable == SysVar::search_path && has_stored_value(id))) {
+        read_stored(id, descriptor.kind, out);
+        return;
+    }
+    if (*variable == SysVar::search_path) {
+        put_text(out, sv_search_path_text(own_search_path(), fact(piece_facts.file_name, folder_room)));
+        return;
+    }
     switch (descriptor.kind) {
         case SysVarKind::integer:
             if (const std::optional<int32_t> number = integer_of(*variable, target)) out.set_int(*number);
             break;
         case SysVarKind::logical:
-            if (const std::optional<bool> flag = logical_of(*variable)) out.set_int(*flag ? 1 : 0);
+            if (const std::optional<bool> flag = logical_of(*variable, target)) out.set_int(*flag ? 1 : 0);
             break;
         case SysVarKind::real:
             if (const std::optional<double> number = real_of(*variable)) out.set_real(*number);
@@ -297,66 +420,70 @@ void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out)
     }
 }
 
+void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value& value) {
+    const std::optional<SysVar> variable = sv_of(id);
+    if (!variable) return;
+    const SysVarDescriptor& descriptor = sv_descriptor(*variable);
+    if (descriptor.category == SysVarCategory::refused) {
+        msg_alert(refused_alert);
+        return;
+    }
+    if (!descriptor.assignable()) return;
+    IconId target = 0;
+    if (descriptor.mode() != RefMode::none) {
+        target = sv_resolve_ref_icon(icon, *variable, reference_icon, descriptor.mode());
+        if (target == 0) return;
+    }
+    Value converted;
+    const ValueType kind = descriptor.kind == SysVarKind::string ? ValueType::string
+                           : descriptor.kind == SysVarKind::real ? ValueType::real
+                                                                 : ValueType::integer;
+    if (!ev_value_copy(converted, value) || !ev_convert(converted, kind)) {
+        ev_set_error(EvError::out_of_memory);
+        return;
+    }
+    const auto store = [](VariableId stored_id, const Value& stored) {
+        if (failed(var_set_runtime_value(stored_id, stored))) ev_set_error(EvError::out_of_memory);
+    };
+    switch (*variable) {
+        case SysVar::entry_text: var_set_entry_text(target, ev_value_text(converted)); return;
+        case SysVar::user_name: {
+            store(id, converted);
+            Value first;
+            if (!ev_value_set_text(first, sv_user_first_name(ev_value_text(converted)))) {
+                ev_set_error(EvError::out_of_memory);
+            }
+            store(sv_id(SysVar::first_name), first);
+            return;
+        }
+        case SysVar::resume:
+            if (nd_get_property(root_icon(), selector::piece::resumes) != 0) {
+                ex_kernel_set_resume(converted.integer() != 0);
+            }
+            return;
+        case SysVar::resume_icon: ex_kernel_set_resume_icon(converted.integer()); return;
+        case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
+        case SysVar::judged_interactions:
+        case SysVar::judged_responses:
+        case SysVar::total_correct:
+        case SysVar::total_wrong:
+        case SysVar::first_try_correct:
+        case SysVar::first_try_wrong: (void)ex_score_set_var(id, converted.integer()); return;
+        default: store(id, converted); return;
+    }
+}
+
+void sv_reset_value(VariableId id) {
+    if (ex_score_set_var(id, 0)) return;
+    if (sv_of(id) && has_stored_value(id)) var_delete_runtime_var(id);
+}
+
 void sv_get_initial_value(VariableId id, Value& out) {
     if (id == sv_id(SysVar::resume)) {
         out.set_int(nd_get_property(root_icon(), selector::piece::resumes) != 0 ? 1 : 0);
         return;
     }
     out.set_int(0);
-}
-
-std::string sv_format_time_value(TimeValue time, TimeText form) {
-    switch (form) {
-        case TimeText::short_date: return intl_format_short_date(time);
-        case TimeText::long_date: return intl_format_long_date(time);
-        case TimeText::time: return intl_format_time(time, false);
-        case TimeText::time_with_seconds: return intl_format_time(time, true);
-    }
-    return {};
-}
-
-std::string sv_format_hours_minutes(uint32_t seconds) {
-    char text[24];
-    const uint32_t minutes = seconds / 60;
-    std::snprintf(text, sizeof text, "%u:%02u", minutes / 60, minutes % 60);
-    return text;
-}
-
-std::string sv_user_first_name(std::string_view user_name) {
-    const size_t comma = user_name.find(',');
-    std::string_view rest = comma == std::string_view::npos ? user_name : user_name.substr(comma + 1);
-    const size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) return {};
-    rest = rest.substr(start);
-    std::string first(rest.substr(0, rest.find(' ')));
-    first[0] = os::upper_of(first[0]);
-    return first;
-}
-
-std::string sv_search_path_text(std::string_view own_path, std::string_view piece_file_name) {
-    const PieceSearchPaths settings = ini_search_paths(piece_file_name);
-    std::string joined;
-    for (std::string_view part : {own_path, std::string_view{settings.piece}, std::string_view{settings.directory}}) {
-        if (part.empty()) continue;
-        if (!joined.empty()) joined += ';';
-        joined += part;
-    }
-    if (joined.size() > search_path_limit) joined.resize(search_path_limit);
-    return joined;
-}
-
-int32_t sv_time_part(TimePart part) {
-    const std::optional<os::SystemTime> now = intl_fields_of(intl_now());
-    if (!now) return 0;
-    switch (part) {
-        case TimePart::day: return now->day;
-        case TimePart::month: return now->month;
-        case TimePart::year: return now->year;
-        case TimePart::hour: return now->hour;
-        case TimePart::minute: return now->minute;
-        case TimePart::second: return now->second;
-    }
-    return 0;
 }
 
 }  // namespace qs

@@ -13,6 +13,7 @@
 #include "foundation/files/file_spec.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/time/time_value.h"
+#include "language/language_seams.h"
 #include "language/values.h"
 
 namespace qs {
@@ -31,6 +32,9 @@ struct PieceFacts {
 };
 void sv_set_piece_facts(PieceFacts facts);
 
+// The table that the language floor reads the system variables through; app/ installs it.
+SystemVariableTable& sv_table();
+
 // The icon that stands in for icons of a library's own area while display text or a trigger evaluates, so that
 // the variables describe the icon of the piece; 0 for none. Answers the one set before.
 IconId sv_set_context_icon(IconId icon);
@@ -40,6 +44,11 @@ IconId sv_set_context_icon(IconId icon);
 IconId sv_resolve_ref_icon(IconId icon, SysVar variable, IconId explicit_icon, RefMode mode);
 
 void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out);
+// The effect of an assignment; a variable that cannot be assigned keeps its value. The caller raises the
+// variable-changed trigger event afterwards.
+void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value& value);
+// Puts a variable back as a new session has it (Initialize): the response counters to 0, a stored value away.
+void sv_reset_value(VariableId id);
 // Integer 0, except Resume, which starts as the piece's resume option.
 void sv_get_initial_value(VariableId id, Value& out);
 

@@ -7,6 +7,7 @@
 #include "language/language_seams.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/screen_update.h"
 #include "support/flowline_session.h"
 #include "support/piece_builder.h"
 #include "support/ui_session.h"
@@ -177,6 +178,15 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     EXPECT_EQ(read_int("WindowLeft", 0), 40);
     EXPECT_EQ(read_int("WindowTop", 0), 30);
     EXPECT_EQ(read_int("WindowHandle", 0), static_cast<int32_t>(window));
+    ui.host.move_mouse(ui.host_of(window), {100, 50});
+    ui.drain();
+    EXPECT_EQ(read_int("CursorX", 0), 100);
+    EXPECT_EQ(read_int("CursorY", 0), 50);
+    // With the stage under a menu bar, its origin lies lower on the screen and the cursor higher on the stage.
+    scr_set_origin({0, -18});
+    EXPECT_EQ(read_int("WindowTop", 0), 48);
+    EXPECT_EQ(read_int("CursorY", 0), 32);
+    scr_set_origin({0, 0});
     EXPECT_EQ(read_int("ShiftDown", 0), 0);
     ui::set_key_state(os::VK_SHIFT, true);
     ui::set_key_state(os::VK_LBUTTON, true);
