@@ -210,22 +210,24 @@ void sf_CreateFolder(std::span<Value> arguments, Value& result) {
     result.set_int(code_of(error));
 }
 
-// The new name stays in the old file's folder: a file is renamed, never moved.
+// The new name stays in the old file's folder: a file is renamed, never moved. So only the name of the second
+// argument counts, and it must fit the first one's volume.
 void sf_RenameFile(std::span<Value> arguments, Value& result) {
     const ValueText from_path{arguments[0]};
     const ValueText to_path{arguments[1]};
     FileSpec from;
     FileSpec to;
     Error error = spec_of(from_path.text(), from);
-    if (!failed(error)) error = spec_of(to_path.text(), to);
+    if (!failed(error)) error = to.SetPath(to_path.text());
     if (!failed(error)) error = check_drive(to, false);
+    FileSpec target;
     if (!failed(error)) {
-        FileSpec target;
         target.CopyFrom(from);
         const Result<std::string> name = to.GetName();
         error = name ? target.SetName(*name) : name.error();
-        if (!failed(error)) error = fs_rename(from, target);
     }
+    if (!failed(error) && !target.NameFitsVolume()) error = file_error::name_invalid_on_volume;
+    if (!failed(error)) error = fs_rename(from, target);
     result.set_int(code_of(error));
 }
 
