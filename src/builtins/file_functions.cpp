@@ -25,7 +25,8 @@ RecordsFileQuery records_file_query;
 
 std::optional<FileSpec> records_file() { return records_file_query ? records_file_query() : std::nullopt; }
 
-int32_t code_of(Error error) { return static_cast<int32_t>(error); }
+// Every function but FileType ends here with its outcome, which pieces read as IOStatus.
+int32_t outcome(Error error) { return static_cast<int32_t>(error); }
 
 bool has_separator(std::string_view path) { return path.find_first_of("\\/") != std::string_view::npos; }
 
@@ -165,20 +166,19 @@ void sf_FileType(std::span<Value> arguments, Value& result) {
 void sf_ReadExtFile(std::span<Value> arguments, Value& result) {
     const ValueText path{arguments[0]};
     std::string text;
-    if (failed(read_text(path.text(), text))) return;
-    sf_set_text(result, text);
+    if (outcome(read_text(path.text(), text)) == 0) sf_set_text(result, text);
 }
 
 void sf_WriteExtFile(std::span<Value> arguments, Value& result) {
     const ValueText path{arguments[0]};
     const ValueText text{arguments[1]};
-    result.set_int(code_of(write_text(path.text(), text.text(), false)));
+    result.set_int(outcome(write_text(path.text(), text.text(), false)));
 }
 
 void sf_AppendExtFile(std::span<Value> arguments, Value& result) {
     const ValueText path{arguments[0]};
     const ValueText text{arguments[1]};
-    result.set_int(code_of(write_text(path.text(), text.text(), true)));
+    result.set_int(outcome(write_text(path.text(), text.text(), true)));
 }
 
 void sf_DeleteFile(std::span<Value> arguments, Value& result) {
@@ -186,7 +186,7 @@ void sf_DeleteFile(std::span<Value> arguments, Value& result) {
     FileSpec spec;
     Error error = in_records_folder(path.text(), spec);
     if (!failed(error)) error = fs_delete(spec);
-    result.set_int(code_of(error));
+    result.set_int(outcome(error));
 }
 
 std::string with_closing_separator(std::string_view folder) {
@@ -207,7 +207,7 @@ void sf_CreateFolder(std::span<Value> arguments, Value& result) {
         const Result<std::string> made = spec.GetFolder();
         if (!made || !fs_exists(FileSpec{made->substr(0, made->size() - 1)})) error = Error::path_not_found;
     }
-    result.set_int(code_of(error));
+    result.set_int(outcome(error));
 }
 
 // The new name stays in the old file's folder: a file is renamed, never moved. So only the name of the second
@@ -228,7 +228,7 @@ void sf_RenameFile(std::span<Value> arguments, Value& result) {
     }
     if (!failed(error) && !target.NameFitsVolume()) error = file_error::name_invalid_on_volume;
     if (!failed(error)) error = fs_rename(from, target);
-    result.set_int(code_of(error));
+    result.set_int(outcome(error));
 }
 
 struct CatalogKinds {
@@ -274,8 +274,7 @@ Error list_folder(std::string_view folder, CatalogKinds kinds, std::string& list
 void sf_Catalog(std::span<Value> arguments, Value& result) {
     const ValueText folder{arguments[0]};
     std::string list;
-    if (failed(list_folder(folder.text(), kinds_of(arguments), list))) return;
-    sf_set_text(result, list);
+    if (outcome(list_folder(folder.text(), kinds_of(arguments), list)) == 0) sf_set_text(result, list);
 }
 
 constexpr SysFuncBinding bindings[] = {

@@ -10,6 +10,7 @@
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
 #include "builtins/word_functions.h"
+#include "language/variable_store.h"
 
 namespace qs {
 
@@ -17,6 +18,12 @@ namespace {
 
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
+
+// The session array lives with the variable store.
+constexpr SysFuncBinding array_functions[] = {
+    {"ArrayGet", sf_ArrayGet},
+    {"ArraySet", sf_ArraySet},
+};
 
 constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
                                                       "KillTrigger", "SetVideoDevice", "Test"};
@@ -33,8 +40,9 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family : {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(),
-                              sf_math_functions(), sf_time_functions(), sf_file_functions()}) {
+    for (const auto family :
+         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
+          sf_time_functions(), sf_file_functions(), std::span<const SysFuncBinding>{array_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
