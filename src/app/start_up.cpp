@@ -13,6 +13,7 @@
 #include "app/system_menu.h"
 #include "builtins/file_functions.h"
 #include "builtins/function_handlers.h"
+#include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
@@ -106,6 +107,13 @@ void connect_floors() {
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
     sf_set_records_file_query(running_records_file);
+    sf_set_message_pump([] {
+        switch (app_pump_message()) {
+            case pump_result::empty: return PumpOutcome::empty;
+            case pump_result::closing: return PumpOutcome::closing;
+            default: return PumpOutcome::handled;
+        }
+    });
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     // The calculation language's view of the running piece; the function and system-variable tables join here.
