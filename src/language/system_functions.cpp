@@ -313,7 +313,10 @@ void sfn_invoke(IconId icon, FunctionId id, std::span<Value> arguments, Value& r
         calling_icon = saved;
         return;
     }
-    if (!convert_arguments(entry.signature, arguments)) {
+    // Only stored code that no compiler made can leave out a required argument.
+    if (arguments.size() < sfn_required_args(id)) {
+        ev_set_error(EvError::bad_code);
+    } else if (!convert_arguments(entry.signature, arguments)) {
         ev_set_error(EvError::out_of_memory);
     } else if (const SysFuncHandler handler = handlers[index_of(id)]) {
         handler(arguments, result);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "language/values.h"
+#include "platform/os/memory.h"
 #include "support/language_world.h"
 
 namespace qs {
@@ -81,8 +82,13 @@ TEST_F(StringFunctions, CharCountCountsBeyondSixteenBits) {
     EXPECT_EQ(eval_with("", "CharCount(t)"), "0");
 }
 
-TEST_F(StringFunctions, ARepeatTooLargeForMemoryIsErrorEleven) {
-    EXPECT_EQ(eval_with(std::string(100000, 'x'), "RepeatString(t, 32767)"), "<11>");
+// Authors can ask for texts of any size; what memory cannot hold is the language's error 11.
+TEST_F(StringFunctions, ResultsTooLargeForMemoryAreErrorEleven) {
+    const uint32_t limit = os::set_allocation_limit(1 << 20);
+    EXPECT_EQ(eval_with(std::string(1000, 'x'), "RepeatString(t, 2000)"), "<11>");
+    EXPECT_EQ(eval_with("a", "InsertLine(t, 5000000, \"x\")"), "<11>");
+    EXPECT_EQ(eval_with("a", "InsertLine(t, 2147483647, \"x\")"), "<11>");
+    (void)os::set_allocation_limit(limit);
     EXPECT_EQ(eval_with("xy", "CharCount(RepeatString(t, 99999))"), "65534");
 }
 
@@ -163,10 +169,6 @@ TEST_F(StringFunctions, LinesByTheirDelimiter) {
         {"a\rb\rc", "ReplaceLine(t, 0, \"x\")", "x\rb\rc"},
         {"a", "ReplaceLine(t, 3, \"x\")", "a\r\rx\r"},
     });
-}
-
-TEST_F(StringFunctions, AnInsertTooLargeForMemoryIsErrorEleven) {
-    EXPECT_EQ(eval_with("a", "InsertLine(t, 2147483647, \"x\")"), "<11>");
 }
 
 }  // namespace

@@ -105,5 +105,17 @@ TEST(SystemFunctions, ThePieceCompilesCallsByTheirSignatures) {
     (void)ev_set_compile_flags(saved);
 }
 
+TEST(SystemFunctions, StoredCodeThatLeavesOutRequiredArgumentsIsRefused) {
+    test::LanguageWorld world;
+    world.use_system_functions();
+    // Only code that no compiler made calls SubStr with one argument.
+    world.add_function("Forged", 31500, {}, [](std::span<Value>, Value& result) {
+        Value only[1];
+        ev_value_set_int(3, only[0]);
+        sfn_call(IconId{}, sfn_find_id("SubStr"), only, result);
+    });
+    EXPECT_EQ(world.eval("Forged()"), "<-1>");
+}
+
 }  // namespace
 }  // namespace qs
