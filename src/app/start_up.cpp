@@ -11,6 +11,9 @@
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "builtins/file_functions.h"
+#include "builtins/function_handlers.h"
+#include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
 #include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
@@ -31,9 +34,12 @@
 #include "foundation/store/record_cache.h"
 #include "foundation/strings/intl_settings.h"
 #include "foundation/time/tasks.h"
+#include "foundation/time/time_value.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
 #include "language/language_seams.h"
+#include "language/random_numbers.h"
+#include "language/system_functions.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
@@ -85,6 +91,14 @@ std::optional<int> present_alert(const AlertBox& box) {
 
 std::string path_or_empty(const std::unique_ptr<FileSpec>& spec) { return spec ? spec->GetText() : std::string{}; }
 
+std::optional<FileSpec> running_records_file() {
+    const std::unique_ptr<FileSpec>& records = app_current_file().records;
+    if (!records) return std::nullopt;
+    FileSpec copy;
+    copy.CopyFrom(*records);
+    return copy;
+}
+
 // What the floors below call up through: the alert box, the log's context, and the sound to stop before a beep.
 void connect_floors() {
     msg_set_alert_presenter(present_alert);
@@ -94,6 +108,14 @@ void connect_floors() {
         .records_path = [] { return path_or_empty(app_current_file().records); },
     });
     ut_set_sound_stop(audio::wave_out_stop_all);
+    sf_set_records_file_query(running_records_file);
+    sf_set_message_pump([] {
+        switch (app_pump_message()) {
+            case pump_result::empty: return PumpOutcome::empty;
+            case pump_result::closing: return PumpOutcome::closing;
+            default: return PumpOutcome::handled;
+        }
+    });
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
@@ -125,9 +147,10 @@ bool app_init_subsystems() {
         .net_location = opn_net_location,
         .piece_file = []() -> const FileSpec* { return app_current_file().piece.get(); },
     });
+    if (!sfn_init_table() || !sf_install_handlers()) return false;
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
-    ev_install({.variables = &var_access(), .system_variables = &sv_table()});
+    ev_install({.variables = &var_access(), .functions = &sfn_function_table(), .system_variables = &sv_table()});
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
         .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
@@ -149,6 +172,7 @@ bool app_init_main(ui::ShowCommand show) {
     fnt_startup();
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
+    rnd_seed(intl_now());
     if (!bc_init(bc_default_capacity)) return false;
     if (!cur_init()) return false;
     // After the wait cursor, the cursor that the piece or a response chose comes back.

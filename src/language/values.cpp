@@ -2,13 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/messages/string_table.h"
 #include "foundation/strings/bounded_strings.h"
 #include "foundation/strings/intl_settings.h"
 #include "foundation/strings/number_format.h"
-#include "foundation/strings/string_blocks.h"
 #include "language/language_seams.h"
 #include "platform/os/codepage.h"
 #include "platform/os/integers.h"
@@ -105,13 +105,27 @@ bool ev_value_set_text(Value& value, std::string_view text) {
         value.set_inline(text);
         return true;
     }
-    const MemHandle block = str_to_handle(text);
+    const MemHandle block = ev_text_block(text.size());
+    if (block != MemHandle::none) std::memcpy(MemLock{block}.data(), text.data(), text.size());
     if (block == MemHandle::none) {
         value.set_inline(text);
         return false;
     }
     value = Value::of_block(block, text.size());
     return true;
+}
+
+MemHandle ev_text_block(size_t length) {
+    if (length >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return MemHandle::none;
+    const MemHandle block = mem_alloc(static_cast<uint32_t>(length + 1), mem_flag::movable);
+    if (block == MemHandle::none) return block;
+    const MemLock lock{block};
+    if (!lock) {
+        mem_free(block);
+        return MemHandle::none;
+    }
+    lock.data()[length] = 0;
+    return block;
 }
 
 void ev_value_set_handle(Value& value, MemHandle block) {

@@ -202,6 +202,9 @@ void ev_value_free(Value& value);
 // Inline when the text fits in 7 characters, else a new block; when none can be had, the first 7 characters inline
 // and false.
 bool ev_value_set_text(Value& value, std::string_view text);
+// A movable block for a text of `length` characters and its NUL, the NUL in place; none when it cannot be had.
+// Texts are not limited to 16-bit lengths.
+MemHandle ev_text_block(size_t length);
 // Takes a block holding NUL-terminated text: short texts are copied inline and the block freed.
 void ev_value_set_handle(Value& value, MemHandle block);
 // Numbers as they are, strings into storage of their own; false (the inline part kept) when memory runs out.

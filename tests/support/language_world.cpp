@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "builtins/function_handlers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/strings/bounded_strings.h"
+#include "language/system_functions.h"
 #include "platform/os/codepage.h"
 
 namespace qs::test {
@@ -55,6 +57,11 @@ void LanguageWorld::open_piece() {
 
 void LanguageWorld::add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler) {
     functions_.push_back({std::string{name}, id, std::move(signature), std::move(handler)});
+}
+
+void LanguageWorld::use_system_functions() {
+    if (!sfn_init_table() || !sf_install_handlers()) ADD_FAILURE() << "the system functions are not all there";
+    system_functions_ = true;
 }
 
 LanguageWorld::Variable* LanguageWorld::variable(VariableId id) { return id < by_id_.size() ? by_id_[id] : nullptr; }
@@ -173,30 +180,31 @@ EvError LanguageWorld::lookup(IconId, std::string_view name, FunctionId& id) {
             return EvError::none;
         }
     }
-    return EvError::unknown_function;
+    return system_functions_ ? sfn_lookup(name, id) : EvError::unknown_function;
 }
 
 std::optional<std::string> LanguageWorld::name(IconId, FunctionId id) {
     for (const Function& f : functions_) {
         if (f.id == id) return f.name;
     }
-    return std::nullopt;
+    return system_functions_ ? sfn_function_table().name(IconId{}, id) : std::nullopt;
 }
 
 std::optional<FunctionSignature> LanguageWorld::signature(IconId, FunctionId id) {
     for (const Function& f : functions_) {
         if (f.id == id) return f.signature;
     }
-    return std::nullopt;
+    return system_functions_ ? sfn_signature(id) : std::nullopt;
 }
 
-void LanguageWorld::call(IconId, FunctionId id, std::span<Value> arguments, Value& result) {
+void LanguageWorld::call(IconId caller, FunctionId id, std::span<Value> arguments, Value& result) {
     for (const Function& f : functions_) {
         if (f.id == id) {
             f.handler(arguments, result);
             return;
         }
     }
+    if (system_functions_) sfn_call(caller, id, arguments, result);
 }
 
 }  // namespace qs::test

@@ -33,6 +33,8 @@ public:
     VariableId add_runtime_variable(std::string_view name);
     void refuse(VariableId id) { refused_.push_back(id); }
     void add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler);
+    // The player's own system functions, after the world's: names the world lacks are looked up in the table.
+    void use_system_functions();
     // An icon of the piece, in its library area or not; the piece opens as world 1 on open_piece().
     IconId add_icon(std::string title, bool in_library = false);
     void open_piece();
@@ -108,6 +110,7 @@ private:
     VariableId next_system_ = variable_id::first_system;
     VariableId next_runtime_ = variable_id::first_runtime;
     bool paused_ = false;
+    bool system_functions_ = false;
     WindowId window_ = WindowId{1};
     int reads_ = 0;
 };

@@ -114,6 +114,11 @@ IconSpec& IconSpec::with_property(PropertyTag tag, Bytes data) {
     return *this;
 }
 
+IconSpec& IconSpec::calculation(Bytes compiled) {
+    header_flags |= node_header::has_calculation;
+    return with_property(tag::expression::calculation, std::move(compiled));
+}
+
 IconSpec& IconSpec::with_link_name(std::string name) {
     link_name = std::move(name);
     return *this;

@@ -48,6 +48,8 @@ struct IconSpec {
     IconSpec& with_property(PropertyTag tag, Bytes data);
     IconSpec& with_link_name(std::string name);
     IconSpec& with_number(IconNumber n);
+    // The icon's attached calculation, compiled (see CalculationCompiler), and the node bit that says it has one.
+    IconSpec& calculation(Bytes compiled);
     // Links a Display, Interaction, Calc, Movie or Sound icon to library link n (kind data bytes 0-1).
     IconSpec& linked(LinkNumber link);
     // Gives a Display or Interaction icon the picture in record n as its graphics (kind data bytes 4-5).

@@ -1,0 +1,58 @@
+#include "builtins/function_handlers.h"
+
+#include <array>
+
+#include "builtins/file_functions.h"
+#include "builtins/handler_support.h"
+#include "builtins/line_functions.h"
+#include "builtins/math_functions.h"
+#include "builtins/pattern_functions.h"
+#include "builtins/sync_functions.h"
+#include "builtins/text_functions.h"
+#include "builtins/time_functions.h"
+#include "builtins/word_functions.h"
+#include "language/variable_store.h"
+
+namespace qs {
+
+namespace {
+
+// Functions kept only so that old pieces still compile: they do nothing and answer 0.
+void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
+
+// The session array lives with the variable store.
+constexpr SysFuncBinding array_functions[] = {
+    {"ArrayGet", sf_ArrayGet},
+    {"ArraySet", sf_ArraySet},
+};
+
+constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
+                                                      "KillTrigger", "SetVideoDevice", "Test"};
+
+bool install(std::span<const SysFuncBinding> family) {
+    bool all_found = true;
+    for (const SysFuncBinding& binding : family) {
+        all_found = sfn_set_handler(sfn_find_id(binding.name), binding.handler) && all_found;
+    }
+    return all_found;
+}
+
+}  // namespace
+
+bool sf_install_handlers() {
+    bool ok = true;
+    for (const auto family : {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(),
+                              sf_math_functions(), sf_time_functions(), sf_sync_functions(), sf_file_functions(),
+                              std::span<const SysFuncBinding>{array_functions}}) {
+        ok = install(family) && ok;
+    }
+    for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
+        const SysFuncEntry& entry = *sfn_entry(id);
+        if (entry.name.empty() || entry.category == FunctionCategory::unavailable)
+            (void)sfn_set_handler(id, sf_nothing);
+    }
+    for (const std::string_view name : inert_names) ok = sfn_set_handler(sfn_find_id(name), sf_nothing) && ok;
+    return ok;
+}
+
+}  // namespace qs
