@@ -19,6 +19,7 @@
 #include "platform/ui/windows.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
 
 namespace qs {
@@ -170,6 +171,15 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             if (high_word(static_cast<uint32_t>(lparam)) != 0) {
                 app_sysmenu_update(window, static_cast<ui::MenuId>(wparam));
             }
+            return 0;
+        // The stage paints itself, through its planes, over whatever the window shows.
+        case ui::WM_ERASEBKGND:
+            if (dsp_window() == window) return 1;
+            return def(window, message, wparam, lparam);
+        case ui::WM_PAINT:
+            if (dsp_window() != window) return def(window, message, wparam, lparam);
+            scr_refresh();
+            (void)ui::validate_rect(window, nullptr);
             return 0;
         case ui::WM_QUERYNEWPALETTE: clr_on_activate(window); return 1;
         case ui::WM_PALETTECHANGED: clr_on_palette_changed(window, static_cast<WindowId>(wparam)); return 0;

@@ -2,6 +2,8 @@
 // their two-pass matte modes, arcs, polygons, and lines with arrowheads.
 #include "presentation/drawing/draw_primitives.h"
 
+#include "platform/ui/window_dc.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,9 +12,7 @@
 namespace qs {
 namespace {
 
-constexpr ColorRef relative(ColorRef color) {
-    return ColorRef{(static_cast<uint32_t>(color) & 0x00FFFFFF) | color_flag::palette_relative};
-}
+ColorRef relative(ColorRef color) { return gfx_palette_color(color); }
 
 // The colour a pen or a line's band paints with.
 ColorRef pen_paint_color(const DrawAttributes& a, ColorRef erase_color) {
@@ -27,10 +27,34 @@ void select_rop(gfx::DeviceContext& dc, const DrawAttributes& a) {
 }
 
 // The band brush that horizontal, vertical and thick lines are filled with: the pen's colour, no outline.
-void select_band_brush(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color) {
+void gfx_select_band_brush(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color) {
     (void)dc.select_pen(gfx::stock::null_pen());
     (void)dc.select_brush(gfx::Brush::solid(relative(pen_paint_color(a, erase_color))));
     (void)dc.set_rop2(a.is(DrawMode::exclusive_or) ? gfx::Rop2::xor_pen : gfx::Rop2::copy_pen);
+}
+
+// A shape drawn with the pen and brush of the attributes: once, or in the matte modes in two passes that leave the
+// pattern's background untouched.
+// The matte modes' first pass: a white outline and the shape's brush merged in, so that what the second pass masks
+// with the real colours keeps them.
+void gfx_select_matte_pass1(gfx::DeviceContext& dc, const std::optional<gfx::Pen>& pen,
+                            const std::optional<gfx::Brush>& brush) {
+    (void)dc.select_brush(brush ? *brush : gfx::stock::null_brush());
+    (void)dc.select_pen(pen ? gfx::Pen::solid(colors::white, pen->width) : gfx::stock::null_pen());
+    (void)dc.set_rop2(gfx::Rop2::merge_pen);
+}
+
+void gfx_select_matte_pass2(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color,
+                            const std::optional<gfx::Pen>& pen) {
+    (void)dc.select_pen(pen ? *pen : gfx::stock::null_pen());
+    if (a.is(DrawMode::erase)) {
+        (void)dc.set_text_color(erase_color);
+        (void)dc.set_background_color(colors::white);
+    } else {
+        (void)dc.set_text_color(relative(a.fill_color));
+        (void)dc.set_background_color(relative(a.fill_background));
+    }
+    (void)dc.set_rop2(gfx::Rop2::mask_pen);
 }
 
 // A shape drawn with the pen and brush of the attributes: once, or in the matte modes in two passes that leave the
@@ -41,19 +65,9 @@ void draw_shape(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_
         const gfx::SavedDc saved(dc);
         const std::optional<gfx::Pen> pen = gfx_make_pen(a, erase_color);
         const std::optional<gfx::Brush> brush = gfx_make_brush(dc, a, erase_color);
-        (void)dc.select_brush(brush ? *brush : gfx::stock::null_brush());
-        (void)dc.select_pen(pen ? gfx::Pen::solid(colors::white, pen->width) : gfx::stock::null_pen());
-        (void)dc.set_rop2(gfx::Rop2::merge_pen);
+        gfx_select_matte_pass1(dc, pen, brush);
         shape(dc);
-        (void)dc.select_pen(pen ? *pen : gfx::stock::null_pen());
-        if (a.is(DrawMode::erase)) {
-            (void)dc.set_text_color(erase_color);
-            (void)dc.set_background_color(colors::white);
-        } else {
-            (void)dc.set_text_color(relative(a.fill_color));
-            (void)dc.set_background_color(relative(a.fill_background));
-        }
-        (void)dc.set_rop2(gfx::Rop2::mask_pen);
+        gfx_select_matte_pass2(dc, a, erase_color, pen);
         shape(dc);
         return;
     }
@@ -126,6 +140,11 @@ void draw_arrowhead(gfx::DeviceContext& dc, const DrawAttributes& line, ColorRef
 }
 
 }  // namespace
+
+ColorRef gfx_palette_color(ColorRef color) {
+    const uint32_t plain = static_cast<uint32_t>(color) & 0x00FFFFFF;
+    return ColorRef{ui::screen_display().has_palette() ? plain | color_flag::palette_relative : plain};
+}
 
 std::optional<gfx::Pen> gfx_make_pen(const DrawAttributes& a, ColorRef erase_color) {
     if (!a.pen_on || a.pen_width <= 0 || a.pen_height <= 0) return std::nullopt;
@@ -335,7 +354,7 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
 
     if (straight) {
         const gfx::SavedDc saved(dc);
-        select_band_brush(dc, a, erase_color);
+        gfx_select_band_brush(dc, a, erase_color);
         // The null pen's rectangle leaves out its last column and row.
         (void)dc.rectangle({std::min(x1, x2) - w / 2, std::min(y1, y2) - h / 2, std::max(x1, x2) + (w + 1) / 2 + 1,
                             std::max(y1, y2) + (h + 1) / 2 + 1});
@@ -371,7 +390,7 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
             : std::array<Point, 6>{Point{x1 + w - 1, y1 + h}, Point{x1, y1 + h},        Point{x1, y1}, Point{x2, y2},
                                    Point{x2 + w, y2},         Point{x2 + w, y2 + h - 1}};
     const gfx::SavedDc saved(dc);
-    select_band_brush(dc, a, erase_color);
+    gfx_select_band_brush(dc, a, erase_color);
     (void)dc.polygon(hexagon);
 }
 

@@ -205,8 +205,7 @@ void dsp_update_back_brush() {
         clr_select_palette(*screen);
         nearest = screen->nearest_color(nearest);
     }
-    stage().back_brush =
-        gfx::Brush::solid(ColorRef{(static_cast<uint32_t>(nearest) & 0x00FFFFFF) | color_flag::palette_relative});
+    stage().back_brush = gfx::Brush::solid(gfx_palette_color(nearest));
 }
 
 void dsp_fill_background(const RectList& areas, gfx::DeviceContext& dc) {

@@ -26,7 +26,6 @@
 namespace qs::test {
 namespace {
 
-
 // A piece that keeps its learners' place: a calculation, then a Wait that a key ends.
 PieceBuilder resuming_piece(int calcs = 1) {
     PieceBuilder piece;
