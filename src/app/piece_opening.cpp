@@ -187,6 +187,9 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     opn_show_piece_window(flags);
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
+    if (nd_get_property(icon_id(record.world_slot, icon_number::root), selector::piece::title_bar) == 0) {
+        wnd_show_caption(false);
+    }
     return Error::none;
 }
 
