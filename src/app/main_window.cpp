@@ -18,6 +18,9 @@
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/colors.h"
+#include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
+#include "presentation/stage/stage_window.h"
 
 namespace qs {
 
@@ -65,7 +68,10 @@ ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, u
             case ui::SC_MAXIMIZE:
             case ui::SC_RESTORE:
                 // The window keeps the size of its stage; a minimized one only comes back.
-                if (ui::is_minimized(window)) (void)def(window, ui::WM_SYSCOMMAND, ui::SC_RESTORE, lparam);
+                if (ui::is_minimized(window)) {
+                    (void)def(window, ui::WM_SYSCOMMAND, ui::SC_RESTORE, lparam);
+                    wnd_fit_to_stage(window);
+                }
                 return 1;
             default: return def(window, ui::WM_SYSCOMMAND, wparam, lparam);
         }
@@ -146,6 +152,7 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             return 0;
         case ui::WM_ACTIVATEAPP:
             if (wparam == 0) clr_on_deactivate(window);
+            dsp_update_back_brush();
             return 0;
         case ui::WM_NCACTIVATE: pass_activation(wparam, lparam); return def(window, message, wparam, lparam);
         case ui::WM_NCLBUTTONDBLCLK:
@@ -165,15 +172,29 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
                 app_sysmenu_update(window, static_cast<ui::MenuId>(wparam));
             }
             return 0;
+        // The stage paints itself, through its planes, over whatever the window shows.
+        case ui::WM_ERASEBKGND:
+            if (dsp_window() == window) return 1;
+            return def(window, message, wparam, lparam);
+        case ui::WM_PAINT:
+            if (dsp_window() != window) return def(window, message, wparam, lparam);
+            scr_refresh();
+            (void)ui::validate_rect(window, nullptr);
+            return 0;
         case ui::WM_QUERYNEWPALETTE: clr_on_activate(window); return 1;
         case ui::WM_PALETTECHANGED: clr_on_palette_changed(window, static_cast<WindowId>(wparam)); return 0;
         case inter_instance_query: return file_query(wparam);
+        // The window waits off the screen until the piece gives it the size of its stage.
+        case ui::WM_CREATE: wnd_cascade_place(window); return 0;
+        case ui::WM_GETMINMAXINFO:
+            if (main_window.window != WindowId::none && lparam != 0) {
+                wnd_get_minmax(*reinterpret_cast<ui::MinMaxInfo*>(lparam));
+            }
+            return 0;
+        case ui::WM_DISPLAYCHANGE: wnd_center_if_set(window); return 0;
         // The window's own geometry follows its stage, and it keeps nothing that memory notices could free.
-        case ui::WM_CREATE:
         case ui::WM_MOVE:
         case ui::WM_SIZE:
-        case ui::WM_GETMINMAXINFO:
-        case ui::WM_DISPLAYCHANGE:
         case ui::WM_WININICHANGE:
         case ui::WM_COMPACTING:
         case memory_notice: return 0;

@@ -31,6 +31,9 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/colors.h"
+#include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
+#include "presentation/stage/stage_window.h"
 
 namespace qs {
 
@@ -185,6 +188,9 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     opn_show_piece_window(flags);
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
+    if (nd_get_property(icon_id(record.world_slot, icon_number::root), selector::piece::title_bar) == 0) {
+        wnd_show_caption(false);
+    }
     if ((flags & open_flag::skip_resume_icon) == 0) ex_kernel_run_resume_icon();
     return Error::none;
 }
@@ -209,8 +215,13 @@ void opn_open_dialog_loop() {
 }
 
 void opn_show_piece_window(uint32_t) {
-    (void)ui::set_window_text(app_main_window(), opn_get_piece_title(caption_size));
-    ex_set_presentation_window(app_main_window());
+    const WindowId window = app_main_window();
+    (void)ui::set_window_text(window, opn_get_piece_title(caption_size));
+    if (window == WindowId::none) return;
+    wnd_fit_to_stage(window);
+    scr_attach_window(window);
+    ex_set_presentation_window(window);
+    dsp_set_back_color(clr_get_back_color());
 }
 
 std::string opn_get_file_name(size_t size) {

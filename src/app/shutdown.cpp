@@ -14,6 +14,7 @@
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 
@@ -63,6 +64,7 @@ void app_shutdown() {
     app_sysmenu_term();
     clr_term();
     bc_term();
+    dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();
     lib_term();

@@ -19,10 +19,12 @@
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
 #include "foundation/flowline/library_links.h"
+#include "foundation/flowline/selectors.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/store/record_errors.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 #include "support/hex.h"
 #include "support/piece_builder.h"
 #include "support/scratch_drives.h"
@@ -145,6 +147,19 @@ TEST_F(OpeningAPiece, AnUntitledPieceIsCaptionedWithItsFileName) {
     EXPECT_EQ(caption(), "Lesson 2.qpp");
     EXPECT_EQ(opn_get_file_name(8), "Lesson ");
     EXPECT_EQ(app_current_file().records->GetText(), "C:\\Learners\\Lesson 2.rec");
+}
+
+TEST_F(OpeningAPiece, TheMainWindowBecomesTheStageOfThePiece) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::window_size, 3).setting(selector::piece::title_bar, 1);
+    piece.root().property(tag::piece::background_colour, hex("102030 00"));
+    drives.put("Lessons/Stage.qpp", as_text(piece.file()));
+    ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\Stage.qpp"}));
+    EXPECT_EQ(dsp_window(), app_main_window());
+    EXPECT_EQ(ui::client_rect(app_main_window()).size(), (Size{640, 461}));
+    EXPECT_EQ(dsp_stage_rect(), (Rect{0, 0, 640, 461}));
+    ui.drain();
+    EXPECT_EQ(ui.shown(app_main_window(), {320, 230}), pixel_of(rgb(0x10, 0x20, 0x30)));
 }
 
 TEST_F(OpeningAPiece, FilesThatCannotBeOpenedGiveTheirCodeAndAlert15) {

@@ -49,6 +49,11 @@ void combine_row(Pixel* target, const Pixel* source, const Pixel* pattern, int32
     } else if constexpr (table == 0x66) {
         for (int32_t i = 0; i < count; ++i) target[i] ^= source[i];
     } else if constexpr (table == 0xF0) {
+        // A solid brush, the common case of filling a background, is a plain fill.
+        if (std::all_of(pattern + 1, pattern + 8, [&](Pixel p) { return p == pattern[0]; })) {
+            std::fill(target, target + count, pattern[0]);
+            return;
+        }
         for (int32_t i = 0; i < count; ++i) target[i] = pattern[(phase + i) & 7];
     } else if constexpr (!uses_pattern(op)) {
         for (int32_t i = 0; i < count; ++i) {

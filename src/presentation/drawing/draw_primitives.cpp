@@ -2,6 +2,8 @@
 // their two-pass matte modes, arcs, polygons, and lines with arrowheads.
 #include "presentation/drawing/draw_primitives.h"
 
+#include "platform/ui/window_dc.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,9 +12,7 @@
 namespace qs {
 namespace {
 
-constexpr ColorRef relative(ColorRef color) {
-    return ColorRef{(static_cast<uint32_t>(color) & 0x00FFFFFF) | color_flag::palette_relative};
-}
+ColorRef relative(ColorRef color) { return gfx_palette_color(color); }
 
 // The colour a pen or a line's band paints with.
 ColorRef pen_paint_color(const DrawAttributes& a, ColorRef erase_color) {
@@ -27,10 +27,34 @@ void select_rop(gfx::DeviceContext& dc, const DrawAttributes& a) {
 }
 
 // The band brush that horizontal, vertical and thick lines are filled with: the pen's colour, no outline.
-void select_band_brush(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color) {
+void gfx_select_band_brush(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color) {
     (void)dc.select_pen(gfx::stock::null_pen());
     (void)dc.select_brush(gfx::Brush::solid(relative(pen_paint_color(a, erase_color))));
     (void)dc.set_rop2(a.is(DrawMode::exclusive_or) ? gfx::Rop2::xor_pen : gfx::Rop2::copy_pen);
+}
+
+// A shape drawn with the pen and brush of the attributes: once, or in the matte modes in two passes that leave the
+// pattern's background untouched.
+// The matte modes' first pass: a white outline and the shape's brush merged in, so that what the second pass masks
+// with the real colours keeps them.
+void gfx_select_matte_pass1(gfx::DeviceContext& dc, const std::optional<gfx::Pen>& pen,
+                            const std::optional<gfx::Brush>& brush) {
+    (void)dc.select_brush(brush ? *brush : gfx::stock::null_brush());
+    (void)dc.select_pen(pen ? gfx::Pen::solid(colors::white, pen->width) : gfx::stock::null_pen());
+    (void)dc.set_rop2(gfx::Rop2::merge_pen);
+}
+
+void gfx_select_matte_pass2(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_color,
+                            const std::optional<gfx::Pen>& pen) {
+    (void)dc.select_pen(pen ? *pen : gfx::stock::null_pen());
+    if (a.is(DrawMode::erase)) {
+        (void)dc.set_text_color(erase_color);
+        (void)dc.set_background_color(colors::white);
+    } else {
+        (void)dc.set_text_color(relative(a.fill_color));
+        (void)dc.set_background_color(relative(a.fill_background));
+    }
+    (void)dc.set_rop2(gfx::Rop2::mask_pen);
 }
 
 // A shape drawn with the pen and brush of the attributes: once, or in the matte modes in two passes that leave the
@@ -41,19 +65,9 @@ void draw_shape(gfx::DeviceContext& dc, const DrawAttributes& a, ColorRef erase_
         const gfx::SavedDc saved(dc);
         const std::optional<gfx::Pen> pen = gfx_make_pen(a, erase_color);
         const std::optional<gfx::Brush> brush = gfx_make_brush(dc, a, erase_color);
-        (void)dc.select_brush(brush ? *brush : gfx::stock::null_brush());
-        (void)dc.select_pen(pen ? gfx::Pen::solid(colors::white, pen->width) : gfx::stock::null_pen());
-        (void)dc.set_rop2(gfx::Rop2::merge_pen);
+        gfx_select_matte_pass1(dc, pen, brush);
         shape(dc);
-        (void)dc.select_pen(pen ? *pen : gfx::stock::null_pen());
-        if (a.is(DrawMode::erase)) {
-            (void)dc.set_text_color(erase_color);
-            (void)dc.set_background_color(colors::white);
-        } else {
-            (void)dc.set_text_color(relative(a.fill_color));
-            (void)dc.set_background_color(relative(a.fill_background));
-        }
-        (void)dc.set_rop2(gfx::Rop2::mask_pen);
+        gfx_select_matte_pass2(dc, a, erase_color, pen);
         shape(dc);
         return;
     }
@@ -98,8 +112,6 @@ struct LineStepper {
 };
 LineStepper stepper;
 
-int32_t sign(int32_t value) { return (value > 0) - (value < 0); }
-
 int32_t arrow_size(int32_t pen_width) {
     if (pen_width <= 1) return 10;
     if (pen_width == 2) return 13;
@@ -118,14 +130,19 @@ void draw_arrowhead(gfx::DeviceContext& dc, const DrawAttributes& line, ColorRef
     head.pen_on = 0;
     const std::array<Point, 4> points{
         tip,
-        Point{tip.x + direction * wing_a.x, tip.y + direction * wing_a.y},
-        Point{tip.x + direction * wing_b.x, tip.y + direction * wing_b.y},
+        tip + Point{direction * wing_a.x, direction * wing_a.y},
+        tip + Point{direction * wing_b.x, direction * wing_b.y},
         tip,
     };
     gfx_draw_polygon(dc, head, points, erase_color);
 }
 
 }  // namespace
+
+ColorRef gfx_palette_color(ColorRef color) {
+    const uint32_t plain = static_cast<uint32_t>(color) & 0x00FFFFFF;
+    return ColorRef{ui::screen_display().has_palette() ? plain | color_flag::palette_relative : plain};
+}
 
 std::optional<gfx::Pen> gfx_make_pen(const DrawAttributes& a, ColorRef erase_color) {
     if (!a.pen_on || a.pen_width <= 0 || a.pen_height <= 0) return std::nullopt;
@@ -158,8 +175,8 @@ gfx::Brush gfx_pattern_brush(const FillPattern& pattern) { return gfx::Brush::of
 void gfx_inset_for_pen(const DrawAttributes& a, Rect& rect) {
     const int32_t p = a.pen_on ? a.pen_height : 0;
     if (p % 2 == 0) {
-        rect.right += 1;
-        rect.bottom += 1;
+        rect.right = wrapping_add(rect.right, 1);
+        rect.bottom = wrapping_add(rect.bottom, 1);
     }
     rect = rect.inflated(-(p / 2), -(p / 2));
 }
@@ -247,8 +264,8 @@ void gfx_frame_rect(gfx::DeviceContext& dc, const Rect& rect) {
 Rect gfx_line_bounds(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pen_width, uint8_t heads) {
     Rect bounds = Rect{x1, y1, x2, y2}.normalized().inflated(pen_width / 2, pen_width / 2);
     if (pen_width % 2 != 0) {
-        bounds.right += 1;
-        bounds.bottom += 1;
+        bounds.right = wrapping_add(bounds.right, 1);
+        bounds.bottom = wrapping_add(bounds.bottom, 1);
     }
     if (heads != arrowheads::none) {
         const int32_t w = pen_width == 1 ? 0 : pen_width;
@@ -259,11 +276,15 @@ Rect gfx_line_bounds(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pen
 }
 
 void gfx_line_step_init(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    const int32_t dx = std::abs(x2 - x1);
-    const int32_t dy = std::abs(y2 - y1);
+    // Steps count along lines that fit on a stage; longer ones saturate rather than overflow.
+    const auto span = [](int32_t from, int32_t to) {
+        return static_cast<int32_t>(std::min<int64_t>(std::abs(int64_t{to} - from), INT32_MAX / 2));
+    };
+    const int32_t dx = span(x1, x2);
+    const int32_t dy = span(y1, y2);
     stepper = LineStepper{};
     stepper.at = {x1, y1};
-    stepper.diagonal = {sign(x2 - x1), sign(y2 - y1)};
+    stepper.diagonal = {(x2 > x1) - (x2 < x1), (y2 > y1) - (y2 < y1)};
     if (dx < dy) {
         stepper.straight = {0, stepper.diagonal.y};
         stepper.major = dy;
@@ -301,7 +322,9 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
     if (a.arrowheads != arrowheads::none) {
         const int64_t dx = int64_t{x2} - x1;
         const int64_t dy = int64_t{y2} - y1;
-        const auto length = static_cast<int64_t>(std::lround(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
+        const double fx = static_cast<double>(dx);
+        const double fy = static_cast<double>(dy);
+        const auto length = static_cast<int64_t>(std::llround(std::sqrt(fx * fx + fy * fy)));
         const int32_t v = arrow_size(w);
         const bool both = a.arrowheads == arrowheads::at_both;
         if (both ? 2 * int64_t{v} < length : v < length) {
@@ -322,23 +345,24 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
             const Point wing_b{c + e, s + f};
             if (a.arrowheads & arrowheads::at_start) {
                 draw_arrowhead(dc, a, erase_color, {x1, y1}, 1, wing_a, wing_b);
-                x1 += offset.x;
-                y1 += offset.y;
+                x1 = wrapping_add(x1, offset.x);
+                y1 = wrapping_add(y1, offset.y);
             }
             if (a.arrowheads & arrowheads::at_end) {
                 draw_arrowhead(dc, a, erase_color, {x2, y2}, -1, wing_a, wing_b);
-                x2 -= offset.x;
-                y2 -= offset.y;
+                x2 = wrapping_sub(x2, offset.x);
+                y2 = wrapping_sub(y2, offset.y);
             }
         }
     }
 
     if (straight) {
         const gfx::SavedDc saved(dc);
-        select_band_brush(dc, a, erase_color);
+        gfx_select_band_brush(dc, a, erase_color);
         // The null pen's rectangle leaves out its last column and row.
-        (void)dc.rectangle({std::min(x1, x2) - w / 2, std::min(y1, y2) - h / 2, std::max(x1, x2) + (w + 1) / 2 + 1,
-                            std::max(y1, y2) + (h + 1) / 2 + 1});
+        (void)dc.rectangle({wrapping_sub(std::min(x1, x2), w / 2), wrapping_sub(std::min(y1, y2), h / 2),
+                            wrapping_add(std::max(x1, x2), (w + 1) / 2 + 1),
+                            wrapping_add(std::max(y1, y2), (h + 1) / 2 + 1)});
         return;
     }
     if (w == 1) {
@@ -360,18 +384,15 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    x1 -= w / 2;
-    x2 -= w / 2;
-    y1 -= h / 2;
-    y2 -= h / 2;
+    const Point half{w / 2, h / 2};
+    const Point a1 = Point{x1, y1} - half;
+    const Point a2 = Point{x2, y2} - half;
+    const auto at = [](Point p, int32_t dx, int32_t dy) { return p + Point{dx, dy}; };
     const std::array<Point, 6> hexagon =
-        y1 < y2
-            ? std::array<Point, 6>{Point{x1, y1 + h - 1}, Point{x1, y1},         Point{x1 + w, y1},
-                                   Point{x2 + w, y2},     Point{x2 + w, y2 + h}, Point{x2 + 1, y2 + h}}
-            : std::array<Point, 6>{Point{x1 + w - 1, y1 + h}, Point{x1, y1 + h},        Point{x1, y1}, Point{x2, y2},
-                                   Point{x2 + w, y2},         Point{x2 + w, y2 + h - 1}};
+        a1.y < a2.y ? std::array<Point, 6>{at(a1, 0, h - 1), a1, at(a1, w, 0), at(a2, w, 0), at(a2, w, h), at(a2, 1, h)}
+                    : std::array<Point, 6>{at(a1, w - 1, h), at(a1, 0, h), a1, a2, at(a2, w, 0), at(a2, w, h - 1)};
     const gfx::SavedDc saved(dc);
-    select_band_brush(dc, a, erase_color);
+    gfx_select_band_brush(dc, a, erase_color);
     (void)dc.polygon(hexagon);
 }
 

@@ -29,6 +29,10 @@ void gfx_draw_polygon(gfx::DeviceContext& dc, const DrawAttributes& attributes, 
 void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& attributes, int32_t x1, int32_t y1, int32_t x2,
                    int32_t y2, ColorRef erase_color);
 
+// The colour a shape is drawn in: the nearest of the current palette on a palette display, itself on a true-colour
+// one.
+ColorRef gfx_palette_color(ColorRef color);
+
 // An outline in the context's pen, with nothing filled.
 void gfx_frame_rect(gfx::DeviceContext& dc, const Rect& rect);
 

@@ -199,10 +199,13 @@ void dsp_set_back_color(ColorRef color) {
 
 void dsp_update_back_brush() {
     if (stage().window != WindowId::none) scr_invalidate_rect(stage().stage_rect, object_flag::back);
-    gfx::DeviceContext screen(&ui::screen_display());
-    clr_select_palette(screen);
-    const uint32_t nearest = static_cast<uint32_t>(screen.nearest_color(stage().back_color)) & 0x00FFFFFF;
-    stage().back_brush = gfx::Brush::solid(ColorRef{nearest | color_flag::palette_relative});
+    ui::WindowDc screen = ui::get_dc(stage().window != WindowId::none ? stage().window : ui::desktop_window());
+    ColorRef nearest = stage().back_color;
+    if (screen) {
+        clr_select_palette(*screen);
+        nearest = screen->nearest_color(nearest);
+    }
+    stage().back_brush = gfx::Brush::solid(gfx_palette_color(nearest));
 }
 
 void dsp_fill_background(const RectList& areas, gfx::DeviceContext& dc) {

@@ -66,7 +66,8 @@ RectList dsp_render_plane(ObjectList& list, uint16_t planes, RectList dirty, gfx
 
 namespace {
 
-bool purge_removed(ObjectList& list, bool forward) {
+// Message 37 to every object, and 12 to each removed one before it is deleted; whether any was.
+bool purge_walk(ObjectList& list, bool forward) {
     bool deleted = false;
     DisplayObject* object = forward ? list.first() : list.last();
     while (object) {
@@ -82,11 +83,14 @@ bool purge_removed(ObjectList& list, bool forward) {
     return deleted;
 }
 
+bool dsp_purge_removed(ObjectList& list) { return purge_walk(list, true); }
+bool dsp_purge_removed_rev(ObjectList& list) { return purge_walk(list, false); }
+
 }  // namespace
 
 bool dsp_purge_list(ObjectList& list, bool forward) {
     if (list.locks() != 0) return false;
-    return purge_removed(list, forward);
+    return forward ? dsp_purge_removed(list) : dsp_purge_removed_rev(list);
 }
 
 int32_t dsp_send_to_id(ObjectId id, DisplayMessageCode code, DisplayMessage* data) {

@@ -54,7 +54,7 @@ void drop_bitmap(ScreenPlane& plane) {
 }
 
 // A memory context compatible with the window's, with a stage-sized bitmap; the whole stage is dirty in it.
-bool create_plane(ScreenPlane& plane, const gfx::DeviceContext& window_dc) {
+bool scr_create_plane(ScreenPlane& plane, const gfx::DeviceContext& window_dc) {
     const Size size = stage_size();
     if (size.width <= 0 || size.height <= 0 || int64_t{size.width} * size.height > plane_pixel_limit) {
         drop_bitmap(plane);
@@ -80,7 +80,7 @@ void prepare_plane(ScreenPlane& plane, const gfx::DeviceContext& window_dc) {
         (void)plane.dc->select_bitmap(plane.bitmap);
         clr_select_palette(*plane.dc);
     } else if (plane.on && !plane.failed) {
-        (void)create_plane(plane, window_dc);
+        (void)scr_create_plane(plane, window_dc);
     }
 }
 
@@ -225,7 +225,7 @@ int32_t scr_set_buffering(int32_t mode) {
         if (const WindowId window = dsp_window(); window != WindowId::none) {
             ui::WindowDc dc = scr_get_dc(window);
             for (ScreenPlane* plane : {&screen.back, &screen.middle}) {
-                if (dc && plane->on && !plane->bitmap) (void)create_plane(*plane, *dc);
+                if (dc && plane->on && !plane->bitmap) (void)scr_create_plane(*plane, *dc);
                 plane->dc.reset();
             }
         }
