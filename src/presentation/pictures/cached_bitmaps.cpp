@@ -7,8 +7,8 @@
 namespace qs {
 namespace {
 
-constexpr uint8_t exclusive_or_mode = 2;
-constexpr uint8_t erase_mode = 3;
+constexpr uint8_t exclusive_or_mode = static_cast<uint8_t>(DrawMode::exclusive_or);
+constexpr uint8_t erase_mode = static_cast<uint8_t>(DrawMode::erase);
 
 const std::vector<uint32_t> black_white{0x000000, 0xFFFFFF};
 
@@ -44,7 +44,7 @@ int64_t pig_cached_bytes(Size size, bool with_mask, int32_t screen_bits) {
     return image + (with_mask ? pixels / 8 : 0);
 }
 
-PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const PigBitmapStyle& style,
+PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const DrawAttributes& attributes,
                                   const PigBitmap& bitmap, int32_t key, int16_t variant, int64_t* budget) {
     PigColorTable& table = stream.color_table_for_drawing();
     const gfx::DibInfo& info = table.for_image(bitmap.image.header);
@@ -52,7 +52,7 @@ PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const P
     const Size size = bitmap.destination.size();
     if (size.width <= 0 || size.height <= 0) return PigResult::done;
     const bool monochrome = bitmap.image.monochrome();
-    const PigBitmapPasses passes = pig_bitmap_passes(style.mode, monochrome, bitmap.mask.has_value(), info.colors);
+    const PigBitmapPasses passes = pig_bitmap_passes(attributes.mode, monochrome, bitmap.mask.has_value(), info.colors);
     const bool with_mask = passes.mask != PigBitmapPasses::Mask::none;
 
     const int64_t bytes = pig_cached_bytes(size, with_mask, clr_color_depth());
@@ -88,9 +88,9 @@ PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const P
     entry.key = key;
     entry.variant = variant;
     entry.image = *image;
-    entry.draw_mode = style.mode;
-    entry.fill_color = style.fill_color;
-    entry.fill_background = style.fill_background;
+    entry.draw_mode = attributes.mode;
+    entry.fill_color = attributes.fill_color;
+    entry.fill_background = attributes.fill_background;
     entry.source = Rect::at({}, size);
     entry.destination = bitmap.destination;
     if (!bc_insert(std::move(entry))) return PigResult::done;

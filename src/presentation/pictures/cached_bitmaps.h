@@ -16,7 +16,7 @@ int64_t pig_cached_bytes(Size size, bool with_mask, int32_t screen_bits);
 
 // Makes the cache entry of a bitmap record and inserts it: done, over_budget when its bytes exceed what `budget`
 // (when given) has left, which then loses them, out_of_memory when the bitmaps cannot be made.
-PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const PigBitmapStyle& style,
+PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const DrawAttributes& attributes,
                                   const PigBitmap& bitmap, int32_t key, int16_t variant, int64_t* budget);
 
 // Blits an entry at its destination in the picture, cut by the clip.

@@ -43,7 +43,7 @@ PigResult count_and_forward(PigStream& stream, CachedRun& run) {
 }
 
 PigResult draw_bitmap(PigStream& stream, CachedRun& run, const PigBitmap& bitmap) {
-    return pig_draw_dib(run.draw.dc, stream, run.draw.style, run.draw.clip, bitmap.image,
+    return pig_draw_dib(run.draw.dc, stream, run.draw.attributes, run.draw.clip, bitmap.image,
                         bitmap.mask ? &*bitmap.mask : nullptr, bitmap.source, bitmap.mask_source, bitmap.destination);
 }
 
@@ -81,7 +81,8 @@ PigResult cached_bitmap(PigStream& stream, CachedRun& run) {
     if (const PigResult read = pig_read_bitmap(stream, bitmap); read != PigResult::done) return read;
 
     if (fill && bc_is_enabled()) {
-        const PigResult built = pig_build_cached_bitmap(run.pair, stream, run.draw.style, bitmap, key, variant, budget);
+        const PigResult built =
+            pig_build_cached_bitmap(run.pair, stream, run.draw.attributes, bitmap, key, variant, budget);
         if (built != PigResult::done) return built;
         if (blit(run, key, variant)) {
             // Its pixels are in the cache now: the record itself is not wanted again.
@@ -162,7 +163,7 @@ PigResult pig_draw_cached(const PigCacheRequest& request) {
                                    request.origin,     request.clip,         request.text_object,
                                    request.ole_object, request.caller_record};
     gfx::DeviceContext& target = request.dc ? *request.dc : pair.image;
-    PigDrawRun draw{target, forwarded, request.clip ? request.clip : PigClip{pig_clip_copy}, {}};
+    PigDrawRun draw = pig_start_run(target, forwarded);
     if (request.dc && request.origin) {
         (void)request.dc->offset_window_origin(stream->header().placed_bounds.top_left() - *request.origin);
     }
