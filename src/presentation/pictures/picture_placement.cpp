@@ -3,6 +3,7 @@
 
 #include "foundation/flowline/library_links.h"
 #include "platform/ui/window_dc.h"
+#include "presentation/pictures/embedded_objects.h"
 
 namespace qs {
 
@@ -114,12 +115,8 @@ bool gfx_graphic_open(IconId icon, IconGraphic& graphic) {
 PigResult gfx_graphic_draw(gfx::DeviceContext& dc, const Rect& destination, const IconGraphic& graphic) {
     if (!graphic.held) return PigResult::no_picture;
     pig_set_mapping(dc, destination, graphic.bounds);
-    PigDrawRequest request;
-    request.dc = &dc;
-    request.picture = graphic.held.handle();
-    request.file_slot = graphic.record.world;
-    request.origin = Point{};
-    const PigResult result = pig_draw(request);
+    const PigResult result =
+        pig_draw_with_objects(dc, graphic.held.handle(), graphic.record.world, Point{}, graphic.icon);
     pig_reset_mapping(dc);
     return result;
 }
