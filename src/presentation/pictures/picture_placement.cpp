@@ -6,6 +6,12 @@
 #include "presentation/pictures/embedded_objects.h"
 
 namespace qs {
+namespace {
+
+// An off-screen bitmap for stretching is never made larger than a few stages.
+constexpr int64_t largest_offscreen_pixels = int64_t{1} << 22;
+
+}  // namespace
 
 std::optional<Rect> pig_get_bounds(ByteSpan picture) {
     const std::optional<PigHeader> header = PigHeader::decode(picture);
@@ -19,7 +25,7 @@ std::optional<Rect> pig_get_bounds(MemHandle picture) {
     return pig_get_bounds(lock.bytes());
 }
 
-PigClip pig_clip_to(const Rect& clip) {
+PigClip pig_clip_intersect(const Rect& clip) {
     return [clip](const Rect& shape, Rect& out) {
         out = shape.intersection(clip);
         return !out.empty();
@@ -32,7 +38,7 @@ PigResult pig_draw_clipped(gfx::DeviceContext& dc, MemHandle picture, int file_s
     request.picture = picture;
     request.file_slot = file_slot;
     request.origin = origin;
-    if (!request.clip) request.clip = pig_clip_to(clip);
+    if (!request.clip) request.clip = pig_clip_intersect(clip);
     return pig_draw(request);
 }
 
@@ -46,7 +52,7 @@ PigResult pig_draw_cached_clipped(gfx::DeviceContext& dc, RecordId picture, Poin
     request.picture = picture;
     request.dc = &dc;
     request.origin = origin;
-    if (!request.clip) request.clip = pig_clip_to(clip);
+    if (!request.clip) request.clip = pig_clip_intersect(clip);
     return pig_draw_cached(request);
 }
 
@@ -69,6 +75,7 @@ PigResult pig_draw_stretched(gfx::DeviceContext& dc, MemHandle picture, int file
     if (!bounds) return PigResult::damaged;
     const Size size{bounds->right, bounds->bottom};
     if (size.width <= 0 || size.height <= 0) return PigResult::done;
+    if (int64_t{size.width} * size.height > largest_offscreen_pixels) return PigResult::out_of_memory;
     PigOffscreen offscreen = pig_open_offscreen(size);
     if (offscreen.bitmap->empty()) return PigResult::out_of_memory;
     PigDrawRequest request;

@@ -18,7 +18,7 @@ std::optional<Rect> pig_get_bounds(ByteSpan picture);
 std::optional<Rect> pig_get_bounds(MemHandle picture);
 
 // The clip that draws the part of each shape inside `clip`, and nothing that lies outside it.
-PigClip pig_clip_to(const Rect& clip);
+PigClip pig_clip_intersect(const Rect& clip);
 
 // The request drawn with its top-left corner at `origin` and, unless it has a clip of its own, clipped to `clip`.
 PigResult pig_draw_clipped(gfx::DeviceContext& dc, MemHandle picture, int file_slot, Point origin, const Rect& clip,
