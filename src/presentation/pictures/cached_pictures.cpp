@@ -155,7 +155,8 @@ PigResult pig_draw_cached(const PigCacheRequest& request) {
     }
     const HeldRecord held =
         HeldRecord::load(static_cast<WorldNumber>(record_slot(request.picture)), record_number(request.picture));
-    if (!held) return PigResult::missing_record;
+    // A record that is there but cannot be had has run out of memory.
+    if (!held) return record_size(request.picture) > 0 ? PigResult::out_of_memory : PigResult::missing_record;
     std::optional<PigStream> stream = PigStream::over(held.bytes(), record_slot(request.picture));
     if (!stream) return PigResult::damaged;
 
