@@ -1,9 +1,13 @@
-// Any bytes as a picture of a piece, whose file also holds them as the record its bitmaps refer to: walked,
-// hit-tested at points over and around it in every drawing mode it names, and drawn.
+// Any bytes as a picture of a piece, whose file also holds them as the records its bitmaps refer to: walked,
+// hit-tested at points over and around it, drawn directly, through the bitmap cache and as a silhouette.
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/memory/memory.h"
+#include "presentation/pictures/bitmap_cache.h"
+#include "presentation/pictures/cached_pictures.h"
 #include "presentation/pictures/picture_hits.h"
+#include "presentation/pictures/picture_silhouettes.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/piece_records.h"
 
@@ -48,6 +52,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const Point point : points) {
         (void)pig_hit_test(picture, 1, point, Rect{point.x, point.y, point.x + 1, point.y + 1}.inflated(3, 3), false);
     }
+
+    // Drawn into a small canvas at its own place and moved to the corner, then through the cache twice, and as a
+    // silhouette.
+    gfx::DeviceContext dc;
+    (void)dc.select_bitmap(std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, Size{24, 16}));
+    const MemHandle block = mem_alloc_copy(picture);
+    PigDrawRequest request;
+    request.dc = &dc;
+    request.picture = block;
+    request.file_slot = 1;
+    request.caller_record = [](ByteSpan, uint16_t, const PigClip&) {};
+    (void)pig_draw(request);
+    request.origin = Point{};
+    (void)pig_draw(request);
+    (void)pig_draw_mask(dc, block, 1, {1, 1});
+    mem_free(block);
+    (void)bc_init(bc_default_capacity);
+    records.file(1)[4] = copy_of(picture);
+    int64_t budget = 1 << 16;
+    PigCacheRequest cached;
+    cached.picture = record_id(1, 4);
+    cached.dc = &dc;
+    cached.flags = pig_cache_flag::fill_cache | pig_cache_flag::keep_within_budget;
+    cached.budget = &budget;
+    (void)pig_draw_cached(cached);
+    (void)pig_draw_cached(cached);
+    bc_term();
     nd_set_records(nullptr);
     return 0;
 }

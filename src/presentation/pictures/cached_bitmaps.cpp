@@ -7,10 +7,13 @@
 namespace qs {
 namespace {
 
-constexpr uint8_t exclusive_or_mode = 2;
-constexpr uint8_t erase_mode = 3;
+constexpr uint8_t exclusive_or_mode = static_cast<uint8_t>(DrawMode::exclusive_or);
+constexpr uint8_t erase_mode = static_cast<uint8_t>(DrawMode::erase);
 
 const std::vector<uint32_t> black_white{0x000000, 0xFFFFFF};
+
+// No stage shows more: a bitmap placed larger than this is drawn from its record each time rather than held.
+constexpr int64_t largest_cached_pixels = int64_t{1} << 22;
 
 // A bitmap of `size` holding the `source` part of the bits, stretched over all of it.
 Result<std::shared_ptr<gfx::Bitmap>> stretched(const gfx::DeviceContext& like, gfx::PixelFormat format, Size size,
@@ -33,6 +36,37 @@ Result<std::shared_ptr<gfx::Bitmap>> stretched(const gfx::DeviceContext& like, g
 
 }  // namespace
 
+Result<PigCacheBitmaps> pig_make_cache_bitmaps(BitmapDcPair& pair, PigStream& stream, const PigBitmap& bitmap,
+                                               const PigBitmapPasses& passes) {
+    PigColorTable& table = stream.color_table_for_drawing();
+    const gfx::DibInfo& info = table.for_image(bitmap.image.header);
+    const Size size = bitmap.destination.size();
+    PigCacheBitmaps made;
+    if (bitmap.image.monochrome()) {
+        const gfx::DibInfo raw{bitmap.image.header, black_white, {}};
+        Result<std::shared_ptr<gfx::Bitmap>> image = stretched(pair.mask, gfx::PixelFormat::mono, size, raw,
+                                                               bitmap.image.bits, bitmap.source, gfx::ColorUsage::rgb);
+        if (!image) return image.error();
+        made.image = *image;
+    } else {
+        Result<std::shared_ptr<gfx::Bitmap>> image =
+            stretched(pair.image, gfx::PixelFormat::rgb32, size, info, bitmap.image.bits, bitmap.source, table.usage());
+        if (!image) return image.error();
+        made.image = *image;
+    }
+    if (passes.mask == PigBitmapPasses::Mask::none) return made;
+    const bool own = passes.mask == PigBitmapPasses::Mask::own;
+    const gfx::DibInfo mask_info{own ? bitmap.mask->info.header : bitmap.image.header,
+                                 own ? black_white : pig_image_mask_colors(info.colors),
+                                 {}};
+    Result<std::shared_ptr<gfx::Bitmap>> mask =
+        stretched(pair.mask, gfx::PixelFormat::mono, size, mask_info, own ? bitmap.mask->bits : bitmap.image.bits,
+                  own ? bitmap.mask_source : bitmap.source, gfx::ColorUsage::rgb);
+    if (!mask) return mask.error();
+    made.mask = *mask;
+    return made;
+}
+
 int64_t pig_cached_bytes(Size size, bool with_mask, int32_t screen_bits) {
     const int64_t pixels = int64_t{size.width} * size.height;
     const int64_t image = screen_bits <= 1    ? pixels / 8
@@ -44,53 +78,32 @@ int64_t pig_cached_bytes(Size size, bool with_mask, int32_t screen_bits) {
     return image + (with_mask ? pixels / 8 : 0);
 }
 
-PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const PigBitmapStyle& style,
+PigResult pig_build_cached_bitmap(BitmapDcPair& pair, PigStream& stream, const DrawAttributes& attributes,
                                   const PigBitmap& bitmap, int32_t key, int16_t variant, int64_t* budget) {
     PigColorTable& table = stream.color_table_for_drawing();
     const gfx::DibInfo& info = table.for_image(bitmap.image.header);
     if (!table.from_record && bitmap.image.header.bit_count <= 8) return PigResult::out_of_memory;
     const Size size = bitmap.destination.size();
-    if (size.width <= 0 || size.height <= 0) return PigResult::done;
+    if (size.width <= 0 || size.height <= 0 || int64_t{size.width} * size.height > largest_cached_pixels) {
+        return PigResult::done;
+    }
     const bool monochrome = bitmap.image.monochrome();
-    const PigBitmapPasses passes = pig_bitmap_passes(style.mode, monochrome, bitmap.mask.has_value(), info.colors);
+    const PigBitmapPasses passes = pig_bitmap_passes(attributes.mode, monochrome, bitmap.mask.has_value(), info.colors);
     const bool with_mask = passes.mask != PigBitmapPasses::Mask::none;
 
     const int64_t bytes = pig_cached_bytes(size, with_mask, clr_color_depth());
     if (budget != nullptr && bytes > *budget) return PigResult::over_budget;
 
-    // A monochrome image stays one bit a pixel, so that blitting colours its bits as drawing it does.
-    Result<std::shared_ptr<gfx::Bitmap>> image = [&] {
-        if (!monochrome) {
-            return stretched(pair.image, gfx::PixelFormat::rgb32, size, info, bitmap.image.bits, bitmap.source,
-                             table.usage());
-        }
-        const gfx::DibInfo raw{bitmap.image.header, black_white, {}};
-        return stretched(pair.mask, gfx::PixelFormat::mono, size, raw, bitmap.image.bits, bitmap.source,
-                         gfx::ColorUsage::rgb);
-    }();
-    if (!image) return image.error() == Error::invalid_data ? PigResult::damaged : PigResult::out_of_memory;
-
+    Result<PigCacheBitmaps> made = pig_make_cache_bitmaps(pair, stream, bitmap, passes);
+    if (!made) return made.error() == Error::invalid_data ? PigResult::damaged : PigResult::out_of_memory;
     BitmapCacheEntry entry;
-    if (passes.mask == PigBitmapPasses::Mask::own) {
-        const gfx::DibInfo mask_info{bitmap.mask->info.header, black_white, {}};
-        Result<std::shared_ptr<gfx::Bitmap>> mask =
-            stretched(pair.mask, gfx::PixelFormat::mono, size, mask_info, bitmap.mask->bits, bitmap.mask_source,
-                      gfx::ColorUsage::rgb);
-        if (!mask) return mask.error() == Error::invalid_data ? PigResult::damaged : PigResult::out_of_memory;
-        entry.mask = *mask;
-    } else if (passes.mask == PigBitmapPasses::Mask::image) {
-        const gfx::DibInfo mask_info{bitmap.image.header, pig_image_mask_colors(info.colors), {}};
-        Result<std::shared_ptr<gfx::Bitmap>> mask = stretched(pair.mask, gfx::PixelFormat::mono, size, mask_info,
-                                                              bitmap.image.bits, bitmap.source, gfx::ColorUsage::rgb);
-        if (!mask) return mask.error() == Error::invalid_data ? PigResult::damaged : PigResult::out_of_memory;
-        entry.mask = *mask;
-    }
+    entry.image = std::move(made->image);
+    entry.mask = std::move(made->mask);
     entry.key = key;
     entry.variant = variant;
-    entry.image = *image;
-    entry.draw_mode = style.mode;
-    entry.fill_color = style.fill_color;
-    entry.fill_background = style.fill_background;
+    entry.draw_mode = attributes.mode;
+    entry.fill_color = attributes.fill_color;
+    entry.fill_background = attributes.fill_background;
     entry.source = Rect::at({}, size);
     entry.destination = bitmap.destination;
     if (!bc_insert(std::move(entry))) return PigResult::done;

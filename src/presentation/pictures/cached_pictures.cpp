@@ -43,7 +43,7 @@ PigResult count_and_forward(PigStream& stream, CachedRun& run) {
 }
 
 PigResult draw_bitmap(PigStream& stream, CachedRun& run, const PigBitmap& bitmap) {
-    return pig_draw_dib(run.draw.dc, stream, run.draw.style, run.draw.clip, bitmap.image,
+    return pig_draw_dib(run.draw.dc, stream, run.draw.attributes, run.draw.clip, bitmap.image,
                         bitmap.mask ? &*bitmap.mask : nullptr, bitmap.source, bitmap.mask_source, bitmap.destination);
 }
 
@@ -81,7 +81,8 @@ PigResult cached_bitmap(PigStream& stream, CachedRun& run) {
     if (const PigResult read = pig_read_bitmap(stream, bitmap); read != PigResult::done) return read;
 
     if (fill && bc_is_enabled()) {
-        const PigResult built = pig_build_cached_bitmap(run.pair, stream, run.draw.style, bitmap, key, variant, budget);
+        const PigResult built =
+            pig_build_cached_bitmap(run.pair, stream, run.draw.attributes, bitmap, key, variant, budget);
         if (built != PigResult::done) return built;
         if (blit(run, key, variant)) {
             // Its pixels are in the cache now: the record itself is not wanted again.
@@ -154,7 +155,8 @@ PigResult pig_draw_cached(const PigCacheRequest& request) {
     }
     const HeldRecord held =
         HeldRecord::load(static_cast<WorldNumber>(record_slot(request.picture)), record_number(request.picture));
-    if (!held) return PigResult::missing_record;
+    // A record that is there but cannot be had has run out of memory.
+    if (!held) return record_size(request.picture) > 0 ? PigResult::out_of_memory : PigResult::missing_record;
     std::optional<PigStream> stream = PigStream::over(held.bytes(), record_slot(request.picture));
     if (!stream) return PigResult::damaged;
 
@@ -162,7 +164,7 @@ PigResult pig_draw_cached(const PigCacheRequest& request) {
                                    request.origin,     request.clip,         request.text_object,
                                    request.ole_object, request.caller_record};
     gfx::DeviceContext& target = request.dc ? *request.dc : pair.image;
-    PigDrawRun draw{target, forwarded, request.clip ? request.clip : PigClip{pig_clip_copy}, {}};
+    PigDrawRun draw = pig_start_run(target, forwarded);
     if (request.dc && request.origin) {
         (void)request.dc->offset_window_origin(stream->header().placed_bounds.top_left() - *request.origin);
     }

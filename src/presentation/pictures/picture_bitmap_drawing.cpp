@@ -15,13 +15,6 @@ PigMemoryHook memory_hook = nullptr;
 constexpr uint32_t white_entry = 0xFFFFFF;
 constexpr uint32_t black_entry = 0x000000;
 
-namespace bitmap_mode {
-inline constexpr uint8_t opaque = 0;
-inline constexpr uint8_t matte = 1;
-inline constexpr uint8_t exclusive_or = 2;
-inline constexpr uint8_t erase = 3;
-}  // namespace bitmap_mode
-
 int64_t ceil_div(int64_t numerator, int64_t denominator) {
     const int64_t quotient = numerator / denominator;
     return quotient * denominator < numerator ? quotient + 1 : quotient;
@@ -56,17 +49,17 @@ PigBitmapPasses pig_bitmap_passes(uint8_t mode, bool monochrome, bool has_mask, 
     using Mask = PigBitmapPasses::Mask;
     const Mask own_mask = has_mask ? Mask::own : Mask::none;
     const gfx::RasterOp masked_op = has_mask ? gfx::rop::srcand : gfx::rop::srccopy;
-    switch (mode) {
-        case bitmap_mode::opaque: return {own_mask, true, masked_op};
-        case bitmap_mode::matte: {
+    switch (static_cast<DrawMode>(mode)) {
+        case DrawMode::opaque: return {own_mask, true, masked_op};
+        case DrawMode::matte: {
             if (!monochrome) return {own_mask, true, masked_op};
             const bool white =
                 (!colors.empty() && colors[0] == white_entry) || (colors.size() > 1 && colors[1] == white_entry);
             return white ? PigBitmapPasses{Mask::image, true, gfx::rop::srcand}
                          : PigBitmapPasses{Mask::none, true, gfx::rop::srccopy};
         }
-        case bitmap_mode::exclusive_or: return {Mask::none, true, gfx::rop::source_xnor_destination};
-        case bitmap_mode::erase:
+        case DrawMode::exclusive_or: return {Mask::none, true, gfx::rop::source_xnor_destination};
+        case DrawMode::erase:
             return monochrome ? PigBitmapPasses{Mask::image, false, gfx::rop::srccopy}
                               : PigBitmapPasses{Mask::none, true, gfx::rop::mergepaint};
         default: return {};
@@ -107,7 +100,7 @@ PigResult pig_stretch_dib(gfx::DeviceContext& dc, const Rect& destination, Point
     }
 }
 
-PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitmapStyle& style, const PigClip& clip,
+PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const DrawAttributes& attributes, const PigClip& clip,
                        const PigImage& image, const PigMask* mask, const Rect& source, const Rect& mask_source,
                        const Rect& destination) {
     PigColorTable& table = stream.color_table_for_drawing();
@@ -132,7 +125,7 @@ PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitma
 
     const gfx::DibInfo& info = table.for_image(image.header);
     if (!table.from_record && image.header.bit_count <= 8) return PigResult::out_of_memory;
-    const PigBitmapPasses passes = pig_bitmap_passes(style.mode, image.monochrome(), mask != nullptr, info.colors);
+    const PigBitmapPasses passes = pig_bitmap_passes(attributes.mode, image.monochrome(), mask != nullptr, info.colors);
 
     if (passes.mask != PigBitmapPasses::Mask::none) {
         (void)dc.set_stretch_mode(gfx::StretchMode::white_on_black);
@@ -154,7 +147,7 @@ PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitma
     if (!passes.image_pass) return PigResult::done;
     if (image.monochrome()) {
         gfx::DibInfo mono{image.header, {}, {}};
-        mono.colors = {pixel_of(style.fill_background), pixel_of(style.fill_color)};
+        mono.colors = {pixel_of(attributes.fill_background), pixel_of(attributes.fill_color)};
         (void)dc.set_stretch_mode(gfx::StretchMode::black_on_white);
         return pig_stretch_dib(dc, image_destination, stretch_corner(image.header, image_source), image_source.size(),
                                image.bits, mono, passes.image_op, gfx::ColorUsage::rgb);
@@ -162,6 +155,25 @@ PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitma
     (void)dc.set_stretch_mode(gfx::StretchMode::color_on_color);
     return pig_stretch_dib(dc, image_destination, stretch_corner(image.header, image_source), image_source.size(),
                            image.bits, info, passes.image_op, table.usage());
+}
+
+PigResult pig_draw_dib_silhouette(gfx::DeviceContext& dc, PigStream& stream, const PigImage& image, const PigMask* mask,
+                                  const Rect& source, const Rect& mask_source, const Rect& destination) {
+    if (destination.width() == 0 || destination.height() == 0) return PigResult::done;
+    (void)dc.set_stretch_mode(gfx::StretchMode::black_on_white);
+    if (mask) {
+        gfx::DibInfo info = mask->info;
+        info.colors = {black_entry, white_entry};
+        return pig_stretch_dib(dc, destination, stretch_corner(info.header, mask_source), mask_source.size(),
+                               mask->bits, info, gfx::rop::srcinvert, gfx::ColorUsage::rgb);
+    }
+    // Every colour but the first turns white, whatever the picture's colours are.
+    gfx::DibInfo info = stream.color_table_for_drawing().info;
+    info.header = image.header;
+    std::fill(info.colors.begin(), info.colors.end(), white_entry);
+    if (!info.colors.empty()) info.colors[0] = black_entry;
+    return pig_stretch_dib(dc, destination, stretch_corner(image.header, source), source.size(), image.bits, info,
+                           gfx::rop::srcinvert, gfx::ColorUsage::rgb);
 }
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/gfx/device_context.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/pictures/picture_format.h"
 #include "presentation/pictures/picture_records.h"
 
@@ -20,13 +21,6 @@ using PigClip = std::function<bool(const Rect& shape, Rect& out)>;
 // The clip that draws everything.
 bool pig_clip_copy(const Rect& shape, Rect& out);
 
-// What of the drawing state a bitmap is drawn with.
-struct PigBitmapStyle {
-    uint8_t mode = 0;  // the DrawMode
-    ColorRef fill_color = colors::black;
-    ColorRef fill_background = colors::white;
-};
-
 // Which passes draw a bitmap in a drawing mode: a mask first (the bitmap's own, or the image itself, whose
 // polarity follows its first colour), then the image with a raster operation, or no image at all.
 struct PigBitmapPasses {
@@ -37,6 +31,11 @@ struct PigBitmapPasses {
 PigBitmapPasses pig_bitmap_passes(uint8_t mode, bool monochrome, bool has_mask, const std::vector<uint32_t>& colors);
 // The colours that make a monochrome image its own mask: white where it is to show.
 std::vector<uint32_t> pig_image_mask_colors(const std::vector<uint32_t>& colors);
+
+// The bitmap's silhouette, exclusive-or'ed onto the context: its mask, or else the image with every colour but
+// the first white.
+PigResult pig_draw_dib_silhouette(gfx::DeviceContext& dc, PigStream& stream, const PigImage& image, const PigMask* mask,
+                                  const Rect& source, const Rect& mask_source, const Rect& destination);
 
 // The colour that drawing mode 3 paints with; each setter answers the colour before.
 ColorRef pig_set_erase_color(ColorRef color);
@@ -55,8 +54,9 @@ PigResult pig_stretch_dib(gfx::DeviceContext& dc, const Rect& destination, Point
 
 // Draws the `source` part of an image (top row 0) onto `destination` in the picture, with the mask's
 // `mask_source` part. The picture's colour table gives the colours; without one only images of more than 8 bits
-// a pixel can be drawn (out_of_memory for the others, as always).
-PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const PigBitmapStyle& style, const PigClip& clip,
+// a pixel can be drawn (out_of_memory for the others, as always). The drawing mode picks the passes; a
+// monochrome image shows its 0 bits in the fill background and its 1 bits in the fill colour.
+PigResult pig_draw_dib(gfx::DeviceContext& dc, PigStream& stream, const DrawAttributes& attributes, const PigClip& clip,
                        const PigImage& image, const PigMask* mask, const Rect& source, const Rect& mask_source,
                        const Rect& destination);
 

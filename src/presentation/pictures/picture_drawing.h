@@ -36,8 +36,15 @@ struct PigDrawRun {
     gfx::DeviceContext& dc;
     const PigDrawRequest& request;
     PigClip clip;
-    PigBitmapStyle style;
+    DrawAttributes attributes;
+    ColorRef erase_color = colors::white;  // what drawing mode 3 paints
 };
+
+// Where every picture starts: mode 0, fill and pen on, solid black on white, a pen of 1 x 1, no arrowheads.
+void pig_default_attributes(DrawAttributes& attributes);
+
+// The run a drawing starts with: default attributes and the erase colour of the moment.
+PigDrawRun pig_start_run(gfx::DeviceContext& dc, const PigDrawRequest& request);
 
 // done, damaged when the picture cannot be opened or a record of it is damaged, or the first other result of a
 // record (out_of_memory, missing_record, or an embedded object's).

@@ -288,15 +288,10 @@ PigResult pig_hit_test(ByteSpan picture, int file_slot, Point click, const Rect&
 }
 
 PigResult pig_hit_test(MemHandle picture, int file_slot, Point click, const Rect& hit, bool ignore_text) {
-    std::optional<PigStream> stream;
-    if (const PigResult opened = pig_open_stream(picture, file_slot, stream); opened != PigResult::done) {
-        return opened;
-    }
-    HitState state;
-    state.hit = hit;
-    state.click = click;
-    state.ignore_text = ignore_text;
-    return pig_run(*stream, hit_table(), state);
+    if (picture == MemHandle::none) return PigResult::no_picture;
+    const MemLock lock{picture};
+    if (!lock) return PigResult::damaged;
+    return pig_hit_test(lock.bytes(), file_slot, click, hit, ignore_text);
 }
 
 }  // namespace qs

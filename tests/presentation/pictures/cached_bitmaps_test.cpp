@@ -61,14 +61,16 @@ TEST_F(CachedBitmaps, BlittingAnEntryDrawsWhatTheRecordDraws) {
         {"monochrome, black first", black_white, mono, {}},
         {"monochrome with a mask", white_black, mono, mask},
     };
-    const PigBitmapStyle style{0, rgb(0, 0, 255), rgb(255, 255, 0)};
+    DrawAttributes style;
+    style.fill_color = rgb(0, 0, 255);
+    style.fill_background = rgb(255, 255, 0);
     int16_t variant = 0;
     for (const Case& kind : kinds) {
         for (uint8_t mode = 0; mode <= 4; ++mode) {
             const std::string what = std::string(kind.what) + ", mode " + std::to_string(mode);
             Picture picture;
             open(picture, kind.colors, kind.image, kind.mask);
-            PigBitmapStyle in_mode = style;
+            DrawAttributes in_mode = style;
             in_mode.mode = mode;
             Canvas direct({10, 6}, gfx::PixelFormat::rgb32, grey);
             const PigMask* mask = picture.bitmap.mask ? &*picture.bitmap.mask : nullptr;

@@ -34,8 +34,11 @@ PigResult draw(Canvas& canvas, Colours& colours, uint8_t mode, const Bytes& imag
     const std::optional<PigImage> image = PigImage::decode(image_bytes);
     const std::optional<PigMask> mask = mask_bytes.empty() ? std::nullopt : PigMask::decode(mask_bytes);
     const Rect whole{0, 0, image->header.width, image->header.rows()};
-    return pig_draw_dib(canvas.dc, *colours.stream, {mode, fill, colors::white}, clip, *image, mask ? &*mask : nullptr,
-                        whole, whole, whole);
+    DrawAttributes attributes;
+    attributes.mode = mode;
+    attributes.fill_color = fill;
+    return pig_draw_dib(canvas.dc, *colours.stream, attributes, clip, *image, mask ? &*mask : nullptr, whole, whole,
+                        whole);
 }
 
 TEST(PictureBitmapDrawing, ModesAndMasks) {

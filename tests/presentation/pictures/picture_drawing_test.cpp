@@ -4,6 +4,7 @@
 
 #include "foundation/memory/memory.h"
 #include "platform/gfx/canvas.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/pictures/cached_pictures.h"
 #include "support/hex.h"
@@ -184,6 +185,43 @@ TEST_F(PictureDrawing, OriginClipAndCallerRecords) {
     (void)pig_draw(request);
     mem_free(block);
     EXPECT_EQ(tags, std::vector<uint16_t>{0x1234});
+}
+
+TEST_F(PictureDrawing, ShapesTakeTheAttributesBeforeThemAndAskTheClip) {
+    const std::vector<Point> open_square{{1, 1}, {8, 1}, {8, 8}, {1, 8}};
+    auto square = [&](uint8_t flags) {
+        return PigWriter({0, 0, 10, 10}).fill(false).shape_flags(flags).polygon({1, 1, 9, 9}, open_square).finish();
+    };
+    Canvas closed({10, 10}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ASSERT_EQ(draw(closed, square(shape_flag::close_polygons)), PigResult::done);
+    EXPECT_EQ(closed.at(1, 4), 0u) << "the edge back to the first point";
+    Canvas open({10, 10}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ASSERT_EQ(draw(open, square(0)), PigResult::done);
+    EXPECT_EQ(open.at(1, 4), 0xFFFFFFu);
+    EXPECT_EQ(open.at(8, 4), 0u);
+
+    const Bytes filled = PigWriter({0, 0, 10, 10})
+                             .pen(false)
+                             .fill_color(rgb(0, 0, 255))
+                             .rectangle({2, 2, 6, 6})
+                             .draw_mode(static_cast<uint8_t>(DrawMode::exclusive_or))
+                             .oval({0, 0, 10, 10})
+                             .finish();
+    Canvas shapes({10, 10}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ASSERT_EQ(draw(shapes, filled, std::nullopt,
+                   [](const Rect& shape, Rect& out) {
+                       out = shape;
+                       return shape.width() < 10;  // the oval is refused
+                   }),
+              PigResult::done);
+    EXPECT_EQ(shapes.at(3, 3), 0x0000FFu);
+    EXPECT_EQ(shapes.at(7, 7), 0xFFFFFFu);
+
+    Bytes header_only = filled;
+    header_only[14] = 1;
+    Canvas nothing({10, 10}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ASSERT_EQ(draw(nothing, header_only), PigResult::done);
+    EXPECT_EQ(nothing.at(3, 3), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST(PictureHits, TheFirstHitEndsTheTest) {
     Bytes picture = PigWriter({0, 0, 10, 10}).rectangle({0, 0, 10, 10}).variable(pig_op::polygon, {}).finish();
     EXPECT_EQ(click(picture, {5, 5}), PigResult::hit);
     EXPECT_EQ(click(picture, {50, 50}), PigResult::damaged) << "the damaged record is reached when nothing is hit";
+    EXPECT_EQ(pig_hit_test(MemHandle::none, 1, {5, 5}, {2, 2, 9, 9}, true), PigResult::no_picture);
 }
 
 // Pixels of run-length coded images are found wherever the runs put them.
