@@ -210,9 +210,7 @@ Error lay_out(TextEdit& text, Rect* changed) {
     RunFonts fonts{text};
     Breaker breaker{text, fonts};
     std::vector<TextLine> lines(old.begin(), old.begin() + first_line);
-    int32_t paragraph_start = p;
-    while (!ed_paragraph_start(text, paragraph_start)) --paragraph_start;
-    ParagraphInfo paragraph = ed_paragraph_at(text, paragraph_start);
+    ParagraphInfo paragraph = ed_paragraph_at(text, p);
     for (;;) {
         if (static_cast<int32_t>(lines.size()) + 1 >= max_line_entries) {
             text.lines = old;
@@ -270,8 +268,9 @@ int32_t ed_tab_target(const ParagraphInfo& paragraph, int32_t x, int32_t stop, i
 }
 
 ParagraphInfo ed_paragraph_at(const TextEdit& text, int32_t position) {
-    int32_t start = std::clamp<int32_t>(position, 0, text.length());
-    while (!ed_paragraph_start(text, start)) --start;
+    const int32_t at = std::clamp<int32_t>(position, 0, text.length());
+    const size_t cr = at == 0 ? std::string::npos : text.chars.rfind(text_paragraph_end, static_cast<size_t>(at - 1));
+    const int32_t start = cr == std::string::npos ? 0 : static_cast<int32_t>(cr) + 1;
     return ed_run_paragraph_info(text, ed_run_index_at(text, start));
 }
 

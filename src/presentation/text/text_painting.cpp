@@ -21,12 +21,17 @@ enum DisplayMode : int16_t { opaque = 0, matte = 1, exclusive_or = 2, erase_colo
 
 bool fills_background(int16_t mode) { return mode == opaque || mode == opaque_objects; }
 
-int32_t line_end(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].first; }
+// A line's characters, held to the text: a table not yet laid out again after an edit may reach beyond it.
+int32_t line_first(const TextEdit& text, int32_t line) {
+    return std::min<int32_t>(text.lines[static_cast<size_t>(line)].first, text.length());
+}
+int32_t line_end(const TextEdit& text, int32_t line) {
+    return std::clamp<int32_t>(text.lines[static_cast<size_t>(line) + 1].first, line_first(text, line), text.length());
+}
 
 bool ends_with_cr(const TextEdit& text, int32_t line) {
     const int32_t end = line_end(text, line);
-    return end > text.lines[static_cast<size_t>(line)].first &&
-           text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end;
+    return end > line_first(text, line) && text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end;
 }
 
 int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].top; }
@@ -34,8 +39,7 @@ int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[stat
 // The x of `position` on its line, or on `line` when given.
 int32_t x_at(TextEdit& text, RunFonts& fonts, int32_t position, int32_t line, bool spread) {
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, spread);
-    const int32_t i = std::clamp<int32_t>(position - text.lines[static_cast<size_t>(line)].first, 0,
-                                          static_cast<int32_t>(xs.size()) - 1);
+    const int32_t i = std::clamp<int32_t>(position - line_first(text, line), 0, static_cast<int32_t>(xs.size()) - 1);
     return xs[static_cast<size_t>(i)];
 }
 
@@ -104,7 +108,7 @@ void draw_segment(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, const
 
 void draw_line(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, int32_t line) {
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    const int32_t first = l.first;
+    const int32_t first = line_first(text, line);
     int32_t end = line_end(text, line);
     if (end > first && text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end) --end;
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, true);
@@ -156,8 +160,8 @@ int32_t ed_spread_share(int32_t remaining, int32_t gaps, int32_t k) {
 std::vector<int32_t> ed_line_positions(const TextEdit& text, RunFonts& fonts, int32_t line, bool spread) {
     line = std::clamp<int32_t>(line, 0, std::max(text.line_count() - 1, 0));
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    const int32_t first = l.first;
-    const int32_t end = std::max<int32_t>(line_end(text, line), first);
+    const int32_t first = line_first(text, line);
+    const int32_t end = line_end(text, line);
     const ParagraphInfo paragraph = ed_paragraph_at(text, first);
     std::vector<int32_t> xs;
     xs.reserve(static_cast<size_t>(end - first) + 1);
@@ -216,17 +220,18 @@ int32_t ed_char_at_point(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int3
     int32_t line = 0;
     while (line + 1 < count && text.lines[static_cast<size_t>(line) + 1].top <= y) ++line;
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    if (justified) *justified = ed_paragraph_at(text, l.first).alignment == Alignment::justified;
-    if (x <= l.left) return nearest ? l.first : no_position;
+    const int32_t first = line_first(text, line);
+    if (justified) *justified = ed_paragraph_at(text, first).alignment == Alignment::justified;
+    if (x <= l.left) return nearest ? first : no_position;
 
     RunFonts fonts{text};
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, mode == HitMode::exact_spread);
     const int32_t end = line_end(text, line);
     const bool cr = ends_with_cr(text, line);
     const int32_t last = cr ? end - 1 : end;  // the characters that can be hit
-    for (int32_t i = l.first; i < last; ++i) {
-        const int32_t left = xs[static_cast<size_t>(i - l.first)];
-        const int32_t right = xs[static_cast<size_t>(i - l.first) + 1];
+    for (int32_t i = first; i < last; ++i) {
+        const int32_t left = xs[static_cast<size_t>(i - first)];
+        const int32_t right = xs[static_cast<size_t>(i - first) + 1];
         if (x < right) {
             if (nearest && right - x < x - left) return i + 1;
             return i;

@@ -156,6 +156,10 @@ TEST_F(TextEditingTest, CopyGivesCrLfAndThePackedForm) {
     const std::optional<Bytes> packed = clipboard(ui::register_clipboard_format(packed_text_format));
     ASSERT_TRUE(packed);
     EXPECT_EQ(ed_packed_text(*packed), "one\rtwo");
+
+    // Once the desktop's text is no longer ours, neither is the packed form.
+    session.host.set_clipboard_text("elsewhere");
+    EXPECT_FALSE(clipboard(ui::register_clipboard_format(packed_text_format)));
 }
 
 TEST_F(TextEditingTest, PastingInsideHotTextSplitsTheItem) {
