@@ -358,10 +358,10 @@ void ed_show_caret(TextEdit& text, gfx::DeviceContext* dc) {
         const Rect caret = ed_char_rect(text, text.selection_start, true);
         if (caret.intersects(ed_visible_area(text))) {
             const Point origin = text.dc ? text.dc->window_origin() : Point{};
-            if (ui::caret_window() != text.owner || !text.caret_shown)
-                (void)ui::create_caret(text.owner, {1, caret.height()});
+            // Made afresh each time: the caret is as tall as the line it stands on.
+            (void)ui::create_caret(text.owner, {1, caret.height()});
             (void)ui::set_caret_position(caret.top_left() - origin);
-            if (!text.caret_shown) (void)ui::show_caret(text.owner);
+            (void)ui::show_caret(text.owner);
             text.caret_shown = true;
             return;
         }

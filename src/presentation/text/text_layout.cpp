@@ -53,7 +53,9 @@ public:
                 int32_t j = i;
                 while (j < segment_end && c[static_cast<size_t>(j)] == ' ') ++j;
                 while (j < segment_end && c[static_cast<size_t>(j)] != ' ') ++j;
-                const int32_t w = width(i, j);
+                // Measuring stops as soon as the word is known not to fit.
+                int32_t w = 0;
+                for (int32_t k = i; k < j && x + w <= limit; ++k) w += char_width(k);
                 if (x + w <= limit) {
                     x += w;
                     i = j;
