@@ -78,6 +78,22 @@ TEST_F(TextEditingTest, ArrowsFromASelectionStartOneOutsideIt) {
     EXPECT_EQ(text->selection_end, 11);
 }
 
+TEST_F(TextEditingTest, UpAndDownKeepTheCaretsXAndEndStopsBeforeTheParagraphEnd) {
+    TextEditHandle text = text_of("aaa\raaaaa");
+    ed_set_selection(*text, nullptr, 2, 2);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_DOWN));
+    EXPECT_EQ(text->selection_start, 6);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_DOWN));
+    EXPECT_EQ(text->selection_start, 6);  // no line below
+    (void)ed_key_down(*text, nullptr, vk(os::VK_UP));
+    EXPECT_EQ(text->selection_start, 2);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_END));
+    EXPECT_EQ(text->selection_start, 3);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_END, key_bit::ctrl | key_bit::shift));
+    EXPECT_EQ(text->selection_start, 3);
+    EXPECT_EQ(text->selection_end, 9);
+}
+
 TEST_F(TextEditingTest, BackspaceAndDeleteTakeOneCharacterOrTheSelection) {
     TextEditHandle text = text_of("abcdef");
     ed_set_selection(*text, nullptr, 0, 0);
