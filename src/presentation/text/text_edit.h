@@ -163,6 +163,10 @@ int32_t ed_run_index_at(const TextEdit& text, int32_t position);
 // The line holding the position, from 0.
 int32_t ed_line_of_position(const TextEdit& text, int32_t position);
 
+// The window the caret and scrolling work in: the owner, or the presentation window in place of an owner that is
+// gone; none when there is no window at all.
+WindowId ed_check_owner(TextEdit& text);
+
 // Lowers the layout state so that the lines from the one holding `position` on are laid out again.
 void ed_lower_layout_state(TextEdit& text, int32_t position);
 

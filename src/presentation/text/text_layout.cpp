@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/ui/cursors.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_scrolling.h"
 
@@ -160,23 +160,6 @@ void shift_lines(TextEdit& text) {
     text.move_delta = {};
 }
 
-// A cursor shown while a long text is laid out afresh.
-class [[nodiscard]] WaitCursor {
-public:
-    explicit WaitCursor(bool on) : on_(on) {
-        if (on_) previous_ = ui::set_cursor(ui::load_cursor(ui::IDC_WAIT));
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() {
-        if (on_) (void)ui::set_cursor(previous_);
-    }
-
-private:
-    bool on_;
-    ui::CursorId previous_{};
-};
-
 Error lay_out(TextEdit& text, Rect* changed) {
     if (text.state == layout_state::current) {
         if (changed) *changed = {};
@@ -207,7 +190,8 @@ Error lay_out(TextEdit& text, Rect* changed) {
         p = 0;
         top = text.layout.top;
     }
-    const WaitCursor wait{first_line == 0 && length > layout_wait_length};
+    std::optional<WaitCursorShown> wait;
+    if (first_line == 0 && length > layout_wait_length) wait.emplace();
 
     RunFonts fonts{text};
     Breaker breaker{text, fonts};
