@@ -7,6 +7,7 @@
 #include "platform/ui/caret.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/packed_text.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_layout.h"
@@ -218,7 +219,17 @@ TEST_F(TextEditingTest, TheCaretShowsOnlyForAnActiveTextWithAnEmptySelection) {
     EXPECT_EQ(ui::caret_position().x, ed_char_rect(*text, 2, true).left);
     ed_set_selection(*text, nullptr, 1, 3);
     EXPECT_FALSE(text->caret_shown);
+
+    // An owner that is gone gives way to the presentation window.
+    const WindowId stage = ui::create_window(
+        {.class_name = "TextOwner", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 400, 300}});
+    dsp_set_window(stage);
+    EXPECT_TRUE(ui::destroy_window(owner));
+    ed_set_selection(*text, nullptr, 4, 4);
+    EXPECT_EQ(text->owner, stage);
+    EXPECT_EQ(ui::caret_window(), stage);
     ed_destroy(text);
+    dsp_set_window(WindowId::none);
 }
 
 TEST_F(TextEditingTest, MarkedRangesComeAndGo) {
