@@ -15,6 +15,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/geometry.h"
 #include "platform/os/handles.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/text/text_style.h"
 
 namespace qs {
@@ -36,7 +37,7 @@ inline constexpr int16_t half_line_base = 28670;
 
 // What a new text starts with.
 inline constexpr StyleNumber text_default_style = 2;
-inline constexpr int16_t text_default_display_mode = 4;  // opaque copy
+inline constexpr int16_t text_default_display_mode = static_cast<int16_t>(DrawMode::opaque_objects);
 inline constexpr int16_t text_no_frame = 1;
 
 namespace layout_state {

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/raster_op.h"
 #include "platform/ui/caret.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/stage/colors.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_layout.h"
@@ -17,9 +18,11 @@ namespace {
 // The monochrome pass of display mode 2 draws into a bitmap this much larger than the segment.
 constexpr int32_t mono_margin = 8;
 
-enum DisplayMode : int16_t { opaque = 0, matte = 1, exclusive_or = 2, erase_colour = 3, opaque_objects = 4 };
+constexpr int16_t mode_of(DrawMode mode) { return static_cast<int16_t>(mode); }
 
-bool fills_background(int16_t mode) { return mode == opaque || mode == opaque_objects; }
+bool fills_background(int16_t mode) {
+    return mode == mode_of(DrawMode::opaque) || mode == mode_of(DrawMode::opaque_objects);
+}
 
 // A line's characters, held to the text: a table not yet laid out again after an edit may reach beyond it.
 int32_t line_first(const TextEdit& text, int32_t line) {
@@ -78,9 +81,9 @@ void draw_segment(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, const
                   int32_t baseline, std::string_view characters, std::span<const int32_t> advances) {
     const FontSelection selected = ed_select_run_font(dc, text, run, fonts);
     const int32_t y = baseline - run.shift;
-    if (text.display_mode > opaque_objects) return;
-    if (text.display_mode == erase_colour) (void)dc.set_text_color(palette_relative(clr_get_back_color()));
-    if (text.display_mode == exclusive_or) {
+    if (text.display_mode > mode_of(DrawMode::opaque_objects)) return;
+    if (text.display_mode == mode_of(DrawMode::erase)) (void)dc.set_text_color(palette_relative(clr_get_back_color()));
+    if (text.display_mode == mode_of(DrawMode::exclusive_or)) {
         const FontLineMetrics& m = fonts.instance(run.style).metrics();
         const gfx::Font* font = fonts.font(run.style);
         const int32_t ascent = font ? font->metrics().ascent : m.ascent;
