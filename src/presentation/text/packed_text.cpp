@@ -79,7 +79,9 @@ Result<PackedText> PackedText::decode(ByteSpan record) {
         run.shift = in.i16();
         run.style = in.i16();
         run.flags = in.i16();
-        if (!within(run.first, count)) return packed_error::damaged;
+        // Runs stand in the order of their characters.
+        if (!within(run.first, count) || (!text.runs.empty() && run.first < text.runs.back().first))
+            return packed_error::damaged;
         text.runs.push_back(run);
     }
     for (size_t n = static_cast<size_t>(line_size) / packed_line_size; n > 0; --n) {
@@ -177,10 +179,11 @@ PackedText ed_pack_text(TextEdit& text, int32_t from, int32_t to, bool clipboard
     if (pending) {
         packed.runs.push_back({0, 0, merged_pending_style(text), 0});
     } else {
-        for (auto r = static_cast<size_t>(ed_run_index_at(text, from)); r < text.runs.size(); ++r) {
+        const auto holding = static_cast<size_t>(ed_run_index_at(text, from));
+        for (size_t r = holding; r < text.runs.size(); ++r) {
             TextRun run = text.runs[r];
-            if (run.first > to) break;
-            run.first = static_cast<int16_t>(std::max(run.first - from, 0));
+            if (run.first > to && r != holding) break;
+            run.first = static_cast<int16_t>(std::clamp(run.first - from, 0, to - from));
             packed.runs.push_back(run);
         }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/ui/caret.h"
+#include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 
 namespace qs {
 
@@ -37,6 +39,13 @@ int32_t ed_line_of_position(const TextEdit& text, int32_t position) {
     const auto after = std::upper_bound(text.lines.begin(), end, position,
                                         [](int32_t p, const TextLine& line) { return p < line.first; });
     return after == text.lines.begin() ? 0 : static_cast<int32_t>(after - text.lines.begin()) - 1;
+}
+
+WindowId ed_check_owner(TextEdit& text) {
+    if (text.owner != WindowId::none && ui::is_window(text.owner)) return text.owner;
+    const WindowId stage = dsp_window();
+    text.owner = stage != WindowId::none && ui::is_window(stage) ? stage : WindowId::none;
+    return text.owner;
 }
 
 void ed_lower_layout_state(TextEdit& text, int32_t position) {

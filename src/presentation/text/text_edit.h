@@ -15,6 +15,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/gfx/geometry.h"
 #include "platform/os/handles.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/text/text_style.h"
 
 namespace qs {
@@ -36,7 +37,7 @@ inline constexpr int16_t half_line_base = 28670;
 
 // What a new text starts with.
 inline constexpr StyleNumber text_default_style = 2;
-inline constexpr int16_t text_default_display_mode = 4;  // opaque copy
+inline constexpr int16_t text_default_display_mode = static_cast<int16_t>(DrawMode::opaque_objects);
 inline constexpr int16_t text_no_frame = 1;
 
 namespace layout_state {
@@ -162,6 +163,10 @@ void ed_destroy(TextEditHandle& text);
 int32_t ed_run_index_at(const TextEdit& text, int32_t position);
 // The line holding the position, from 0.
 int32_t ed_line_of_position(const TextEdit& text, int32_t position);
+
+// The window the caret and scrolling work in: the owner, or the presentation window in place of an owner that is
+// gone; none when there is no window at all.
+WindowId ed_check_owner(TextEdit& text);
 
 // Lowers the layout state so that the lines from the one holding `position` on are laid out again.
 void ed_lower_layout_state(TextEdit& text, int32_t position);

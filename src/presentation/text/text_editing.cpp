@@ -6,6 +6,8 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/cursors.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/text/packed_text.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/style_matching.h"
@@ -25,6 +27,23 @@ constexpr char backspace = 8;
 constexpr char delete_char = 127;
 
 int16_t pos16(int32_t p) { return static_cast<int16_t>(p); }
+
+// The context of one public operation: the one given, the one of an operation around it, or one of the owner
+// window in stage coordinates.
+class [[nodiscard]] OperationDc {
+public:
+    OperationDc(TextEdit& text, gfx::DeviceContext* given) : current_(text, given) {
+        if (given != nullptr || text.dc != nullptr) return;
+        if (const WindowId owner = ed_check_owner(text); owner != WindowId::none) {
+            window_ = scr_get_dc(owner);
+            if (window_) text.dc = window_.get();
+        }
+    }
+
+private:
+    CurrentDc current_;
+    ui::WindowDc window_;
+};
 
 void request_caret(TextEdit& text) {
     if (text.scroll) text.scroll->caret_request = true;
@@ -169,7 +188,7 @@ void ed_replace_range(TextEdit& text, std::string_view value, int32_t from, int3
 }
 
 bool ed_key_char(TextEdit& text, gfx::DeviceContext* dc, char c) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     const auto code = static_cast<unsigned char>(c);
     if ((code < ' ' && c != text_tab && c != text_paragraph_end) || c == delete_char) return false;
     hide_pointer();
@@ -230,7 +249,7 @@ bool is_cursor_key(KeyCode key) {
 }  // namespace
 
 bool ed_key_down(TextEdit& text, gfx::DeviceContext* dc, KeyCode key) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     const bool virtual_key = (key & key_bit::virtual_key) != 0;
     const uint32_t k = key & 0xFFFF;
     if (!virtual_key && k >= ' ') return false;
@@ -278,7 +297,7 @@ bool ed_key_down(TextEdit& text, gfx::DeviceContext* dc, KeyCode key) {
 }
 
 void ed_mouse_down(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y, bool extend, bool word_mode) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     text.word_mode = word_mode;
     const int32_t p = ed_char_at_point(text, nullptr, x, y, HitMode::nearest);
     if (!extend) {
@@ -303,7 +322,7 @@ void ed_mouse_down(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y,
 }
 
 void ed_mouse_drag(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     int32_t p = ed_char_at_point(text, nullptr, x, y, HitMode::nearest);
     if (text.scroll) {
         ed_scroll_to_line(text, ed_line_of_position(text, p));
@@ -314,7 +333,7 @@ void ed_mouse_drag(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y)
 }
 
 void ed_set_selection(TextEdit& text, gfx::DeviceContext* dc, int32_t a, int32_t b) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     a = std::clamp<int32_t>(a, 0, text.length());
     b = std::clamp<int32_t>(b, a, text.length());
     const int32_t old_a = text.selection_start;
@@ -338,7 +357,7 @@ void ed_set_selection(TextEdit& text, gfx::DeviceContext* dc, int32_t a, int32_t
 }
 
 void ed_activate(TextEdit& text, gfx::DeviceContext* dc, bool active) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     if (text.active != active) {
         text.active = active;
         if (text.dc) ed_invert_range_rects(text, *text.dc, text.selection_start, text.selection_end);
@@ -347,21 +366,21 @@ void ed_activate(TextEdit& text, gfx::DeviceContext* dc, bool active) {
 }
 
 void ed_invert_range(TextEdit& text, gfx::DeviceContext* dc, int32_t from, int32_t to) {
-    const CurrentDc current{text, dc};
+    const OperationDc current{text, dc};
     if (text.dc) ed_invert_range_rects(text, *text.dc, from, to);
 }
 
 void ed_show_caret(TextEdit& text, gfx::DeviceContext* dc) {
-    const CurrentDc current{text, dc};
-    const bool owner = text.owner != WindowId::none && ui::is_window(text.owner);
+    const OperationDc current{text, dc};
+    const bool owner = ed_check_owner(text) != WindowId::none;
     if (owner && text.active && text.selection_start == text.selection_end) {
         const Rect caret = ed_char_rect(text, text.selection_start, true);
         if (caret.intersects(ed_visible_area(text))) {
             const Point origin = text.dc ? text.dc->window_origin() : Point{};
-            if (ui::caret_window() != text.owner || !text.caret_shown)
-                (void)ui::create_caret(text.owner, {1, caret.height()});
+            // Made afresh each time: the caret is as tall as the line it stands on.
+            (void)ui::create_caret(text.owner, {1, caret.height()});
             (void)ui::set_caret_position(caret.top_left() - origin);
-            if (!text.caret_shown) (void)ui::show_caret(text.owner);
+            (void)ui::show_caret(text.owner);
             text.caret_shown = true;
             return;
         }
@@ -482,7 +501,7 @@ void ed_copy(TextEdit& text) {
 void ed_paste(TextEdit& text) {
     ui::OpenClipboard clipboard{text.owner};
     if (!clipboard) return;
-    const ui::CursorId previous = ui::set_cursor(ui::load_cursor(ui::IDC_WAIT));
+    const WaitCursorShown wait;
     ed_delete_selection(text);
     const std::optional<Bytes> packed = clipboard.get(ui::register_clipboard_format(packed_text_format));
     if (!packed || !ed_unpack_into(*packed, text)) {
@@ -499,7 +518,6 @@ void ed_paste(TextEdit& text) {
             ed_insert_text(text, characters);
         }
     }
-    (void)ui::set_cursor(previous);
 }
 
 void ed_set_draw_hook(TextEdit& text, TextDrawHook hook, void* object) {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/ui/cursors.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_scrolling.h"
 
@@ -53,7 +53,9 @@ public:
                 int32_t j = i;
                 while (j < segment_end && c[static_cast<size_t>(j)] == ' ') ++j;
                 while (j < segment_end && c[static_cast<size_t>(j)] != ' ') ++j;
-                const int32_t w = width(i, j);
+                // Measuring stops as soon as the word is known not to fit.
+                int32_t w = 0;
+                for (int32_t k = i; k < j && x + w <= limit; ++k) w += char_width(k);
                 if (x + w <= limit) {
                     x += w;
                     i = j;
@@ -158,23 +160,6 @@ void shift_lines(TextEdit& text) {
     text.move_delta = {};
 }
 
-// A cursor shown while a long text is laid out afresh.
-class [[nodiscard]] WaitCursor {
-public:
-    explicit WaitCursor(bool on) : on_(on) {
-        if (on_) previous_ = ui::set_cursor(ui::load_cursor(ui::IDC_WAIT));
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() {
-        if (on_) (void)ui::set_cursor(previous_);
-    }
-
-private:
-    bool on_;
-    ui::CursorId previous_{};
-};
-
 Error lay_out(TextEdit& text, Rect* changed) {
     if (text.state == layout_state::current) {
         if (changed) *changed = {};
@@ -205,14 +190,13 @@ Error lay_out(TextEdit& text, Rect* changed) {
         p = 0;
         top = text.layout.top;
     }
-    const WaitCursor wait{first_line == 0 && length > layout_wait_length};
+    std::optional<WaitCursorShown> wait;
+    if (first_line == 0 && length > layout_wait_length) wait.emplace();
 
     RunFonts fonts{text};
     Breaker breaker{text, fonts};
     std::vector<TextLine> lines(old.begin(), old.begin() + first_line);
-    int32_t paragraph_start = p;
-    while (!ed_paragraph_start(text, paragraph_start)) --paragraph_start;
-    ParagraphInfo paragraph = ed_paragraph_at(text, paragraph_start);
+    ParagraphInfo paragraph = ed_paragraph_at(text, p);
     for (;;) {
         if (static_cast<int32_t>(lines.size()) + 1 >= max_line_entries) {
             text.lines = old;
@@ -270,8 +254,9 @@ int32_t ed_tab_target(const ParagraphInfo& paragraph, int32_t x, int32_t stop, i
 }
 
 ParagraphInfo ed_paragraph_at(const TextEdit& text, int32_t position) {
-    int32_t start = std::clamp<int32_t>(position, 0, text.length());
-    while (!ed_paragraph_start(text, start)) --start;
+    const int32_t at = std::clamp<int32_t>(position, 0, text.length());
+    const size_t cr = at == 0 ? std::string::npos : text.chars.rfind(text_paragraph_end, static_cast<size_t>(at - 1));
+    const int32_t start = cr == std::string::npos ? 0 : static_cast<int32_t>(cr) + 1;
     return ed_run_paragraph_info(text, ed_run_index_at(text, start));
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/raster_op.h"
 #include "platform/ui/caret.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/stage/colors.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_layout.h"
@@ -17,16 +18,23 @@ namespace {
 // The monochrome pass of display mode 2 draws into a bitmap this much larger than the segment.
 constexpr int32_t mono_margin = 8;
 
-enum DisplayMode : int16_t { opaque = 0, matte = 1, exclusive_or = 2, erase_colour = 3, opaque_objects = 4 };
+constexpr int16_t mode_of(DrawMode mode) { return static_cast<int16_t>(mode); }
 
-bool fills_background(int16_t mode) { return mode == opaque || mode == opaque_objects; }
+bool fills_background(int16_t mode) {
+    return mode == mode_of(DrawMode::opaque) || mode == mode_of(DrawMode::opaque_objects);
+}
 
-int32_t line_end(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].first; }
+// A line's characters, held to the text: a table not yet laid out again after an edit may reach beyond it.
+int32_t line_first(const TextEdit& text, int32_t line) {
+    return std::min<int32_t>(text.lines[static_cast<size_t>(line)].first, text.length());
+}
+int32_t line_end(const TextEdit& text, int32_t line) {
+    return std::clamp<int32_t>(text.lines[static_cast<size_t>(line) + 1].first, line_first(text, line), text.length());
+}
 
 bool ends_with_cr(const TextEdit& text, int32_t line) {
     const int32_t end = line_end(text, line);
-    return end > text.lines[static_cast<size_t>(line)].first &&
-           text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end;
+    return end > line_first(text, line) && text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end;
 }
 
 int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].top; }
@@ -34,8 +42,7 @@ int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[stat
 // The x of `position` on its line, or on `line` when given.
 int32_t x_at(TextEdit& text, RunFonts& fonts, int32_t position, int32_t line, bool spread) {
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, spread);
-    const int32_t i = std::clamp<int32_t>(position - text.lines[static_cast<size_t>(line)].first, 0,
-                                          static_cast<int32_t>(xs.size()) - 1);
+    const int32_t i = std::clamp<int32_t>(position - line_first(text, line), 0, static_cast<int32_t>(xs.size()) - 1);
     return xs[static_cast<size_t>(i)];
 }
 
@@ -74,9 +81,9 @@ void draw_segment(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, const
                   int32_t baseline, std::string_view characters, std::span<const int32_t> advances) {
     const FontSelection selected = ed_select_run_font(dc, text, run, fonts);
     const int32_t y = baseline - run.shift;
-    if (text.display_mode > opaque_objects) return;
-    if (text.display_mode == erase_colour) (void)dc.set_text_color(palette_relative(clr_get_back_color()));
-    if (text.display_mode == exclusive_or) {
+    if (text.display_mode > mode_of(DrawMode::opaque_objects)) return;
+    if (text.display_mode == mode_of(DrawMode::erase)) (void)dc.set_text_color(palette_relative(clr_get_back_color()));
+    if (text.display_mode == mode_of(DrawMode::exclusive_or)) {
         const FontLineMetrics& m = fonts.instance(run.style).metrics();
         const gfx::Font* font = fonts.font(run.style);
         const int32_t ascent = font ? font->metrics().ascent : m.ascent;
@@ -104,7 +111,7 @@ void draw_segment(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, const
 
 void draw_line(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, int32_t line) {
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    const int32_t first = l.first;
+    const int32_t first = line_first(text, line);
     int32_t end = line_end(text, line);
     if (end > first && text.chars[static_cast<size_t>(end - 1)] == text_paragraph_end) --end;
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, true);
@@ -156,8 +163,8 @@ int32_t ed_spread_share(int32_t remaining, int32_t gaps, int32_t k) {
 std::vector<int32_t> ed_line_positions(const TextEdit& text, RunFonts& fonts, int32_t line, bool spread) {
     line = std::clamp<int32_t>(line, 0, std::max(text.line_count() - 1, 0));
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    const int32_t first = l.first;
-    const int32_t end = std::max<int32_t>(line_end(text, line), first);
+    const int32_t first = line_first(text, line);
+    const int32_t end = line_end(text, line);
     const ParagraphInfo paragraph = ed_paragraph_at(text, first);
     std::vector<int32_t> xs;
     xs.reserve(static_cast<size_t>(end - first) + 1);
@@ -216,17 +223,18 @@ int32_t ed_char_at_point(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int3
     int32_t line = 0;
     while (line + 1 < count && text.lines[static_cast<size_t>(line) + 1].top <= y) ++line;
     const TextLine& l = text.lines[static_cast<size_t>(line)];
-    if (justified) *justified = ed_paragraph_at(text, l.first).alignment == Alignment::justified;
-    if (x <= l.left) return nearest ? l.first : no_position;
+    const int32_t first = line_first(text, line);
+    if (justified) *justified = ed_paragraph_at(text, first).alignment == Alignment::justified;
+    if (x <= l.left) return nearest ? first : no_position;
 
     RunFonts fonts{text};
     const std::vector<int32_t> xs = ed_line_positions(text, fonts, line, mode == HitMode::exact_spread);
     const int32_t end = line_end(text, line);
     const bool cr = ends_with_cr(text, line);
     const int32_t last = cr ? end - 1 : end;  // the characters that can be hit
-    for (int32_t i = l.first; i < last; ++i) {
-        const int32_t left = xs[static_cast<size_t>(i - l.first)];
-        const int32_t right = xs[static_cast<size_t>(i - l.first) + 1];
+    for (int32_t i = first; i < last; ++i) {
+        const int32_t left = xs[static_cast<size_t>(i - first)];
+        const int32_t right = xs[static_cast<size_t>(i - first) + 1];
         if (x < right) {
             if (nearest && right - x < x - left) return i + 1;
             return i;

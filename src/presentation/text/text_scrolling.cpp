@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/text/text_painting.h"
 
 namespace qs {
@@ -70,10 +72,12 @@ void ed_set_scroll_position(TextEdit& text, int32_t position, bool notify) {
         line.top += by;
         line.baseline += by;
     }
+    Rect area = ed_visible_area(text);
+    area.right += scroll_bar_width;
     if (text.draw_hook) {
-        Rect area = ed_visible_area(text);
-        area.right += scroll_bar_width;
         text.draw_hook(text, text.hook_object, area);
+    } else {
+        scr_invalidate_rect(area, object_flag::back);
     }
 }
 

@@ -73,6 +73,7 @@ TEST_F(PackedTextTest, DamagedRecordsAreRefused) {
         {"more characters than the record holds", with(38, "00010000"), packed_error::damaged},
         {"a negative character count", with(38, "ffffffff"), packed_error::damaged},
         {"a run beyond the text", with(86, "0800"), packed_error::damaged},
+        {"runs out of order", with(78, "0400"), packed_error::damaged},
         {"an item beyond the text", with(120, "0900"), packed_error::damaged},
     };
     for (const auto& c : cases) {

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/ui/caret.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/packed_text.h"
+#include "presentation/text/style_lists.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "support/styled_text.h"
@@ -73,6 +77,22 @@ TEST_F(TextEditingTest, ArrowsFromASelectionStartOneOutsideIt) {
     (void)ed_key_down(*text, nullptr, vk(os::VK_LEFT, key_bit::shift));
     EXPECT_EQ(text->selection_start, 10);
     EXPECT_EQ(text->selection_end, 11);
+}
+
+TEST_F(TextEditingTest, UpAndDownKeepTheCaretsXAndEndStopsBeforeTheParagraphEnd) {
+    TextEditHandle text = text_of("aaa\raaaaa");
+    ed_set_selection(*text, nullptr, 2, 2);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_DOWN));
+    EXPECT_EQ(text->selection_start, 6);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_DOWN));
+    EXPECT_EQ(text->selection_start, 6);  // no line below
+    (void)ed_key_down(*text, nullptr, vk(os::VK_UP));
+    EXPECT_EQ(text->selection_start, 2);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_END));
+    EXPECT_EQ(text->selection_start, 3);
+    (void)ed_key_down(*text, nullptr, vk(os::VK_END, key_bit::ctrl | key_bit::shift));
+    EXPECT_EQ(text->selection_start, 3);
+    EXPECT_EQ(text->selection_end, 9);
 }
 
 TEST_F(TextEditingTest, BackspaceAndDeleteTakeOneCharacterOrTheSelection) {
@@ -156,6 +176,10 @@ TEST_F(TextEditingTest, CopyGivesCrLfAndThePackedForm) {
     const std::optional<Bytes> packed = clipboard(ui::register_clipboard_format(packed_text_format));
     ASSERT_TRUE(packed);
     EXPECT_EQ(ed_packed_text(*packed), "one\rtwo");
+
+    // Once the desktop's text is no longer ours, neither is the packed form.
+    session.host.set_clipboard_text("elsewhere");
+    EXPECT_FALSE(clipboard(ui::register_clipboard_format(packed_text_format)));
 }
 
 TEST_F(TextEditingTest, PastingInsideHotTextSplitsTheItem) {
@@ -195,7 +219,17 @@ TEST_F(TextEditingTest, TheCaretShowsOnlyForAnActiveTextWithAnEmptySelection) {
     EXPECT_EQ(ui::caret_position().x, ed_char_rect(*text, 2, true).left);
     ed_set_selection(*text, nullptr, 1, 3);
     EXPECT_FALSE(text->caret_shown);
+
+    // An owner that is gone gives way to the presentation window.
+    const WindowId stage = ui::create_window(
+        {.class_name = "TextOwner", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 400, 300}});
+    dsp_set_window(stage);
+    EXPECT_TRUE(ui::destroy_window(owner));
+    ed_set_selection(*text, nullptr, 4, 4);
+    EXPECT_EQ(text->owner, stage);
+    EXPECT_EQ(ui::caret_window(), stage);
     ed_destroy(text);
+    dsp_set_window(WindowId::none);
 }
 
 TEST_F(TextEditingTest, MarkedRangesComeAndGo) {
@@ -207,6 +241,68 @@ TEST_F(TextEditingTest, MarkedRangesComeAndGo) {
     EXPECT_FALSE(ed_get_item(*text, 2));
     ed_mark_range(*text, 0, 12, false, {});
     EXPECT_TRUE(text->items.empty());
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+std::vector<Pixel> pixels_of(const gfx::DeviceContext& dc) {
+    const gfx::Bitmap& b = *dc.bitmap();
+    std::vector<Pixel> out;
+    for (int32_t y = 0; y < b.height(); ++y) out.insert(out.end(), b.row32(y), b.row32(y) + b.width());
+    return out;
+}
+
+TEST(TextSelection, MovingTheSelectionInvertsOnlyWhatChanged) {
+    StyledSlot styles{1, {plain(), plain()}};
+    TextEditHandle text = styled_text(styles, "one two three four five six seven", {0, 0, 90, 200});
+    text->active = true;
+    auto canvas = [] {
+        gfx::DeviceContext dc;
+        (void)dc.select_bitmap(std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, Size{100, 120}));
+        return dc;
+    };
+    const std::pair<int32_t, int32_t> moves[] = {{2, 12}, {5, 20}, {25, 30}, {0, 0}, {3, 3}};
+    gfx::DeviceContext shown = canvas();
+    ed_set_selection(*text, nullptr, 4, 14);
+    ed_draw(*text, shown, nullptr);
+    for (const auto& [a, b] : moves) {
+        ed_set_selection(*text, &shown, a, b);
+        gfx::DeviceContext fresh = canvas();
+        ed_draw(*text, fresh, nullptr);
+        EXPECT_EQ(pixels_of(shown), pixels_of(fresh)) << a << ".." << b;
+    }
+}
+
+TEST(TextSelection, TheSelectionStyleKeepsOnlyWhatHoldsOverItsRuns) {
+    StyledSlot styles{1, {plain(), plain(), plain().styled(style_font::bold)}};
+    TextEditHandle text = styled_text(styles, "plain bold", {0, 0, 300, open_bottom});
+    restyle(*text, 6, 10, 3);
+    ed_set_selection(*text, nullptr, 7, 9);
+    SelectionStyle within = ed_get_selection_style(*text);
+    EXPECT_EQ(within.same, selection_style_mask);
+    EXPECT_EQ(within.font_flags & style_font::bold, style_font::bold);
+
+    ed_set_selection(*text, nullptr, 2, 9);
+    const SelectionStyle across = ed_get_selection_style(*text);
+    EXPECT_EQ(across.same & style_font::bold, 0u);
+    EXPECT_EQ(across.font_flags & style_font::bold, 0);
+    // The style made for the question is given back.
+    for (StyleNumber n = 4; n <= txt_style_count(1); ++n) EXPECT_FALSE(txt_style_entry(n, 1)->in_use());
+}
+
+TEST(TextSelection, TheWordAtAPointIsCutToItsBuffer) {
+    StyledSlot styles{1, {plain(), plain()}};
+    TextEditHandle text = styled_text(styles, "first\rsecond, line", {0, 0, 300, 200});
+    const int32_t y = text->lines[1].top + 2;
+    const std::optional<WordAtPoint> word = ed_word_at_point(*text, nullptr, styles.width("sec"), y, 5);
+    ASSERT_TRUE(word);
+    EXPECT_EQ(word->line, 2);
+    EXPECT_EQ(word->word, "seco");
+    EXPECT_FALSE(ed_word_at_point(*text, nullptr, 290, y, 16));
 }
 
 }  // namespace

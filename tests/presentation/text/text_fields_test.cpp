@@ -94,7 +94,12 @@ TEST_F(TextFieldTest, AThumbDragSnapsToWholeLines) {
     const int32_t pitch = text->lines[1].top - text->lines[0].top;
     const int32_t visible_bottom = ed_visible_area(*text).bottom;
 
+    std::vector<Rect> redrawn;
+    ed_set_draw_hook(
+        *text, [&](TextEdit&, void*, const Rect& area) { redrawn.push_back(area); }, nullptr);
     ed_set_scroll_position(*text, pitch + 3, true);
+    ASSERT_EQ(redrawn.size(), 1u);
+    EXPECT_EQ(redrawn[0], (Rect{0, 0, 200 + scroll_bar_width, visible_bottom}));
     ed_snap_to_lines(*text, 0);  // moved down: no line is cut at the bottom
     const int32_t cut_at_bottom = ed_line_at_y(*text, visible_bottom - 1);
     EXPECT_EQ(bottom_of(*text, cut_at_bottom), visible_bottom);
