@@ -6,6 +6,7 @@
 
 #include "platform/gfx/raster_op.h"
 #include "platform/os/clock.h"
+#include "presentation/stage/stage_waiting.h"
 
 namespace qs {
 
@@ -168,7 +169,7 @@ bool TransitionRun::copy_cell(const Rect& cell, int32_t index, int32_t count) {
     // Pacing sees negative steps: it looks for Escape and feeds the sound, and the cell waits for itself.
     if (!trn_pace(start_, params_.duration_ms, count, -index)) return false;
     if (params_.duration_ms > 0 && count > 0) {
-        trn_wait_until(start_ + static_cast<uint32_t>(int64_t{params_.duration_ms} * index / count));
+        stage_wait_until(start_ + static_cast<uint32_t>(int64_t{params_.duration_ms} * index / count));
     }
     copy(cell);
     return true;

@@ -43,7 +43,4 @@ private:
 
 int32_t trn_run_effect(TransitionRun& run, TransitionCode code);
 
-// Sleeps until the clock reaches `due`, or until input comes.
-void trn_wait_until(uint32_t due);
-
 }  // namespace qs

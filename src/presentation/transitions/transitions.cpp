@@ -11,6 +11,7 @@
 #include "foundation/messages/alerts.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "presentation/stage/stage_waiting.h"
 #include "presentation/transitions/transition_effects.h"
 
 namespace qs {
@@ -178,23 +179,11 @@ bool trn_pace(uint32_t start, int32_t duration_ms, int32_t steps, int32_t step) 
     if (before(start, now) || start == now) {
         while (before(os::now_ms(), due)) {
             if (escape_typed()) return false;
-            trn_wait_until(due);
+            stage_wait_until(due);
         }
     }
     state.last_pace_end = os::now_ms();
     return true;
-}
-
-void trn_wait_until(uint32_t due) {
-    const uint32_t now = os::now_ms();
-    if (!before(now, due)) return;
-    // A message that waits would end every wait at once: sleep on the host until something new comes.
-    if (ui::message_waiting()) {
-        ui::present();
-        ui::ui_host().wait_event(due - now);
-    } else {
-        (void)ui::wait_message(due);
-    }
 }
 
 int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, const Rect& changed, const Rect& stage,
