@@ -16,6 +16,7 @@
 #include "presentation/stage/cursors.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -67,6 +68,7 @@ void app_shutdown() {
     txt_styles_shutdown();
     lib_term();
     nd_world_term();
+    trn_term();
     fsp_destroy_provider();
 }
 

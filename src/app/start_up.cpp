@@ -14,6 +14,7 @@
 #include "builtins/system_variables.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
@@ -44,9 +45,11 @@
 #include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -94,6 +97,10 @@ void connect_floors() {
     ut_set_sound_stop(audio::wave_out_stop_all);
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
+    trn_set_hooks({
+        .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
+        .window = dsp_window,
+    });
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({.variables = &var_access()});
     var_set_events({
@@ -152,7 +159,9 @@ bool app_init_main(ui::ShowCommand show) {
     wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
-    return lib_init() && lib_list_init();
+    if (!lib_init() || !lib_list_init()) return false;
+    trn_init();
+    return true;
 }
 
 const std::string& app_command_line() { return command_line; }

@@ -11,6 +11,7 @@
 #include "foundation/messages/alerts.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/stage_waiting.h"
 #include "presentation/transitions/transition_effects.h"
 
@@ -216,6 +217,17 @@ int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, co
     }
     if (icon == 0) state.current.pending = false;
     return result;
+}
+
+FrontCopyHook trn_front_copy_hook(TransitionCode code, IconId icon, TransitionUse use) {
+    return [code, icon, use](const RectList& areas, gfx::DeviceContext& source, gfx::DeviceContext& target,
+                             const Rect& stage) {
+        Rect changed;
+        if (!rl_bounds(areas, changed)) return;
+        const gfx::SavedDc saved(target);
+        if (!rl_select_clip(areas, nullptr, target)) return;
+        (void)trn_run(target, source, changed, stage, code, icon, use);
+    };
 }
 
 }  // namespace qs
