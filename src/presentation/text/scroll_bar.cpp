@@ -10,6 +10,7 @@
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_waiting.h"
 #include "presentation/stage/symbols.h"
 
@@ -104,7 +105,7 @@ void with_context(const ScrollBar& bar, Draw draw) {
         }
     }
     if (bar.owner == WindowId{}) return;
-    ui::WindowDc dc = ui::get_dc(bar.owner);
+    ui::WindowDc dc = scr_get_dc(bar.owner);
     if (dc) draw(*dc);
 }
 
@@ -122,7 +123,11 @@ bool move_to(ScrollBar& bar, int64_t position) {
     return true;
 }
 
-Point pointer(const ScrollBar& bar) { return ui::screen_to_client(bar.owner, ui::cursor_position()); }
+Point pointer(const ScrollBar& bar) {
+    Point at = ui::screen_to_client(bar.owner, ui::cursor_position());
+    scr_client_to_stage_pt(at);
+    return at;
+}
 
 int16_t arrow_under(const ScrollBar& bar, Point at) {
     if (sb_down_arrow(bar).contains(at)) return scroll_press::down;
@@ -182,7 +187,7 @@ int32_t rounded_to_unit(int32_t position, int32_t unit, int direction) {
 void track(ScrollBar& bar, ScrollPart part) {
     bar.tracking = part;
     const uint32_t pressed_at = os::now_ms();
-    uint32_t next_step = pressed_at;
+    bar.repeat_due = pressed_at;
     bool first = true;
     const bool repeats = part != ScrollPart::thumb;
     int last_direction = 0;
@@ -190,7 +195,7 @@ void track(ScrollBar& bar, ScrollPart part) {
         const Point at = pointer(bar);
         if (!repeats) {
             follow_thumb(bar, at);
-        } else if (static_cast<int32_t>(os::now_ms() - next_step) >= 0) {
+        } else if (static_cast<int32_t>(os::now_ms() - bar.repeat_due) >= 0) {
             const int32_t before = bar.position;
             if (part == ScrollPart::arrows) {
                 repeat_arrows(bar, at);
@@ -198,11 +203,11 @@ void track(ScrollBar& bar, ScrollPart part) {
                 repeat_page(bar, at);
             }
             if (bar.position != before) last_direction = bar.position > before ? 1 : -1;
-            next_step = first ? pressed_at + repeat_delay_ms : os::now_ms() + repeat_interval_ms;
+            bar.repeat_due = first ? pressed_at + repeat_delay_ms : os::now_ms() + repeat_interval_ms;
             first = false;
         }
         if (!sb_button_still_down()) break;
-        stage_wait_until(repeats ? std::optional<uint32_t>{next_step} : std::nullopt);
+        stage_wait_until(repeats ? std::optional<uint32_t>{bar.repeat_due} : std::nullopt);
     }
     if (part == ScrollPart::thumb) {
         (void)move_to(bar, rounded_to_unit(bar.position, bar.unit, 0));
@@ -320,7 +325,6 @@ void sb_draw(const ScrollBar& bar, gfx::DeviceContext& dc) {
 bool sb_mouse_down(ScrollBar& bar, Point at) {
     if (!bar.bar.contains(at)) return false;
     if (bar.tracking != ScrollPart::none) return true;
-    bar.repeat_due = 0;
     bar.pressed = scroll_press::none;
     ScrollPart part = ScrollPart::page_area;
     const bool on_arrows = bar.old_look ? arrows_box(bar).contains(at) : arrow_under(bar, at) != scroll_press::none;
@@ -337,7 +341,6 @@ bool sb_mouse_down(ScrollBar& bar, Point at) {
         const int32_t ends = bar.old_look ? 0 : current_track_inset;
         bar.pressed = at.y > bar.bar.top + sb_thumb_offset(bar) + ends ? scroll_press::down : scroll_press::up;
     }
-    bar.repeat_due = os::now_ms() + repeat_delay_ms;
     track(bar, part);
     report(bar, true);
     return true;

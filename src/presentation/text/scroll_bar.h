@@ -33,8 +33,8 @@ public:
     int32_t position = 0;        // multiplied by the unit, 0..range
     int32_t range = 0;
     ScrollPart tracking = ScrollPart::none;
-    uint32_t repeat_due = 0;
-    int16_t pressed = 0;  // arrows: 1 down, 2 up; page area: 1 below the thumb, 2 above
+    uint32_t repeat_due = 0;  // when the held part steps next
+    int16_t pressed = 0;      // arrows: 1 down, 2 up; page area: 1 below the thumb, 2 above
     WindowId owner{};
     int32_t grab_offset = 0;
     int32_t speed = 0;  // old look: the pointer's distance from the arrows' middle, 0..9

@@ -40,7 +40,7 @@ bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order) {
     };
     const auto count = static_cast<int32_t>(order.size());
     for (int32_t k = 0; k < count; ++k) {
-        if (!run.copy_cell(cell_rect(order[static_cast<size_t>(k)]), k, count)) return false;
+        if (!trn_blit_cell(run, cell_rect(order[static_cast<size_t>(k)]), k, count)) return false;
     }
     return true;
 }
@@ -50,7 +50,7 @@ int32_t spiral(TransitionRun& run) {
     const std::vector<Point> order = trn_spiral_order(grid);
     if (!cells(run, grid, order)) return 0;
     // The last cell once more, at the very end of the duration.
-    return run.copy_cell(Rect{}, static_cast<int32_t>(order.size()), static_cast<int32_t>(order.size())) ? 1 : 0;
+    return trn_blit_cell(run, Rect{}, static_cast<int32_t>(order.size()), static_cast<int32_t>(order.size())) ? 1 : 0;
 }
 
 int32_t dissolve(TransitionRun& run) {
@@ -87,7 +87,7 @@ int32_t box_in(TransitionRun& run) {
     Rect rect = run.area();
     for (int32_t i = 1; !rect.empty(); ++i) {
         if (!run.pace(count, std::min(i, count))) return 0;
-        run.copy_frame(rect, strip);
+        trn_blit_frame(run, rect, strip);
         rect = rect.inflated(-strip, -strip);
     }
     return 1;
@@ -101,7 +101,7 @@ int32_t box_out(TransitionRun& run) {
     Rect rect = run.area().inflated(-inset, -inset);
     for (int32_t i = 1; i <= count; ++i) {
         if (!run.pace(count, i)) return 0;
-        run.copy_frame(rect, strip);
+        trn_blit_frame(run, rect, strip);
         rect = rect.inflated(strip, strip).intersection(run.area());
     }
     return 1;
@@ -165,13 +165,14 @@ int32_t pattern_dissolve(TransitionRun& run) {
 
 }  // namespace
 
-bool TransitionRun::copy_cell(const Rect& cell, int32_t index, int32_t count) {
+bool trn_blit_cell(TransitionRun& run, const Rect& cell, int32_t index, int32_t count) {
     // Pacing sees negative steps: it looks for Escape and feeds the sound, and the cell waits for itself.
-    if (!trn_pace(start_, params_.duration_ms, count, -index)) return false;
-    if (params_.duration_ms > 0 && count > 0) {
-        stage_wait_until(start_ + static_cast<uint32_t>(int64_t{params_.duration_ms} * index / count));
+    const int32_t duration = run.params().duration_ms;
+    if (!trn_pace(run.start(), duration, count, -index)) return false;
+    if (duration > 0 && count > 0) {
+        stage_wait_until(run.start() + static_cast<uint32_t>(int64_t{duration} * index / count));
     }
-    copy(cell);
+    run.copy(cell);
     return true;
 }
 
@@ -181,15 +182,15 @@ void TransitionRun::copy(const Rect& rect) {
     (void)target_.bit_blt(part.top_left(), part.size(), &source_, part.top_left(), gfx::rop::srccopy);
 }
 
-void TransitionRun::copy_frame(const Rect& rect, int32_t width) {
+void trn_blit_frame(TransitionRun& run, const Rect& rect, int32_t width) {
     if (rect.width() <= 2 * width || rect.height() <= 2 * width) {
-        copy(rect);
+        run.copy(rect);
         return;
     }
-    copy({rect.left, rect.top, rect.right, rect.top + width});
-    copy({rect.right - width, rect.top + width, rect.right, rect.bottom - width});
-    copy({rect.left, rect.bottom - width, rect.right, rect.bottom});
-    copy({rect.left, rect.top + width, rect.left + width, rect.bottom - width});
+    run.copy({rect.left, rect.top, rect.right, rect.top + width});
+    run.copy({rect.right - width, rect.top + width, rect.right, rect.bottom - width});
+    run.copy({rect.left, rect.bottom - width, rect.right, rect.bottom});
+    run.copy({rect.left, rect.top + width, rect.left + width, rect.bottom - width});
 }
 
 void TransitionRun::copy_through(const gfx::Brush& pattern) {
