@@ -28,7 +28,9 @@ constexpr std::array<std::array<uint8_t, 8>, 4> dissolve_patterns{{
 // A piece of a side of `length` for `smoothness` pieces, rounded, at least 1 pixel.
 int32_t piece_of(int32_t length, int32_t smoothness) { return std::max(1, (length + smoothness / 2) / smoothness); }
 
-bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order) {
+// Copies the cells in order, each at its share of the duration; the spiral copies its last one once more at the
+// end of the duration.
+bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order, bool last_again) {
     const Rect& area = run.area();
     const auto cell_rect = [&](Point cell) {
         const auto edge = [](int32_t origin, int32_t length, int32_t index, int32_t count) {
@@ -42,20 +44,18 @@ bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order) {
     for (int32_t k = 0; k < count; ++k) {
         if (!trn_blit_cell(run, cell_rect(order[static_cast<size_t>(k)]), k, count)) return false;
     }
-    return true;
+    return !last_again || count == 0 || trn_blit_cell(run, cell_rect(order.back()), count, count);
 }
 
 int32_t spiral(TransitionRun& run) {
     const Size grid = trn_cell_grid(run.area().size(), run.smoothness());
-    const std::vector<Point> order = trn_spiral_order(grid);
-    if (!cells(run, grid, order)) return 0;
-    // The last cell once more, at the very end of the duration.
-    return trn_blit_cell(run, Rect{}, static_cast<int32_t>(order.size()), static_cast<int32_t>(order.size())) ? 1 : 0;
+    return cells(run, grid, trn_spiral_order(grid), true) ? 1 : 0;
 }
 
 int32_t dissolve(TransitionRun& run) {
     const Size grid = trn_dissolve_grid(run.area().size(), run.smoothness());
-    return cells(run, grid, trn_dissolve_order(grid, run.smoothness(), static_cast<uint32_t>(std::rand()))) ? 1 : 0;
+    return cells(run, grid, trn_dissolve_order(grid, run.smoothness(), static_cast<uint32_t>(std::rand())), false) ? 1
+                                                                                                                   : 0;
 }
 
 // Bands across the area, from one edge to the other.
@@ -198,9 +198,7 @@ void TransitionRun::copy_through(const gfx::Brush& pattern) {
     const gfx::Brush brush = target_.select_brush(pattern);
     const ColorRef text = target_.set_text_color(colors::black);
     const ColorRef background = target_.set_background_color(colors::white);
-    const Point origin = target_.set_brush_origin(area_.top_left());
     (void)target_.bit_blt(area_.top_left(), area_.size(), &source_, area_.top_left(), gfx::rop::pattern_selects_source);
-    (void)target_.set_brush_origin(origin);
     (void)target_.set_background_color(background);
     (void)target_.set_text_color(text);
     (void)target_.select_brush(brush);
