@@ -17,6 +17,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -69,6 +70,7 @@ void app_shutdown() {
     txt_styles_shutdown();
     lib_term();
     nd_world_term();
+    trn_term();
     fsp_destroy_provider();
 }
 

@@ -18,6 +18,7 @@
 #include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
@@ -52,9 +53,11 @@
 #include "presentation/search/irregular_words.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -119,6 +122,10 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
+    trn_set_hooks({
+        .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
+        .window = dsp_window,
+    });
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
         .free_bytes = [](int32_t wanted) { (void)bc_free_bytes(wanted); },
@@ -179,7 +186,9 @@ bool app_init_main(ui::ShowCommand show) {
     wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
-    return lib_init() && lib_list_init();
+    if (!lib_init() || !lib_list_init()) return false;
+    trn_init();
+    return true;
 }
 
 const std::string& app_command_line() { return command_line; }

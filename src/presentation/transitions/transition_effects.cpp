@@ -6,6 +6,7 @@
 
 #include "platform/gfx/raster_op.h"
 #include "platform/os/clock.h"
+#include "presentation/stage/stage_waiting.h"
 
 namespace qs {
 
@@ -27,7 +28,9 @@ constexpr std::array<std::array<uint8_t, 8>, 4> dissolve_patterns{{
 // A piece of a side of `length` for `smoothness` pieces, rounded, at least 1 pixel.
 int32_t piece_of(int32_t length, int32_t smoothness) { return std::max(1, (length + smoothness / 2) / smoothness); }
 
-bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order) {
+// Copies the cells in order, each at its share of the duration; the spiral copies its last one once more at the
+// end of the duration.
+bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order, bool last_again) {
     const Rect& area = run.area();
     const auto cell_rect = [&](Point cell) {
         const auto edge = [](int32_t origin, int32_t length, int32_t index, int32_t count) {
@@ -39,22 +42,20 @@ bool cells(TransitionRun& run, Size grid, const std::vector<Point>& order) {
     };
     const auto count = static_cast<int32_t>(order.size());
     for (int32_t k = 0; k < count; ++k) {
-        if (!run.copy_cell(cell_rect(order[static_cast<size_t>(k)]), k, count)) return false;
+        if (!trn_blit_cell(run, cell_rect(order[static_cast<size_t>(k)]), k, count)) return false;
     }
-    return true;
+    return !last_again || count == 0 || trn_blit_cell(run, cell_rect(order.back()), count, count);
 }
 
 int32_t spiral(TransitionRun& run) {
     const Size grid = trn_cell_grid(run.area().size(), run.smoothness());
-    const std::vector<Point> order = trn_spiral_order(grid);
-    if (!cells(run, grid, order)) return 0;
-    // The last cell once more, at the very end of the duration.
-    return run.copy_cell(Rect{}, static_cast<int32_t>(order.size()), static_cast<int32_t>(order.size())) ? 1 : 0;
+    return cells(run, grid, trn_spiral_order(grid), true) ? 1 : 0;
 }
 
 int32_t dissolve(TransitionRun& run) {
     const Size grid = trn_dissolve_grid(run.area().size(), run.smoothness());
-    return cells(run, grid, trn_dissolve_order(grid, run.smoothness(), static_cast<uint32_t>(std::rand()))) ? 1 : 0;
+    return cells(run, grid, trn_dissolve_order(grid, run.smoothness(), static_cast<uint32_t>(std::rand())), false) ? 1
+                                                                                                                   : 0;
 }
 
 // Bands across the area, from one edge to the other.
@@ -86,7 +87,7 @@ int32_t box_in(TransitionRun& run) {
     Rect rect = run.area();
     for (int32_t i = 1; !rect.empty(); ++i) {
         if (!run.pace(count, std::min(i, count))) return 0;
-        run.copy_frame(rect, strip);
+        trn_blit_frame(run, rect, strip);
         rect = rect.inflated(-strip, -strip);
     }
     return 1;
@@ -100,7 +101,7 @@ int32_t box_out(TransitionRun& run) {
     Rect rect = run.area().inflated(-inset, -inset);
     for (int32_t i = 1; i <= count; ++i) {
         if (!run.pace(count, i)) return 0;
-        run.copy_frame(rect, strip);
+        trn_blit_frame(run, rect, strip);
         rect = rect.inflated(strip, strip).intersection(run.area());
     }
     return 1;
@@ -164,13 +165,14 @@ int32_t pattern_dissolve(TransitionRun& run) {
 
 }  // namespace
 
-bool TransitionRun::copy_cell(const Rect& cell, int32_t index, int32_t count) {
+bool trn_blit_cell(TransitionRun& run, const Rect& cell, int32_t index, int32_t count) {
     // Pacing sees negative steps: it looks for Escape and feeds the sound, and the cell waits for itself.
-    if (!trn_pace(start_, params_.duration_ms, count, -index)) return false;
-    if (params_.duration_ms > 0 && count > 0) {
-        trn_wait_until(start_ + static_cast<uint32_t>(int64_t{params_.duration_ms} * index / count));
+    const int32_t duration = run.params().duration_ms;
+    if (!trn_pace(run.start(), duration, count, -index)) return false;
+    if (duration > 0 && count > 0) {
+        stage_wait_until(run.start() + static_cast<uint32_t>(int64_t{duration} * index / count));
     }
-    copy(cell);
+    run.copy(cell);
     return true;
 }
 
@@ -180,15 +182,15 @@ void TransitionRun::copy(const Rect& rect) {
     (void)target_.bit_blt(part.top_left(), part.size(), &source_, part.top_left(), gfx::rop::srccopy);
 }
 
-void TransitionRun::copy_frame(const Rect& rect, int32_t width) {
+void trn_blit_frame(TransitionRun& run, const Rect& rect, int32_t width) {
     if (rect.width() <= 2 * width || rect.height() <= 2 * width) {
-        copy(rect);
+        run.copy(rect);
         return;
     }
-    copy({rect.left, rect.top, rect.right, rect.top + width});
-    copy({rect.right - width, rect.top + width, rect.right, rect.bottom - width});
-    copy({rect.left, rect.bottom - width, rect.right, rect.bottom});
-    copy({rect.left, rect.top + width, rect.left + width, rect.bottom - width});
+    run.copy({rect.left, rect.top, rect.right, rect.top + width});
+    run.copy({rect.right - width, rect.top + width, rect.right, rect.bottom - width});
+    run.copy({rect.left, rect.bottom - width, rect.right, rect.bottom});
+    run.copy({rect.left, rect.top + width, rect.left + width, rect.bottom - width});
 }
 
 void TransitionRun::copy_through(const gfx::Brush& pattern) {
@@ -196,9 +198,7 @@ void TransitionRun::copy_through(const gfx::Brush& pattern) {
     const gfx::Brush brush = target_.select_brush(pattern);
     const ColorRef text = target_.set_text_color(colors::black);
     const ColorRef background = target_.set_background_color(colors::white);
-    const Point origin = target_.set_brush_origin(area_.top_left());
     (void)target_.bit_blt(area_.top_left(), area_.size(), &source_, area_.top_left(), gfx::rop::pattern_selects_source);
-    (void)target_.set_brush_origin(origin);
     (void)target_.set_background_color(background);
     (void)target_.set_text_color(text);
     (void)target_.select_brush(brush);

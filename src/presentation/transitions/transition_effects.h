@@ -24,12 +24,10 @@ public:
 
     // Step `step` (from 1) of `steps` is due; false on Escape.
     bool pace(int32_t steps, int32_t step) const { return trn_pace(start_, params_.duration_ms, steps, step); }
-    // Copies cell `index` (from 0) of `count` when the clock reaches its share of the duration; false on Escape.
-    bool copy_cell(const Rect& cell, int32_t index, int32_t count);
+    const TransitionParams& params() const { return params_; }
+    uint32_t start() const { return start_; }
     // The part of `rect` inside the area, from the source.
     void copy(const Rect& rect);
-    // The four edge strips of `rect`, `width` wide.
-    void copy_frame(const Rect& rect, int32_t width);
     // The whole area, where the brush's pattern is set (the new image) and not elsewhere (the old one).
     void copy_through(const gfx::Brush& pattern);
 
@@ -43,7 +41,9 @@ private:
 
 int32_t trn_run_effect(TransitionRun& run, TransitionCode code);
 
-// Sleeps until the clock reaches `due`, or until input comes.
-void trn_wait_until(uint32_t due);
+// Copies cell `index` (from 0) of `count` when the clock reaches its share of the duration; false on Escape.
+bool trn_blit_cell(TransitionRun& run, const Rect& cell, int32_t index, int32_t count);
+// The four edge strips of `rect`, `width` wide.
+void trn_blit_frame(TransitionRun& run, const Rect& rect, int32_t width);
 
 }  // namespace qs

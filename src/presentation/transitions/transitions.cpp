@@ -11,6 +11,8 @@
 #include "foundation/messages/alerts.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "presentation/stage/dirty_rectangles.h"
+#include "presentation/stage/stage_waiting.h"
 #include "presentation/transitions/transition_effects.h"
 
 namespace qs {
@@ -178,23 +180,11 @@ bool trn_pace(uint32_t start, int32_t duration_ms, int32_t steps, int32_t step) 
     if (before(start, now) || start == now) {
         while (before(os::now_ms(), due)) {
             if (escape_typed()) return false;
-            trn_wait_until(due);
+            stage_wait_until(due);
         }
     }
     state.last_pace_end = os::now_ms();
     return true;
-}
-
-void trn_wait_until(uint32_t due) {
-    const uint32_t now = os::now_ms();
-    if (!before(now, due)) return;
-    // A message that waits would end every wait at once: sleep on the host until something new comes.
-    if (ui::message_waiting()) {
-        ui::present();
-        ui::ui_host().wait_event(due - now);
-    } else {
-        (void)ui::wait_message(due);
-    }
 }
 
 int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, const Rect& changed, const Rect& stage,
@@ -227,6 +217,17 @@ int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, co
     }
     if (icon == 0) state.current.pending = false;
     return result;
+}
+
+FrontCopyHook trn_front_copy_hook(TransitionCode code, IconId icon, TransitionUse use) {
+    return [code, icon, use](const RectList& areas, gfx::DeviceContext& source, gfx::DeviceContext& target,
+                             const Rect& stage) {
+        Rect changed;
+        if (!rl_bounds(areas, changed)) return;
+        const gfx::SavedDc saved(target);
+        if (!rl_select_clip(areas, nullptr, target)) return;
+        (void)trn_run(target, source, changed, stage, code, icon, use);
+    };
 }
 
 }  // namespace qs

@@ -14,6 +14,7 @@
 #include "platform/gfx/geometry.h"
 #include "platform/os/bytes.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 
 namespace qs {
 
@@ -96,6 +97,10 @@ void trn_term();
 // in the effect of `code`. Answers 1 when the effect ran to its end, 0 when it was cut short or had none.
 int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, const Rect& changed, const Rect& stage,
                 TransitionCode code, IconId icon, TransitionUse use);
+
+// What the screen update runs in place of copying the front plane's areas: the transition over their bounds,
+// drawing only inside them. The presentation state installs it while a transition is pending.
+FrontCopyHook trn_front_copy_hook(TransitionCode code, IconId icon, TransitionUse use);
 
 // Waits for step `step` of `steps` to be due, `duration` after `start` at the end. Typed keys are dropped;
 // false when one of them was Escape. Steps of 0 and below only look at the keys and feed the sound.

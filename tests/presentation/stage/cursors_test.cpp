@@ -133,6 +133,15 @@ TEST_F(Cursors, TheProgramsOwnKindsAreFourDistinctCursors) {
     }
     EXPECT_EQ(cur_set_system(cursor_kind::ibeam), cursor_kind::pen);
     EXPECT_EQ(shown(), system(host::SystemCursor::ibeam));
+
+    // The busy cursor's frames are program cursors too, and the base cursor comes back after them.
+    for (int32_t frame = 101; frame <= 104; ++frame) {
+        (void)cur_set_system(frame);
+        EXPECT_NE(ui.host.cursor_masks(shown()), nullptr) << frame;
+        EXPECT_TRUE(seen.insert(shown()).second) << frame;
+    }
+    cur_apply_base();
+    EXPECT_EQ(shown(), system(host::SystemCursor::arrow));
 }
 
 TEST_F(Cursors, ClosingTheFileTakesItsCursorsDown) {

@@ -273,6 +273,18 @@ TEST_F(Transitions, ACarriedTransitionRunsOnceWithItsStoredValues) {
     EXPECT_EQ(new_pixels(again, area), 80 * 60);
 }
 
+TEST_F(Transitions, TheScreenUpdateRunsItInsideTheChangedAreasOnly) {
+    gfx::DeviceContext screen = filled({80, 60}, colors::black);
+    gfx::DeviceContext image = filled({80, 60}, new_colour);
+    const FrontCopyHook hook =
+        trn_front_copy_hook(transition_code::box_in, icon(transition_code::box_in), TransitionUse::showing);
+    const RectList areas{{{0, 0, 10, 10}, {30, 30, 40, 40}}};
+    hook(areas, image, screen, {0, 0, 80, 60});
+    EXPECT_EQ(new_pixels(screen, {0, 0, 80, 60}), 200);
+    EXPECT_EQ(new_pixels(screen, {30, 30, 40, 40}), 100);
+    EXPECT_FALSE(screen.clip_region());
+}
+
 TEST_F(Transitions, AMissingPluginNamedTwiceAlertsOnce) {
     std::vector<std::string> shown;
     msg_set_alert_presenter([&](const AlertBox& box) -> std::optional<int> {
