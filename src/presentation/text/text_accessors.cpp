@@ -47,6 +47,7 @@ void ed_invalidate_layout(TextEdit& text) { text.state = layout_state::whole; }
 void ed_set_owner(TextEdit& text, WindowId owner) {
     text.owner = owner;
     text.dc = nullptr;
+    if (text.scroll) sb_set_owner(*text.scroll->bar, owner);
 }
 
 std::string ed_copy_range(const TextEdit& text, int32_t from, int32_t to) {

@@ -16,6 +16,7 @@
 #include "platform/gfx/geometry.h"
 #include "platform/os/handles.h"
 #include "presentation/drawing/draw_attributes.h"
+#include "presentation/text/scroll_bar.h"
 #include "presentation/text/text_style.h"
 
 namespace qs {
@@ -102,15 +103,14 @@ struct ParagraphInfo {
     std::vector<int32_t> tabs;
 };
 
-// A text that scrolls in its field: how much shorter the visible area is than the text, and where it stands.
+// A text that scrolls in its field: how much shorter the visible area is than the text, where it stands, and its
+// bar.
 struct TextScroll {
+    std::unique_ptr<ScrollBar> bar;
     int32_t height_adjust = 0;  // visible height less the text's height: negative when the text must scroll
     int32_t stored_flag = 0;
-    int32_t position = 0;  // pixels from the top of the text
-    int32_t range = 0;     // the positions 0 to range - 1 can be reached
-    int32_t visible_amount = 0;
+    int32_t position = 0;        // pixels from the top of the text, where its lines now stand
     bool caret_request = false;  // bring the caret into view at the next layout
-    bool enabled = false;        // the field can scroll
 };
 
 struct TextEdit;

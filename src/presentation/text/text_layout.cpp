@@ -276,6 +276,7 @@ int32_t ed_reflow(TextEdit& text, gfx::DeviceContext* dc, Rect* changed, bool ad
     const int32_t result = bottom + text.scroll->position + text.scroll->height_adjust;
     if (!failed(last_error)) {
         text.view.bottom = result - text.scroll->height_adjust;
+        ed_place_scroll_bar(text);
         if (text.active && text.scroll->caret_request) (void)ed_scroll_to_caret(text);
     }
     return result;

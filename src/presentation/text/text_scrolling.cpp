@@ -12,14 +12,51 @@ namespace {
 
 int32_t visible_height(const TextEdit& text) { return ed_visible_area(text).height(); }
 
-void set_range(TextScroll& scroll, int32_t visible) {
-    scroll.range = scroll.height_adjust < 0 ? 1 - scroll.height_adjust : 0;
-    scroll.visible_amount = visible;
-    scroll.enabled = scroll.height_adjust < 0;
-    scroll.position = std::clamp(scroll.position, 0, std::max(scroll.range - 1, 0));
+int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].top; }
+
+// Moves the lines to a new position and has the visible area drawn again.
+void scroll_lines(TextEdit& text, int32_t position, bool tracking) {
+    TextScroll& scroll = *text.scroll;
+    const int32_t by = scroll.position - position;
+    if (by == 0) return;
+    scroll.position = position;
+    text.layout.top = text.view.top - position;
+    if (text.layout.bottom != open_bottom) text.layout.bottom = text.view.bottom - position;
+    for (TextLine& line : text.lines) {
+        line.top += by;
+        line.baseline += by;
+    }
+    Rect area = ed_visible_area(text);
+    area.right += scroll_bar_width;
+    if (text.draw_hook) {
+        text.draw_hook(text, text.hook_object, area);
+    } else {
+        scr_invalidate_rect(area, object_flag::back);
+    }
+    // Only a text in a window shows it at once; one without moves all the same, so that its lines always stand
+    // where its position says.
+    if (tracking && ed_check_owner(text) != WindowId::none && sb_button_still_down()) scr_refresh();
 }
 
-int32_t line_bottom(const TextEdit& text, int32_t line) { return text.lines[static_cast<size_t>(line) + 1].top; }
+// What the bar reports: the mouse's changes, and those a caller asked to be shown, move the lines.
+ScrollNotify notify_of(TextEdit& text) {
+    return [&text](ScrollBar&, int32_t position, bool by_user) {
+        if (by_user && text.scroll) scroll_lines(text, position, true);
+    };
+}
+
+// The positions the bar offers for the visible height.
+void set_bar_range(TextScroll& scroll, int32_t visible) {
+    const int32_t count = scroll.height_adjust < 0 ? 1 - scroll.height_adjust : 0;
+    sb_set_range(*scroll.bar, count, 1, visible, scroll_line_step, scroll_page_step);
+}
+
+// A bar that had to give up the position moves the lines with it.
+void follow_bar(TextEdit& text) {
+    const int32_t position = sb_get_position(*text.scroll->bar);
+    if (position != text.scroll->position) scroll_lines(text, position, false);
+    sb_enable_thumb(*text.scroll->bar, ed_can_scroll(text));
+}
 
 }  // namespace
 
@@ -33,9 +70,16 @@ void ed_create_scroll(TextEdit& text, int32_t visible, const StoredScroll* store
     }
     visible = std::max(visible, scroll_least_visible);
     scroll.height_adjust = text.view.top + visible - text.view.bottom;
-    text.scroll = scroll;
-    set_range(*text.scroll, visible);
-    if (text.layout.top < text.view.top) text.scroll->position = text.view.top - text.layout.top;
+    TextEdit* const owner = &text;
+    scroll.bar = sb_create(
+        text.owner, {}, notify_of(text), [owner] { return owner->dc; }, sb_get_old_style());
+    set_bar_range(scroll, visible);
+    (void)sb_set_position(*scroll.bar, scroll.position, false);
+    text.scroll = std::move(scroll);
+    follow_bar(text);
+    ed_place_scroll_bar(text);
+    if (text.layout.top < text.view.top) ed_set_scroll_position(text, text.view.top - text.layout.top, false);
+    sb_enable_thumb(*text.scroll->bar, ed_can_scroll(text));
 }
 
 void ed_free_scroll(TextEdit& text) {
@@ -55,30 +99,32 @@ Rect ed_get_scroll_bar_rect(const TextEdit& text) {
     return {text.view.right, text.view.top - 1, text.view.right + scroll_bar_width, text.view.top - 1 + length};
 }
 
+void ed_place_scroll_bar(TextEdit& text) {
+    if (text.scroll) sb_set_rect(*text.scroll->bar, ed_get_scroll_bar_rect(text));
+}
+
+void ed_draw_scroll_bar(TextEdit& text, gfx::DeviceContext& dc) {
+    if (!text.scroll) return;
+    sb_enable_thumb(*text.scroll->bar, ed_can_scroll(text));
+    sb_draw(*text.scroll->bar, dc);
+}
+
 int32_t ed_scroll_position(const TextEdit& text) { return text.scroll ? text.scroll->position : 0; }
 
 void ed_set_scroll_position(TextEdit& text, int32_t position, bool notify) {
     if (!text.scroll) return;
-    TextScroll& scroll = *text.scroll;
-    position = std::clamp(position, 0, std::max(scroll.range - 1, 0));
-    const int32_t old = scroll.position;
-    if (position == old) return;
-    scroll.position = position;
-    if (!notify) return;
-    const int32_t by = old - position;
-    text.layout.top = text.view.top - position;
-    if (text.layout.bottom != open_bottom) text.layout.bottom = text.view.bottom - position;
-    for (TextLine& line : text.lines) {
-        line.top += by;
-        line.baseline += by;
-    }
-    Rect area = ed_visible_area(text);
-    area.right += scroll_bar_width;
-    if (text.draw_hook) {
-        text.draw_hook(text, text.hook_object, area);
-    } else {
-        scr_invalidate_rect(area, object_flag::back);
-    }
+    (void)sb_set_position(*text.scroll->bar, position, notify);
+    if (!notify) text.scroll->position = sb_get_position(*text.scroll->bar);
+}
+
+bool ed_scroll_mouse_down(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y) {
+    if (!ed_can_scroll(text)) return false;
+    const CurrentDc current{text, dc};
+    if (const WindowId owner = ed_check_owner(text); owner != WindowId::none) sb_set_owner(*text.scroll->bar, owner);
+    const int32_t before = text.scroll->position;
+    if (!sb_mouse_down(*text.scroll->bar, {x, y})) return false;
+    ed_snap_to_lines(text, before);
+    return true;
 }
 
 int32_t ed_get_scroll_adjust(const TextEdit& text) { return text.scroll ? text.scroll->height_adjust : 0; }
@@ -94,9 +140,9 @@ bool ed_text_fits_view(const TextEdit& text) {
 
 void ed_adjust_scroll_range(TextEdit& text, int32_t old_height, int32_t new_height) {
     if (!text.scroll) return;
-    TextScroll& scroll = *text.scroll;
-    scroll.height_adjust += old_height - new_height;
-    set_range(scroll, new_height + scroll.height_adjust);
+    text.scroll->height_adjust += old_height - new_height;
+    set_bar_range(*text.scroll, new_height + text.scroll->height_adjust);
+    follow_bar(text);
 }
 
 int32_t ed_first_visible_line(const TextEdit& text) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/gfx/device_context.h"
 #include "presentation/text/text_edit.h"
 
 namespace qs {
@@ -34,8 +35,15 @@ int32_t ed_scroll_bar_width(const TextEdit& text);
 int32_t ed_scroll_bar_space(const TextEdit& text);
 Rect ed_get_scroll_bar_rect(const TextEdit& text);
 int32_t ed_scroll_position(const TextEdit& text);
-// Moves the text to the position, held to the range; with `notify` the lines move and the area is redrawn.
+// Moves the bar to the position, held to the range; with `notify` the lines move and the area is redrawn, without
+// it the lines are taken to stand there already.
 void ed_set_scroll_position(TextEdit& text, int32_t position, bool notify);
+// Places the bar at the view's right edge.
+void ed_place_scroll_bar(TextEdit& text);
+// Enables the thumb exactly when the field can scroll, and draws the bar.
+void ed_draw_scroll_bar(TextEdit& text, gfx::DeviceContext& dc);
+// Tracks a press on the bar of a field that can scroll, then snaps to whole lines; whether the press hit the bar.
+bool ed_scroll_mouse_down(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y);
 int32_t ed_get_scroll_adjust(const TextEdit& text);
 void ed_set_scroll_adjust(TextEdit& text, int32_t adjust);
 // Whether all of the text can be seen at position 0.

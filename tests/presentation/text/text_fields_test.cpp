@@ -4,12 +4,14 @@
 #include <array>
 #include <string>
 
+#include "platform/ui/windows.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "presentation/text/text_scrolling.h"
 #include "support/styled_text.h"
+#include "support/ui_session.h"
 
 namespace qs::test {
 namespace {
@@ -117,6 +119,50 @@ TEST_F(TextFieldTest, PagingMovesByAVisibleHeightAndPutsTheCaretOnTheFirstVisibl
     const int32_t first = ed_first_visible_line(*text);
     EXPECT_GE(text->lines[static_cast<size_t>(first)].top, text->view.top);
     EXPECT_EQ(text->selection_start, text->lines[static_cast<size_t>(first)].first);
+}
+
+}  // namespace
+}  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+TEST(TextFieldBar, DraggingTheThumbScrollsAndSnapsToWholeLines) {
+    UiSession session;
+    ASSERT_TRUE(ui::register_class({.name = "FieldOwner", .procedure = ui::def_window_proc}));
+    const WindowId window = ui::create_window(
+        {.class_name = "FieldOwner", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 300, 300}});
+    StyledSlot styles{piece, {plain(), plain()}};
+    TextEditHandle text = styled_text(styles, "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12", {10, 10, 200, open_bottom});
+    text->owner = window;
+    text->view = {10, 10, 200, text->lines.back().top};
+    text->scrolling_field = true;
+    ed_create_scroll(*text, visible, nullptr);
+    ASSERT_TRUE(ed_can_scroll(*text));
+    EXPECT_EQ(sb_get_rect(*text->scroll->bar), ed_get_scroll_bar_rect(*text));
+
+    const Rect thumb = sb_thumb(*text->scroll->bar);
+    const Point grip{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    const Point to{grip.x, grip.y + 7};
+    const host::HostWindow host = session.host_of(window);
+    int starved = 0;
+    session.host.on_starved = [&](host::ScriptedHost& h) {
+        if (++starved == 1) {
+            h.move_mouse(host, to);
+        } else {
+            h.release(host, to);
+        }
+    };
+    session.host.move_mouse(host, grip);
+    session.host.press(host, grip);
+    session.drain();
+    EXPECT_TRUE(ed_scroll_mouse_down(*text, nullptr, grip.x, grip.y));
+    EXPECT_GT(ed_scroll_position(*text), 0);
+    const int32_t bottom = ed_visible_area(*text).bottom;
+    const int32_t last = ed_line_at_y(*text, bottom - 1);
+    EXPECT_EQ(text->lines[static_cast<size_t>(last) + 1].top, bottom);
+    EXPECT_EQ(text->layout.top, text->view.top - ed_scroll_position(*text));
+    EXPECT_FALSE(ed_scroll_mouse_down(*text, nullptr, 5, 5));
 }
 
 }  // namespace
