@@ -7,6 +7,7 @@
 #include "foundation/time/tasks.h"
 #include "platform/os/clock.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 
@@ -19,6 +20,10 @@ WindowId presentation_window = WindowId::none;
 void ex_set_presentation_window(WindowId window) { presentation_window = window; }
 
 WindowId ex_presentation_window() { return presentation_window; }
+
+void ex_on_window_size() {
+    if (presentation_window != WindowId::none) scr_update_stage_rect(presentation_window);
+}
 
 bool ex_run_step() {
     if (!ex_session_open()) return true;

@@ -13,6 +13,9 @@ namespace qs {
 void ex_set_presentation_window(WindowId window);
 WindowId ex_presentation_window();
 
+// The window's client area changed: the stage follows it.
+void ex_on_window_size();
+
 // One kernel step, when a session is open: whether the engine has nothing more to do now.
 bool ex_run_step();
 // A kernel step and the due tasks: true when the engine is idle and no task is due.

@@ -89,6 +89,45 @@ TEST(Jumps, AJumpWaitingInAnExitListGoesOnAfterASave) {
     EXPECT_TRUE(ex_queue_actions().empty());
 }
 
+// Framework 7 with pages 8 and 9 and an exit list (10), then a Wait (11).
+PieceBuilder book_then_wait() {
+    PieceBuilder piece;
+    auto book = piece.root().add(framework("Book"));
+    book.add(map("Page 1"));
+    book.add(map("Page 2"));
+    book.add_exit(calc("Closing"));
+    piece.root().add(wait("After").with(selector::wait::ends_on_key, 1));
+    return piece;
+}
+
+TEST(Jumps, LeavingAFrameworkRunsItsExitListAndGoesOnAfterIt) {
+    Player player{book_then_wait()};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(8));
+    ex_kernel_set_icon_log_size(100);
+    ex_kernel_leave_framework(icon(7));
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(11));
+    EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
+    const std::vector<IconNumber> log = entered_since(3);
+    EXPECT_EQ(std::vector<IconNumber>(log.end() - 2, log.end()), (std::vector<IconNumber>{10, 11}));
+}
+
+TEST(Jumps, CallingAPageKeepsThePageItWasCalledFrom) {
+    Player player{book_then_wait()};
+    player.run();
+    ex_kernel_call_page(icon(9));
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(9));
+    EXPECT_EQ(ex_kernel_state(), KernelState::halted);
+    EXPECT_EQ(ex_kernel_call_depth(), 1);
+    EXPECT_EQ(ex_kernel_called_from(icon(9)), icon(8));
+    // A jump to the other page within the call moves the call there.
+    ex_kernel_plan_jump(icon(8), jump_kind::ordinary);
+    EXPECT_EQ(ex_kernel_call_depth(), 1);
+    EXPECT_EQ(ex_kernel_called_from(icon(8)), icon(8));
+}
+
 TEST(Jumps, ActionsQueuedWhileAnOlderPlanWaitsRunFirstAndInTheirOwnOrder) {
     PieceBuilder piece;
     Player player{piece};
