@@ -422,6 +422,23 @@ void sf_ArraySet(std::span<Value> arguments, Value& result) {
     store.contents.array[static_cast<uint16_t>(index + 1)] = std::move(kept);
 }
 
+void sf_Initialize(std::span<Value> arguments, Value& result) {
+    result.set_int(0);
+    if (arguments.empty()) {
+        var_reset_all();
+        return;
+    }
+    const IconId icon = ev_current_icon();
+    const IconId file_icon = icon_id(world_of(icon), icon_number::root);
+    for (const Value& argument : arguments) {
+        if (argument.type() != ValueType::reference) continue;
+        const VariableRef ref = argument.reference();
+        Value initial;
+        var_get_initial_value(file_icon, ref.id, initial);
+        var_set(icon, ref.id, icon_in_world_of(icon, ref.icon), initial);
+    }
+}
+
 namespace {
 
 class StoreAccess final : public VariableAccess {

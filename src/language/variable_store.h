@@ -136,7 +136,9 @@ void var_notify_layer_changed();
 // memory runs out, and the value is then the empty string.
 [[nodiscard]] Error var_value_make_storable(Value& value);
 
-// The system functions ArrayGet(index) and ArraySet(index, value).
+// The system functions ArrayGet(index), ArraySet(index, value) and Initialize([variables...]): without arguments
+// Initialize resets the whole store; given variables, each gets its initial value by a plain assignment.
+void sf_Initialize(std::span<Value> arguments, Value& result);
 void sf_ArrayGet(std::span<Value> arguments, Value& result);
 void sf_ArraySet(std::span<Value> arguments, Value& result);
 
