@@ -20,10 +20,11 @@ namespace {
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
 
-// The session array lives with the variable store.
-constexpr SysFuncBinding array_functions[] = {
+// The session array and the reset of every variable live with the variable store.
+constexpr SysFuncBinding store_functions[] = {
     {"ArrayGet", sf_ArrayGet},
     {"ArraySet", sf_ArraySet},
+    {"Initialize", sf_Initialize},
 };
 
 constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
@@ -43,7 +44,7 @@ bool sf_install_handlers() {
     bool ok = true;
     for (const auto family : {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(),
                               sf_math_functions(), sf_time_functions(), sf_sync_functions(), sf_file_functions(),
-                              std::span<const SysFuncBinding>{array_functions}}) {
+                              std::span<const SysFuncBinding>{store_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {

@@ -115,9 +115,9 @@ VariableId var_find(IconId file_icon, std::string_view name) {
 
 std::string var_get_name(IconId file_icon, VariableId id) {
     switch (var_classify_id(id)) {
-        case 1: return stored_name(world_of(file_icon), id);
-        case 2: return ev_system_variables().sv_get_name(id);
-        case 3: {
+        case VariableClass::user: return stored_name(world_of(file_icon), id);
+        case VariableClass::system: return ev_system_variables().sv_get_name(id);
+        case VariableClass::runtime: {
             const auto& names = var_contents().runtime_names;
             const auto it = names.find(id);
             return it != names.end() ? it->second : std::string{};

@@ -127,11 +127,11 @@ VariableSlot* user_slot(VariableId id) {
 
 }  // namespace
 
-int var_classify_id(VariableId id) {
-    if (is_user_variable(id)) return 1;
-    if (is_system_variable(id)) return 2;
-    if (is_runtime_variable(id)) return 3;
-    return 0;
+VariableClass var_classify_id(VariableId id) {
+    if (is_user_variable(id)) return VariableClass::user;
+    if (is_system_variable(id)) return VariableClass::system;
+    if (is_runtime_variable(id)) return VariableClass::runtime;
+    return VariableClass::none;
 }
 
 void var_set_events(const VariableEvents& events) { state().events = events; }
@@ -170,7 +170,7 @@ const VariableContents& var_contents() { return state().open ? state().contents 
 bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
     id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
-        case 1:
+        case VariableClass::user:
             if (const VariableSlot* slot = user_slot(id)) {
                 if (slot->assigned) {
                     copy_out(slot->value, out);
@@ -181,8 +181,8 @@ bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
                 out.clear();
             }
             break;
-        case 2: ev_system_variables().sv_get_value(icon, id, reference_icon, out); break;
-        case 3: var_get_runtime_value(id, out); break;
+        case VariableClass::system: ev_system_variables().sv_get_value(icon, id, reference_icon, out); break;
+        case VariableClass::runtime: var_get_runtime_value(id, out); break;
         default: out.clear(); break;
     }
     return !is_empty_text(out);
@@ -191,15 +191,15 @@ bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
 void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) {
     id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
-        case 1:
+        case VariableClass::user:
             if (VariableSlot* slot = user_slot(id)) {
                 if (store_value(slot->value, value) != Error::none) ev_set_error(EvError::out_of_memory);
                 slot->assigned = true;
                 break;
             }
             return;
-        case 2: ev_system_variables().sv_set_value(icon, id, reference_icon, value); break;
-        case 3:
+        case VariableClass::system: ev_system_variables().sv_set_value(icon, id, reference_icon, value); break;
+        case VariableClass::runtime:
             if (var_set_runtime_value(id, value) != Error::none) ev_set_error(EvError::out_of_memory);
             break;
         default: return;
@@ -420,6 +420,23 @@ void sf_ArraySet(std::span<Value> arguments, Value& result) {
     }
     copy_out(kept, result);
     store.contents.array[static_cast<uint16_t>(index + 1)] = std::move(kept);
+}
+
+void sf_Initialize(std::span<Value> arguments, Value& result) {
+    result.set_int(0);
+    if (arguments.empty()) {
+        var_reset_all();
+        return;
+    }
+    const IconId icon = ev_current_icon();
+    const IconId file_icon = icon_id(world_of(icon), icon_number::root);
+    for (const Value& argument : arguments) {
+        if (argument.type() != ValueType::reference) continue;
+        const VariableRef ref = argument.reference();
+        Value initial;
+        var_get_initial_value(file_icon, ref.id, initial);
+        var_set(icon, ref.id, icon_in_world_of(icon, ref.icon), initial);
+    }
 }
 
 namespace {

@@ -51,8 +51,8 @@ inline constexpr VariableId icon_id = 8380;
 inline constexpr VariableId icon_title = 8381;
 }  // namespace system_variable
 
-// 1 user, 2 system, 3 run-time, 0 none.
-int var_classify_id(VariableId id);
+enum class VariableClass : uint8_t { none = 0, user = 1, system = 2, runtime = 3 };
+VariableClass var_classify_id(VariableId id);
 
 // What the store tells the engine's triggers; app/ installs them at start-up, and any left out is skipped.
 struct VariableEvents {
@@ -136,7 +136,9 @@ void var_notify_layer_changed();
 // memory runs out, and the value is then the empty string.
 [[nodiscard]] Error var_value_make_storable(Value& value);
 
-// The system functions ArrayGet(index) and ArraySet(index, value).
+// The system functions ArrayGet(index), ArraySet(index, value) and Initialize([variables...]): without arguments
+// Initialize resets the whole store; given variables, each gets its initial value by a plain assignment.
+void sf_Initialize(std::span<Value> arguments, Value& result);
 void sf_ArrayGet(std::span<Value> arguments, Value& result);
 void sf_ArraySet(std::span<Value> arguments, Value& result);
 

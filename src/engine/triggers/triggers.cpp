@@ -4,10 +4,12 @@
 #include <array>
 #include <vector>
 
+#include "engine/icons/icon_flags.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
+#include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "language/language_seams.h"
 #include "language/value_record.h"
@@ -118,11 +120,33 @@ void compact() {
     triggers.compaction_due = false;
 }
 
+constexpr int16_t watched_kind = static_cast<int16_t>(TriggerEvent::watched_icon);
+
+void set_watched(IconId icon, bool watched) {
+    if (!nd_is_valid(icon)) return;
+    IconRunEntry* entry = ex_data_entry(icon);
+    if (entry == nullptr) return;
+    entry->watch = watched ? static_cast<uint8_t>(entry->watch | icon_watch::by_trigger)
+                           : static_cast<uint8_t>(entry->watch & ~icon_watch::by_trigger);
+}
+
+bool watched_by_another(const TriggerRecord& deleted, int32_t icon) {
+    return std::any_of(state().records.begin(), state().records.end(), [&](const TriggerRecord& record) {
+        return &record != &deleted && record.live() &&
+               std::any_of(record.entries.begin(), record.entries.end(),
+                           [&](const Dependency& entry) { return entry.kind == watched_kind && entry.value == icon; });
+    });
+}
+
 void delete_record(TriggerRecord& record) {
     state().compaction_due = true;
     record.cached.clear();
     record.kind = TriggerKind::deleted;
     record.flags &= static_cast<uint16_t>(~trigger_flag::dirty);
+    if ((record.mask & kind_bit(watched_kind)) == 0) return;
+    for (const Dependency& entry : record.entries) {
+        if (entry.kind == watched_kind && !watched_by_another(record, entry.value)) set_watched(entry.value, false);
+    }
 }
 
 std::optional<size_t> find_live(IconId icon, PropertyTag property) {
@@ -220,6 +244,7 @@ void rebind(TriggerRecord& record) {
             // Stored for world 1: the icon is the one of that number in the target's file.
             entry.value = icon_id(target_world, number_of(entry.value));
         }
+        if (entry.kind == watched_kind) set_watched(entry.value, true);
     }
 }
 

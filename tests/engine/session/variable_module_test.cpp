@@ -7,8 +7,11 @@
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
 #include "foundation/flowline/selectors.h"
+#include "language/evaluator.h"
 #include "language/value_record.h"
 #include "language/variable_store.h"
+#include "support/flowline_session.h"
+#include "support/piece_calculations.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -38,30 +41,41 @@ TEST(VariableModule, LongTextARealAndTheArrayComeBackInTheNextSessionAndInitiali
     piece.setting(selector::piece::resumes, 1);
     const VariableId name = piece.variable("Name");
     const VariableId score = piece.variable("Score", stored(Value::of_int(5)));
+    Bytes setting, resetting_score;
+    {
+        FlowlineSession flowline;
+        CalculationCompiler compiler{flowline, 20, piece};
+        setting = compiler.compile(
+            "Name := \"a learner's name, longer than seven characters\"\r"
+            "Score := 2.75\r"
+            "ArraySet(2500, \"the last slot of the array\")");
+        resetting_score = compiler.compile("Score := 1\rInitialize(Score)");
+    }
+    piece.root().add(calc("Set").calculation(setting));
     piece.root().add(wait("Press a key").with(selector::wait::ends_on_key, 1));
     Player player{piece};
     ASSERT_EQ(player.opened(), Error::none);
     player.run();
-
-    const IconId root = icon_id(1, icon_number::root);
-    var_set_text(root, name, 0, "a learner's name, longer than seven characters");
-    var_set(root, score, 0, Value::of_real(2.75));
-    Value arguments[2];
-    arguments[0].set_int(var_last_array_index);
-    ASSERT_TRUE(ev_value_set_text(arguments[1], "the last slot of the array"));
-    Value result;
-    sf_ArraySet(arguments, result);
+    ASSERT_EQ(text_of(name), "a learner's name, longer than seven characters");
+    // Set after the calculation ran, this shows that the next session takes the saved value.
+    var_set(icon_id(1, icon_number::root), score, 0, Value::of_real(9.5));
 
     player.close();
     EXPECT_EQ(text_of(score), "") << "no session, no values";
     ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
     EXPECT_EQ(text_of(name), "a learner's name, longer than seven characters");
-    EXPECT_EQ(text_of(score), "2.75");
+    EXPECT_EQ(text_of(score), "9.5");
     EXPECT_EQ(array_at(var_last_array_index), "the last slot of the array");
 
-    var_reset_all();
+    const IconId root = icon_id(1, icon_number::root);
+    Value result;
+    ASSERT_EQ(ev_evaluate(root, resetting_score, result, true), EvError::none);
+    EXPECT_EQ(text_of(score), "5") << "Initialize(Score) gives Score alone its initial value";
+    EXPECT_EQ(text_of(name), "a learner's name, longer than seven characters");
+    Value no_arguments;
+    sf_Initialize({}, no_arguments);
     EXPECT_EQ(text_of(name), "0");
-    EXPECT_EQ(text_of(score), "5");
     EXPECT_EQ(array_at(var_last_array_index), "");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/icons/icon_flags.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
@@ -17,6 +18,7 @@
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/language_world.h"
+#include "support/player.h"
 
 namespace qs {
 namespace {
@@ -305,6 +307,25 @@ TEST_F(Triggers, CalculationsRunOnlyWithTheirNodeBit) {
     EXPECT_TRUE(value.is_string());
     EXPECT_EQ(ex_eval_int_property(with_bit, 1010, -1), -1);
     EXPECT_TRUE(ex_eval_bool_property(with_bit, 1010, true));
+}
+
+TEST(TriggersOfASession, AnIconIsWatchedWhileATriggerDependsOnIt) {
+    test::PieceBuilder piece;
+    const IconId watched = piece.root().add(test::display("Watched")).id(1);
+    std::vector<IconId> watchers;
+    for (const char* title : {"One", "Two"}) {
+        test::IconSpec spec = test::display(title);
+        spec.with_property(dependency_tag(condition), dependencies(0, {{TriggerEvent::watched_icon, watched}}));
+        watchers.push_back(piece.root().add(std::move(spec)).id(1));
+    }
+    test::Player player{piece};
+    ASSERT_EQ(player.opened(), Error::none);
+    for (IconId watcher : watchers) ASSERT_TRUE(ex_trig_add(TriggerKind::response, watcher, condition, 0));
+    EXPECT_TRUE(ex_data_is_watched(watched));
+    ex_trig_remove(watchers[0], condition);
+    EXPECT_TRUE(ex_data_is_watched(watched)) << "the other trigger still depends on it";
+    ex_trig_remove(watchers[1], condition);
+    EXPECT_FALSE(ex_data_is_watched(watched));
 }
 
 // The library's file, found by its stored name.
