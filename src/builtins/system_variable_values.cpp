@@ -9,6 +9,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
 #include "foundation/files/named_files.h"
@@ -24,7 +25,6 @@
 #include "foundation/time/stopwatch.h"
 #include "foundation/utilities/os_version.h"
 #include "language/evaluator.h"
-#include "language/language_seams.h"
 #include "language/variable_store.h"
 #include "platform/os/integers.h"
 #include "platform/os/virtual_keys.h"
@@ -77,8 +77,6 @@ void put_empty(Value& out, SysVarKind kind) {
 }
 
 IconId root_icon() { return icon_id(running_piece_world, icon_number::root); }
-
-WindowId presentation_window() { return ev_context().presentation_window(); }
 
 bool key_is_down(os::VirtualKey key) { return ui::key_down(key); }
 
@@ -137,7 +135,7 @@ int32_t piece_disk_bytes() {
 // Where the stage's origin lies on the screen: it is the client area's corner unless the stage lies under the menu
 // bar.
 Point stage_origin_on_screen() {
-    const WindowId window = presentation_window();
+    const WindowId window = ex_presentation_window();
     if (window == WindowId::none) return {};
     Point origin{0, 0};
     scr_stage_to_client_pt(origin);
@@ -145,7 +143,7 @@ Point stage_origin_on_screen() {
 }
 
 Point cursor_on_stage() {
-    const WindowId window = presentation_window();
+    const WindowId window = ex_presentation_window();
     if (window == WindowId::none) return {};
     Point cursor = ui::screen_to_client(window, ui::cursor_position());
     scr_client_to_stage_pt(cursor);
@@ -153,7 +151,7 @@ Point cursor_on_stage() {
 }
 
 Rect presentation_client() {
-    const WindowId window = presentation_window();
+    const WindowId window = ex_presentation_window();
     return window == WindowId::none ? Rect{} : ui::client_rect(window);
 }
 
@@ -334,7 +332,7 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::window_height: return presentation_client().height();
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
-        case SysVar::window_handle: return static_cast<int32_t>(presentation_window());
+        case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());
         case SysVar::day: return sv_time_part(TimePart::day);
         case SysVar::month: return sv_time_part(TimePart::month);
         case SysVar::year: return sv_time_part(TimePart::year);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "builtins/system_variables.h"
+#include "engine/session/idle.h"
 #include "foundation/time/date_text.h"
-#include "language/language_seams.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/screen_update.h"
@@ -165,13 +165,7 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     ASSERT_TRUE(ui::register_class(plain));
     const WindowId window =
         ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {40, 30, 680, 510}});
-    struct Stage final : PieceContext {
-        WindowId window;
-        bool kernel_paused() override { return false; }
-        WindowId presentation_window() override { return window; }
-    } stage;
-    stage.window = window;
-    ev_install({.context = &stage});
+    ex_set_presentation_window(window);
 
     EXPECT_EQ(read_int("WindowWidth", 0), 640);
     EXPECT_EQ(read_int("WindowHeight", 0), 480);
@@ -196,7 +190,7 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     ui::set_key_state(os::VK_SHIFT, false);
     ui::set_key_state(os::VK_LBUTTON, false);
 
-    ev_install({});
+    ex_set_presentation_window(WindowId::none);
     EXPECT_EQ(read_int("WindowWidth", 0), 0);
 }
 
