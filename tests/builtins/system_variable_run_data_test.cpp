@@ -3,11 +3,15 @@
 
 #include <string>
 
+#include "builtins/system_variables.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/session/response_statistics.h"
 #include "foundation/flowline/selectors.h"
+#include "language/language_seams.h"
 #include "language/variable_store.h"
+#include "support/flowline_session.h"
+#include "support/piece_calculations.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -140,6 +144,33 @@ TEST(SystemVariableRunData, TheEntryTextItsNumbersAndWords) {
     EXPECT_EQ(player.eval("WordCount@\"Capital?\""), "5");
     EXPECT_EQ(player.eval("CharCount@\"Capital?\""), "20");
     EXPECT_EQ(player.eval("NumEntry@\"Picture\""), "");
+}
+
+TEST(SystemVariableRunData, ACalculationKnowsTheIconItRunsIn) {
+    PieceBuilder piece;
+    for (const char* name : {"Here", "Name", "Inside", "Outside"}) piece.variable(name);
+    auto lesson = piece.root().add(map("Lesson"));
+    piece.root().add(display("Picture"));
+    IconId start = 0;
+    {
+        FlowlineSession flowline;
+        ev_install({.system_variables = &sv_table()});
+        CalculationCompiler compiler{flowline, 20, piece};
+        start = lesson
+                    .add(calc("Start").calculation(compiler.compile("Here := ExecutingIconID\r"
+                                                                    "Name := ExecutingIconTitle\r"
+                                                                    "Inside := Within@\"Lesson\"\r"
+                                                                    "Outside := Within@\"Picture\"")))
+                    .id(1);
+        ev_install({});
+    }
+    Player player{piece};
+    ASSERT_EQ(player.opened(), Error::none);
+    player.run();
+    EXPECT_EQ(player.eval("Here"), std::to_string(start));
+    EXPECT_EQ(player.eval("Name"), "Start");
+    EXPECT_EQ(player.eval("Inside"), "1");
+    EXPECT_EQ(player.eval("Outside"), "0");
 }
 
 }  // namespace
