@@ -12,6 +12,7 @@
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
@@ -598,6 +599,13 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
         case SysVar::first_try_wrong: (void)ex_score_set_var(id, converted.integer()); return;
         default: store(id, converted); return;
     }
+}
+
+Error sv_store_value(SysVar variable, const Value& value) {
+    const VariableId id = sv_id(variable);
+    const Error error = var_set_runtime_value(id, value);
+    ex_trig_notify(TriggerEvent::variable_changed, id);
+    return error;
 }
 
 void sv_reset_value(VariableId id) {
