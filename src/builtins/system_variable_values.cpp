@@ -133,6 +133,11 @@ int32_t piece_disk_bytes() {
     return saturate<int32_t>(static_cast<int64_t>(std::min<uint64_t>(bytes, INT32_MAX)));
 }
 
+Rect presentation_client() {
+    const WindowId window = ex_presentation_window();
+    return window == WindowId::none ? Rect{} : ui::client_rect(window);
+}
+
 // Where the stage's origin lies on the screen: it is the client area's corner unless the stage lies under the menu
 // bar.
 Point stage_origin_on_screen() {
@@ -143,17 +148,20 @@ Point stage_origin_on_screen() {
     return ui::client_to_screen(window, origin);
 }
 
+// The client area's height, less the menu bar and the line under it when the stage lies under the bar: the stage
+// moves down only for a menu bar shown in the window.
+int32_t stage_height() {
+    const int32_t height = presentation_client().height();
+    if (scr_get_origin().y == 0) return height;
+    return height - ui::system_metric(ui::SM_CYMENU) - 1;
+}
+
 Point cursor_on_stage() {
     const WindowId window = ex_presentation_window();
     if (window == WindowId::none) return {};
     Point cursor = ui::screen_to_client(window, ui::cursor_position());
     scr_client_to_stage_pt(cursor);
     return cursor;
-}
-
-Rect presentation_client() {
-    const WindowId window = ex_presentation_window();
-    return window == WindowId::none ? Rect{} : ui::client_rect(window);
 }
 
 // The value stored for the variable by the engine or an assignment, in the variable's kind; the empty value of
@@ -330,7 +338,7 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
-        case SysVar::window_height: return presentation_client().height();
+        case SysVar::window_height: return stage_height();
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());

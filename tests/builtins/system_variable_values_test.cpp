@@ -177,9 +177,10 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     EXPECT_EQ(read_int("CursorX", 0), 100);
     EXPECT_EQ(read_int("CursorY", 0), 50);
     // With the stage under a menu bar, its origin lies lower on the screen and the cursor higher on the stage.
-    scr_set_origin({0, -18});
-    EXPECT_EQ(read_int("WindowTop", 0), 48);
-    EXPECT_EQ(read_int("CursorY", 0), 32);
+    scr_set_origin({0, -17});
+    EXPECT_EQ(read_int("WindowTop", 0), 47);
+    EXPECT_EQ(read_int("CursorY", 0), 33);
+    EXPECT_EQ(read_int("WindowHeight", 0), 462);
     scr_set_origin({0, 0});
     EXPECT_EQ(read_int("ShiftDown", 0), 0);
     ui::set_key_state(os::VK_SHIFT, true);
