@@ -6,6 +6,7 @@
 #include "builtins/system_variables.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/response_statistics.h"
 #include "foundation/flowline/selectors.h"
 #include "language/language_seams.h"
@@ -72,6 +73,20 @@ TEST(SystemVariableRunData, AnInteractionsTriesSelectedResponseAndMatches) {
     // No Interaction is current, and the root is no response.
     EXPECT_EQ(player.eval("Tries"), "0");
     EXPECT_EQ(player.eval("ChoiceNumber"), "0");
+
+    // Without an "@", the current Interaction and its selected response; a response's own expression describes
+    // itself, but ChoiceNumber and MatchedIconTitle still take the selected one.
+    ex_kernel_set_current_container(question);
+    EXPECT_EQ(player.eval("Tries"), "2");
+    EXPECT_EQ(player.eval("MatchedIconTitle"), "Rome");
+    const auto in_paris = [&](std::string_view variable) {
+        Value value;
+        sv_get_value(course.paris.id(), sv_find_id(variable), 0, value);
+        return ev_value_text(value);
+    };
+    EXPECT_EQ(in_paris("TimesMatched"), "1");
+    EXPECT_EQ(in_paris("ChoiceNumber"), "2");
+    EXPECT_EQ(in_paris("MatchedIconTitle"), "Rome");
 }
 
 TEST(SystemVariableRunData, AssignmentsChangeTheRunDataOfTheIconNamed) {
