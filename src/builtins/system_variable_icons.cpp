@@ -1,6 +1,7 @@
 // Which icon a system variable describes: the one an "@" names, checked against what the variable can describe,
 // or the one the running context gives.
 #include "builtins/system_variables.h"
+#include "engine/icons/branch_data.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/nodes.h"
 
@@ -24,8 +25,13 @@ IconId explicit_target(IconId icon, RefMode mode) {
         case RefMode::interaction: return is_kind(icon, IconKind::interaction) ? icon : 0;
         case RefMode::decision: return is_kind(icon, IconKind::decision) ? icon : 0;
         case RefMode::framework: return is_kind(icon, IconKind::framework) ? icon : 0;
-        case RefMode::response: return nd_is_response(icon) ? icon : 0;
-        case RefMode::path: return nd_is_decision_path(icon) ? icon : 0;
+        // An Interaction or a Decision stands for its selected response or path.
+        case RefMode::response:
+            if (is_kind(icon, IconKind::interaction)) return ex_brdata_get_selected_path(icon);
+            return nd_is_response(icon) ? icon : 0;
+        case RefMode::path:
+            if (is_kind(icon, IconKind::decision)) return ex_brdata_get_selected_path(icon);
+            return nd_is_decision_path(icon) ? icon : 0;
         case RefMode::none: return 0;
     }
     return 0;
@@ -41,12 +47,12 @@ IconId default_target(IconId icon, SysVar variable, RefMode mode) {
             if (variable != SysVar::choice_number && variable != SysVar::matched_icon_title && nd_is_response(icon)) {
                 return icon;
             }
-            return 0;
+            return ex_brdata_get_selected_path(ex_kernel_current_interaction());
         case RefMode::interaction: return ex_kernel_current_interaction();
         case RefMode::decision: return ex_kernel_current_decision();
         case RefMode::framework: return ex_kernel_current_framework();
         case RefMode::executing: return ex_kernel_context_icon();
-        case RefMode::path:
+        case RefMode::path: return ex_brdata_get_selected_path(ex_kernel_current_decision());
         case RefMode::none: return 0;
     }
     return 0;

@@ -1,12 +1,18 @@
 // Reading and assigning system variables. Reading never fails: a missing icon, window or file gives the kind's
 // empty value.
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "builtins/system_variables.h"
+#include "builtins/text_words.h"
+#include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
+#include "engine/triggers/triggers.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
@@ -20,7 +26,6 @@
 #include "foundation/time/stopwatch.h"
 #include "foundation/utilities/os_version.h"
 #include "language/evaluator.h"
-#include "language/language_seams.h"
 #include "language/variable_store.h"
 #include "platform/os/integers.h"
 #include "platform/os/virtual_keys.h"
@@ -73,8 +78,6 @@ void put_empty(Value& out, SysVarKind kind) {
 }
 
 IconId root_icon() { return icon_id(running_piece_world, icon_number::root); }
-
-WindowId presentation_window() { return ev_context().presentation_window(); }
 
 bool key_is_down(os::VirtualKey key) { return ui::key_down(key); }
 
@@ -130,27 +133,35 @@ int32_t piece_disk_bytes() {
     return saturate<int32_t>(static_cast<int64_t>(std::min<uint64_t>(bytes, INT32_MAX)));
 }
 
+Rect presentation_client() {
+    const WindowId window = ex_presentation_window();
+    return window == WindowId::none ? Rect{} : ui::client_rect(window);
+}
+
 // Where the stage's origin lies on the screen: it is the client area's corner unless the stage lies under the menu
 // bar.
 Point stage_origin_on_screen() {
-    const WindowId window = presentation_window();
+    const WindowId window = ex_presentation_window();
     if (window == WindowId::none) return {};
     Point origin{0, 0};
     scr_stage_to_client_pt(origin);
     return ui::client_to_screen(window, origin);
 }
 
+// The client area's height, less the menu bar and the line under it when the stage lies under the bar: the stage
+// moves down only for a menu bar shown in the window.
+int32_t stage_height() {
+    const int32_t height = presentation_client().height();
+    if (scr_get_origin().y == 0) return height;
+    return height - ui::system_metric(ui::SM_CYMENU) - 1;
+}
+
 Point cursor_on_stage() {
-    const WindowId window = presentation_window();
+    const WindowId window = ex_presentation_window();
     if (window == WindowId::none) return {};
     Point cursor = ui::screen_to_client(window, ui::cursor_position());
     scr_client_to_stage_pt(cursor);
     return cursor;
-}
-
-Rect presentation_client() {
-    const WindowId window = presentation_window();
-    return window == WindowId::none ? Rect{} : ui::client_rect(window);
 }
 
 // The value stored for the variable by the engine or an assignment, in the variable's kind; the empty value of
@@ -235,6 +246,84 @@ double elapsed_days() {
 
 std::string entry_text_of(IconId interaction) { return std::string(var_entry_text(interaction).value_or("")); }
 
+// The n-th number (from 1) of an Interaction's entry text, as its characters; empty when it has fewer.
+std::string entry_number(IconId interaction, int n) {
+    const std::string text = entry_text_of(interaction);
+    NumberScanner scanner{text};
+    for (std::string_view number; scanner.next(number);) {
+        if (--n == 0) return std::string(number);
+    }
+    return {};
+}
+
+int32_t entry_number_count(IconId interaction) {
+    const std::string text = entry_text_of(interaction);
+    NumberScanner scanner{text};
+    int32_t count = 0;
+    for (std::string_view number; scanner.next(number);) ++count;
+    return count;
+}
+
+int32_t entry_word_count(IconId interaction) {
+    const std::string text = entry_text_of(interaction);
+    int32_t count = 0;
+    for (WordSpan word; sf_next_word(text, word.start + word.length, word);) ++count;
+    return count;
+}
+
+// A response's branching as BranchPath numbers it, by the value of its 2-bit field: 0 try again is 2, 1 exit is
+// 1, 2 continue is 0, 3 return is 3.
+constexpr std::array<int32_t, 4> branch_path_of_field = {2, 1, 0, 3};
+
+int32_t branch_path(IconId response) {
+    const unsigned field = (ex_data_flags(response) & icon_flag::branch_mask) >> icon_flag::branch_shift;
+    return branch_path_of_field[field];
+}
+
+void set_branch_path(IconId response, int32_t path) {
+    const auto field = std::find(branch_path_of_field.begin(), branch_path_of_field.end(), path);
+    if (field == branch_path_of_field.end()) return;
+    const auto bits = static_cast<uint16_t>((field - branch_path_of_field.begin()) << icon_flag::branch_shift);
+    ex_data_set_flags(response, icon_flag::branch_mask, false);
+    ex_data_set_flags(response, bits, true);
+}
+
+bool was_left(IconId icon) { return (ex_data_flags(icon) & icon_flag::left) != 0; }
+
+int32_t times_chosen(IconId icon) {
+    const IconRunEntry* entry = ex_data_entry(icon);
+    return entry ? entry->times_chosen : 0;
+}
+
+bool is_checked(IconId icon) {
+    const IconRunEntry* entry = ex_data_entry(icon);
+    return entry && (entry->watch & icon_watch::button_checked) != 0;
+}
+
+// How the responses of an Interaction (or the paths of a Decision) were matched: at least once, and split by their
+// judgement.
+struct MatchCounts {
+    int32_t matched = 0;
+    int32_t correct = 0;
+    int32_t correct_matched = 0;
+    int32_t wrong_matched = 0;
+    int32_t children = 0;
+};
+MatchCounts match_counts(IconId container) {
+    MatchCounts counts;
+    nd_walk(container, WalkMode::children, [&counts](IconId child) {
+        ++counts.children;
+        const int32_t judgement = nd_get_property(child, selector::response::judged_status);
+        if (judgement == judged::correct) ++counts.correct;
+        if (!was_left(child)) return true;
+        ++counts.matched;
+        if (judgement == judged::correct) ++counts.correct_matched;
+        if (judgement == judged::wrong) ++counts.wrong_matched;
+        return true;
+    });
+    return counts;
+}
+
 std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
@@ -249,10 +338,10 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
-        case SysVar::window_height: return presentation_client().height();
+        case SysVar::window_height: return stage_height();
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
-        case SysVar::window_handle: return static_cast<int32_t>(presentation_window());
+        case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());
         case SysVar::day: return sv_time_part(TimePart::day);
         case SysVar::month: return sv_time_part(TimePart::month);
         case SysVar::year: return sv_time_part(TimePart::year);
@@ -271,8 +360,24 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
         case SysVar::screen_depth: return ui::system_look().bits_per_pixel;
         case SysVar::path_type: return piece_setting(variable, selector::piece::path_type);
         case SysVar::file_name_type: return piece_setting(variable, selector::piece::file_name_type);
+        case SysVar::num_count: return entry_number_count(icon);
+        case SysVar::word_count: return entry_word_count(icon);
         case SysVar::char_count: return saturate<int32_t>(static_cast<int64_t>(entry_text_of(icon).size()));
         case SysVar::path_count: return static_cast<int32_t>(nd_count_children(icon));
+        case SysVar::rep_count:
+        case SysVar::tries: return ex_brdata_get_tries(icon);
+        case SysVar::response_status: return ex_brdata_get_status(icon);
+        case SysVar::path_selected: return static_cast<int32_t>(nd_child_position(icon));
+        case SysVar::times_selected:
+        case SysVar::times_matched: return times_chosen(icon);
+        case SysVar::branch_path: return branch_path(icon);
+        case SysVar::previous_match: return ex_brdata_get_selected_path(nd_get_parent(icon)) == icon ? 1 : 0;
+        case SysVar::choices_matched: return match_counts(icon).matched;
+        case SysVar::correct_choices_matched: return match_counts(icon).correct_matched;
+        case SysVar::wrong_choices_matched: return match_counts(icon).wrong_matched;
+        case SysVar::current_page_id: return ex_brdata_get_selected_path(icon);
+        case SysVar::current_page_num:
+            return static_cast<int32_t>(nd_child_position(ex_brdata_get_selected_path(icon)));
         case SysVar::sessions: return ex_perm_get_state().sessions;
         case SysVar::navigating: return ex_kernel_navigating();
         case SysVar::nav_to: return ex_kernel_nav_to();
@@ -306,6 +411,20 @@ std::optional<bool> logical_of(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
+        case SysVar::selected_ever:
+        case SysVar::matched_ever: return was_left(icon);
+        case SysVar::all_selected: {
+            const MatchCounts counts = match_counts(icon);
+            return counts.matched == counts.children;
+        }
+        case SysVar::all_correct_matched: {
+            const MatchCounts counts = match_counts(icon);
+            return counts.correct_matched == counts.correct;
+        }
+        case SysVar::time_expired: return ex_brdata_get_time_expired(icon);
+        case SysVar::force_caps: return ex_brdata_get_force_caps(icon);
+        case SysVar::movable: return (ex_data_flags(icon) & icon_flag::movable) != 0;
+        case SysVar::checked: return is_checked(icon);
         case SysVar::shift_down: return key_is_down(os::VK_SHIFT);
         case SysVar::command_down:
         case SysVar::control_down: return key_is_down(os::VK_CONTROL);
@@ -318,8 +437,10 @@ std::optional<bool> logical_of(SysVar variable, IconId icon) {
     }
 }
 
-std::optional<double> real_of(SysVar variable) {
+std::optional<double> real_of(SysVar variable, IconId icon) {
     switch (variable) {
+        case SysVar::time_in_interaction: return ex_brdata_get_elapsed(icon) / 1000.0;
+        case SysVar::response_time: return ex_brdata_get_response_time(icon) / 1000.0;
         case SysVar::pi: return pi_as_typed;
         case SysVar::e: return e_value;
         case SysVar::system_seconds: return clk_now_ms() / 1000.0;
@@ -349,6 +470,9 @@ std::optional<std::string> string_of(SysVar variable, IconId icon) {
         case SysVar::orig_working_directory: return fact(piece_facts.orig_working_folder, folder_room);
         case SysVar::net_location: return fact(piece_facts.net_location, folder_room);
         case SysVar::entry_text: return entry_text_of(icon);
+        case SysVar::num_entry: return entry_number(icon, 1);
+        case SysVar::num_entry2: return entry_number(icon, 2);
+        case SysVar::num_entry3: return entry_number(icon, 3);
         case SysVar::io_message: return err_os_text(stored_int(sv_id(SysVar::io_status)));
         case SysVar::first_date: return sv_format_time_value(ex_perm_get_state().first_start, TimeText::short_date);
         case SysVar::start_time: return sv_format_time_value(ex_perm_get_state().current_start, TimeText::time);
@@ -412,7 +536,7 @@ void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out)
             if (const std::optional<bool> flag = logical_of(*variable, target)) out.set_int(*flag ? 1 : 0);
             break;
         case SysVarKind::real:
-            if (const std::optional<double> number = real_of(*variable)) out.set_real(*number);
+            if (const std::optional<double> number = real_of(*variable, target)) out.set_real(*number);
             break;
         case SysVarKind::string:
             if (const std::optional<std::string> text = string_of(*variable, target)) put_text(out, *text);
@@ -462,6 +586,18 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             }
             return;
         case SysVar::resume_icon: ex_kernel_set_resume_icon(converted.integer()); return;
+        case SysVar::branch_path: set_branch_path(target, converted.integer()); return;
+        case SysVar::force_caps: ex_brdata_set_force_caps(target, converted.integer() != 0); return;
+        case SysVar::movable:
+            ex_data_set_flags(target, icon_flag::movable | icon_flag::started, converted.integer() != 0);
+            return;
+        case SysVar::checked:
+            if (IconRunEntry* entry = ex_data_entry(target)) {
+                entry->watch =
+                    static_cast<uint8_t>(converted.integer() != 0 ? entry->watch | icon_watch::button_checked
+                                                                  : entry->watch & ~icon_watch::button_checked);
+            }
+            return;
         case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
         case SysVar::judged_interactions:
         case SysVar::judged_responses:
@@ -471,6 +607,13 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
         case SysVar::first_try_wrong: (void)ex_score_set_var(id, converted.integer()); return;
         default: store(id, converted); return;
     }
+}
+
+Error sv_store_value(SysVar variable, const Value& value) {
+    const VariableId id = sv_id(variable);
+    const Error error = var_set_runtime_value(id, value);
+    ex_trig_notify(TriggerEvent::variable_changed, id);
+    return error;
 }
 
 void sv_reset_value(VariableId id) {

@@ -47,6 +47,9 @@ void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out)
 // The effect of an assignment; a variable that cannot be assigned keeps its value. The caller raises the
 // variable-changed trigger event afterwards.
 void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value& value);
+// Keeps the value that the engine or a function gives a variable whose value is stored, whether or not calculations
+// may assign it (IOStatus after a file function, EvalStatus after Eval), and raises the variable-changed event.
+[[nodiscard]] Error sv_store_value(SysVar variable, const Value& value);
 // Puts a variable back as a new session has it (Initialize): the response counters to 0, a stored value away.
 void sv_reset_value(VariableId id);
 // Integer 0, except Resume, which starts as the piece's resume option.

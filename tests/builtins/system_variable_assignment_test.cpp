@@ -7,6 +7,7 @@
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/worlds.h"
+#include "foundation/messages/error_text.h"
 #include "language/evaluator.h"
 #include "language/language_seams.h"
 #include "language/parser.h"
@@ -65,6 +66,11 @@ TEST(SystemVariableAssignment, StoredValuesTakeTheVariablesKind) {
     running.eval("Precision := 2.75");
     EXPECT_EQ(running.eval("Precision"), "2");
     EXPECT_EQ(running.eval("IOStatus"), "0");
+    // What the file functions keep for IOStatus, calculations read, with its text.
+    ASSERT_EQ(sv_store_value(SysVar::io_status, Value::of_int(2)), Error::none);
+    EXPECT_EQ(running.eval("IOStatus"), "2");
+    EXPECT_EQ(running.eval("IOMessage"), err_os_text(2));
+    EXPECT_NE(err_os_text(2), "");
     EXPECT_EQ(running.eval("LastSearchString"), "");
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "builtins/system_variables.h"
+#include "engine/session/idle.h"
 #include "foundation/time/date_text.h"
-#include "language/language_seams.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/screen_update.h"
@@ -165,13 +165,7 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     ASSERT_TRUE(ui::register_class(plain));
     const WindowId window =
         ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {40, 30, 680, 510}});
-    struct Stage final : PieceContext {
-        WindowId window;
-        bool kernel_paused() override { return false; }
-        WindowId presentation_window() override { return window; }
-    } stage;
-    stage.window = window;
-    ev_install({.context = &stage});
+    ex_set_presentation_window(window);
 
     EXPECT_EQ(read_int("WindowWidth", 0), 640);
     EXPECT_EQ(read_int("WindowHeight", 0), 480);
@@ -183,9 +177,10 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     EXPECT_EQ(read_int("CursorX", 0), 100);
     EXPECT_EQ(read_int("CursorY", 0), 50);
     // With the stage under a menu bar, its origin lies lower on the screen and the cursor higher on the stage.
-    scr_set_origin({0, -18});
-    EXPECT_EQ(read_int("WindowTop", 0), 48);
-    EXPECT_EQ(read_int("CursorY", 0), 32);
+    scr_set_origin({0, -17});
+    EXPECT_EQ(read_int("WindowTop", 0), 47);
+    EXPECT_EQ(read_int("CursorY", 0), 33);
+    EXPECT_EQ(read_int("WindowHeight", 0), 462);
     scr_set_origin({0, 0});
     EXPECT_EQ(read_int("ShiftDown", 0), 0);
     ui::set_key_state(os::VK_SHIFT, true);
@@ -196,7 +191,7 @@ TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     ui::set_key_state(os::VK_SHIFT, false);
     ui::set_key_state(os::VK_LBUTTON, false);
 
-    ev_install({});
+    ex_set_presentation_window(WindowId::none);
     EXPECT_EQ(read_int("WindowWidth", 0), 0);
 }
 
