@@ -1,5 +1,7 @@
 #include "builtins/file_functions.h"
 
+#include "builtins/system_variable_table.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "foundation/files/file_listing.h"
 #include "foundation/files/named_files.h"
 #include "foundation/files/open_files.h"
+#include "language/variable_store.h"
 #include "platform/os/codepage.h"
 
 namespace qs {
@@ -25,8 +28,14 @@ RecordsFileQuery records_file_query;
 
 std::optional<FileSpec> records_file() { return records_file_query ? records_file_query() : std::nullopt; }
 
-// Every function but FileType ends here with its outcome, which pieces read as IOStatus.
-int32_t outcome(Error error) { return static_cast<int32_t>(error); }
+// Every function but FileType ends here with its outcome, which the piece reads as IOStatus (and IOMessage).
+int32_t outcome(Error error) {
+    const int32_t code = static_cast<int32_t>(error);
+    const VariableId io_status = sv_id(SysVar::io_status);
+    if (failed(var_set_runtime_value(io_status, Value::of_int(code)))) ev_set_error(EvError::out_of_memory);
+    var_mark_changed(io_status);
+    return code;
+}
 
 bool has_separator(std::string_view path) { return path.find_first_of("\\/") != std::string_view::npos; }
 

@@ -294,6 +294,8 @@ bool convert_arguments(std::string_view signature, std::span<Value> arguments) {
                 if (!ev_convert(argument, ValueType::real)) return false;
                 break;
             case 'N':
+                // Only stored code passes a variable reference here; it counts as nothing, like any empty value.
+                if (argument.type() == ValueType::reference) argument.set_int(0);
                 if (!ev_convert(argument, ValueType::number)) return false;
                 break;
             case 'A':

@@ -1,6 +1,8 @@
 // The file functions, called from a calculation icon of a piece whose drive C: is a scratch folder.
 #include "builtins/file_functions.h"
 
+#include "builtins/system_variable_table.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,8 @@
 #include "foundation/files/open_files.h"
 #include "language/parser.h"
 #include "language/values.h"
+#include "language/variable_names.h"
+#include "language/variable_store.h"
 #include "platform/os/file_faults.h"
 #include "support/language_world.h"
 #include "support/scratch_drives.h"
@@ -65,6 +69,28 @@ TEST_F(FileFunctions, ReadingStopsAtThirtyThousandBytesOrANul) {
     drives.put("nul.txt", std::string("ab\0cd", 5));
     EXPECT_EQ(world.eval("ReadExtFile(\"nul.txt\")"), "ab");
     EXPECT_EQ(world.eval("ReadExtFile(\"missing.txt\")"), "");
+}
+
+TEST_F(FileFunctions, EveryOutcomeIsLeftInIOStatus) {
+    world.open_piece();
+    ASSERT_EQ(var_build_name_table(1), Error::none);
+    ASSERT_EQ(var_open_session(1), Error::none);
+    const auto io_status = [] {
+        Value value;
+        var_get_runtime_value(sv_id(SysVar::io_status), value);
+        return ev_value_text(value);
+    };
+    EXPECT_EQ(world.eval("ReadExtFile(\"missing.txt\")"), "");
+    EXPECT_EQ(io_status(), "2");
+    EXPECT_EQ(world.eval("WriteExtFile(\"there.txt\", \"x\")"), "0");
+    EXPECT_EQ(io_status(), "0");
+    EXPECT_EQ(world.eval("Catalog(\"C:\\\\nowhere\")"), "");
+    EXPECT_NE(io_status(), "0");
+    // FileType leaves it alone.
+    EXPECT_EQ(world.eval("FileType(\"missing.txt\")"), "0");
+    EXPECT_NE(io_status(), "0");
+    var_close_session();
+    var_drop_name_table(1);
 }
 
 TEST_F(FileFunctions, AppendingWritesOverAnEndOfFileMark) {

@@ -105,7 +105,7 @@ TEST(SystemFunctions, ThePieceCompilesCallsByTheirSignatures) {
     (void)ev_set_compile_flags(saved);
 }
 
-TEST(SystemFunctions, StoredCodeThatLeavesOutRequiredArgumentsIsRefused) {
+TEST(SystemFunctions, ForgedStoredCallsAreRefusedOrGetEmptyValues) {
     test::LanguageWorld world;
     world.use_system_functions();
     // Only code that no compiler made calls SubStr with one argument.
@@ -115,6 +115,13 @@ TEST(SystemFunctions, StoredCodeThatLeavesOutRequiredArgumentsIsRefused) {
         sfn_call(IconId{}, sfn_find_id("SubStr"), only, result);
     });
     EXPECT_EQ(world.eval("Forged()"), "<-1>");
+    // Nor passes a variable reference where a number belongs.
+    world.add_function("ForgedNumber", 31501, {}, [](std::span<Value>, Value& result) {
+        Value reference[1];
+        reference[0] = Value::of_reference({0, 1});
+        sfn_call(IconId{}, sfn_find_id("ABS"), reference, result);
+    });
+    EXPECT_EQ(world.eval("ForgedNumber()"), "0");
 }
 
 }  // namespace
