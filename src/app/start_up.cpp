@@ -15,6 +15,7 @@
 #include "builtins/function_handlers.h"
 #include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
@@ -54,6 +55,7 @@
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/stage_window.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
@@ -122,6 +124,7 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
+    wnd_set_pause_query(ex_kernel_paused);
     trn_set_hooks({
         .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
         .window = dsp_window,

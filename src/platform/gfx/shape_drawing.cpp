@@ -128,8 +128,11 @@ bool DeviceContext::frame_rect(const Rect& logical, const Brush& brush) {
     if (box.empty()) return false;
     Paint paint = paint_of(brush);
     paint.mode = Rop2::copy_pen;
-    const int32_t across = std::min(std::max(to_device_width(1), 1), box.width());
-    const int32_t down = std::min(std::max(to_device_height(1), 1), box.height());
+    // Measured in 64 bits: a box may span more than an int32 can count.
+    const auto across =
+        static_cast<int32_t>(std::min<int64_t>(std::max(to_device_width(1), 1), int64_t{box.right} - box.left));
+    const auto down =
+        static_cast<int32_t>(std::min<int64_t>(std::max(to_device_height(1), 1), int64_t{box.bottom} - box.top));
     fill_surface_rect({box.left, box.top, box.right, box.top + down}, paint);
     fill_surface_rect({box.left, box.bottom - down, box.right, box.bottom}, paint);
     fill_surface_rect({box.left, box.top + down, box.left + across, box.bottom - down}, paint);

@@ -24,6 +24,7 @@ constexpr int32_t min_track_height = 50;
 struct Placement {
     bool maximized_for_taskbar = false;
     bool maximizing = false;
+    PauseQuery paused = nullptr;
 };
 Placement placement;
 
@@ -125,6 +126,8 @@ bool wnd_stage_under_menu() {
     return wnd_stage_fills_screen() && stage.top < caption_height() + wnd_menu_height() - 2;
 }
 
+void wnd_set_pause_query(PauseQuery query) { placement.paused = query; }
+
 void wnd_fit_to_stage(WindowId window) {
     Rect stage;
     const bool stored = wnd_get_stage_rect(stage);
@@ -137,10 +140,14 @@ void wnd_fit_to_stage(WindowId window) {
 
     Rect frame;
     if (wnd_stage_fills_screen()) {
+        // Running, the frame goes just off the screen's edges; paused, the client area starts at the corner.
+        const bool paused = placement.paused && placement.paused();
         Point at = stage.top_left();
-        if (stage.width() >= screen.width) at.x = -1;
-        if (stage.height() >= screen.height || !title) at.y = -1;
-        frame = wnd_frame_rect_at(style, false, at.x, at.y, stage.width(), stage.height());
+        if (stage.width() >= screen.width) at.x = paused ? 0 : -1;
+        if (stage.height() >= screen.height) at.y = paused ? 0 : -1;
+        if (!title) at.y = paused ? -wnd_menu_height() : -1;
+        frame = paused ? wnd_frame_rect_client_at(style, false, at.x, at.y, stage.width(), stage.height())
+                       : wnd_frame_rect_at(style, false, at.x, at.y, stage.width(), stage.height());
     } else {
         int32_t height = stage.height();
         if (menu) height -= menu_hidden ? wnd_menu_height() - 1 : wnd_menu_height();

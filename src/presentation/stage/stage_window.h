@@ -46,6 +46,10 @@ void wnd_get_stage_rect_menu(Rect& out);
 bool wnd_stage_fills_screen();
 bool wnd_stage_under_menu();
 
+// Whether the flowline is paused, which places a full-screen stage by its client area; the engine answers it.
+using PauseQuery = bool (*)();
+void wnd_set_pause_query(PauseQuery query);
+
 // Sizes and places the window around the piece's stage.
 void wnd_fit_to_stage(WindowId window);
 // Centres the window on the screen, the caption allowed for when the piece hides it.

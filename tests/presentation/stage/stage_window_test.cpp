@@ -102,6 +102,15 @@ TEST_F(StageWindow, AScreenStageFillsTheScreen) {
     EXPECT_EQ(stage, (Rect{-1, -1, 1023, 767}));
     wnd_fit_to_stage(window);
     EXPECT_EQ(ui::client_rect(window).size(), (Size{1024, 768}));
+
+    // Paused, the client area is put at the corner, less a menu bar's height when there is no title bar (whose
+    // caption the piece took away on opening).
+    wnd_show_caption(false);
+    EXPECT_EQ(ui::window_style(window) & ui::WS_CAPTION, ui::WS_BORDER);
+    wnd_set_pause_query([] { return true; });
+    wnd_fit_to_stage(window);
+    wnd_set_pause_query(nullptr);
+    EXPECT_EQ(ui::client_to_screen(window, {}), (Point{0, -wnd_menu_height()}));
 }
 
 TEST_F(StageWindow, StagePointsBecomeScreenPoints) {
