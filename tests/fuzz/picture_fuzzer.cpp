@@ -2,6 +2,7 @@
 // hit-tested at points over and around it, drawn directly, through the bitmap cache and as a silhouette.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "foundation/memory/memory.h"
 #include "presentation/pictures/bitmap_cache.h"
@@ -13,21 +14,24 @@
 
 namespace {
 
-// Images are decoded whole for their pixels; large ones are valid but only slow the search down.
+// Images are decoded whole for their pixels and cached at their destination's size; large ones are valid but
+// only slow the search down.
 bool small_images(qs::ByteSpan picture) {
     using namespace qs;
     std::optional<PigStream> stream = PigStream::over(picture, 1);
     if (!stream) return true;
-    auto small = [](const std::optional<PigImage>& image) {
-        return !image || int64_t{image->header.width} * image->header.rows() <= (1 << 16);
+    constexpr int64_t most = 1 << 16;
+    auto small = [](const std::optional<PigImage>& image, const Rect& destination) {
+        return (!image || int64_t{image->header.width} * image->header.rows() <= most) &&
+               std::abs(int64_t{destination.width()} * destination.height()) <= most;
     };
     while (stream->next()) {
         if (stream->opcode() == pig_op::bitmap) {
             const std::optional<PigBitmapRecord> bitmap = PigBitmapRecord::decode(stream->record());
-            if (bitmap && !small(bitmap->image)) return false;
+            if (bitmap && !small(bitmap->image, bitmap->destination)) return false;
         } else if (stream->opcode() == pig_op::bitmap_reference) {
             const std::optional<PigBitmapReference> reference = PigBitmapReference::decode(stream->record());
-            if (reference && !small(reference->image_in(picture))) return false;
+            if (reference && !small(reference->image_in(picture), reference->destination)) return false;
         }
     }
     return true;
