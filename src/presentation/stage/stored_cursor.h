@@ -23,6 +23,8 @@ struct StoredCursor {
     // None for a size that is not positive or too large, or planes that the item does not hold.
     static std::optional<StoredCursor> decode(ByteSpan item);
     void encode(ByteWriter& out) const;
+
+    friend bool operator==(const StoredCursor&, const StoredCursor&) = default;
 };
 
 }  // namespace qs

@@ -100,6 +100,8 @@ TEST_F(Transitions, EachCodeShowsItsOwnHalfWayFrameAndEndsOnTheNewImage) {
         {transition_code::interlaced_columns, {{0, 10}, {6, 10}}, {{5, 10}, {11, 10}}},
         {transition_code::strips_inwards, {{0, 10}, {79, 10}}, {centre}},
         {transition_code::strips_outwards, {centre}, {{0, 10}, {79, 10}}},
+        {transition_code::dissolve, {}, {{0, 0}}},
+        {transition_code::cell_dissolve, {}, {{0, 0}}},
         {transition_code::pattern_dissolve, {{0, 0}, {1, 1}}, {{1, 0}, {0, 1}}},
     };
     const Rect area{0, 0, 80, 60};
@@ -123,7 +125,9 @@ TEST_F(Transitions, EachCodeShowsItsOwnHalfWayFrameAndEndsOnTheNewImage) {
         EXPECT_GT(part, 80 * 60 / 5) << c.code;
         EXPECT_LT(part, 80 * 60 * 4 / 5) << c.code;
         EXPECT_EQ(new_pixels(screen, area), 80 * 60) << c.code;
-        EXPECT_EQ(os::now_ms() - start, static_cast<uint32_t>(2 * half)) << c.code;
+        // A dissolve's last cell is due one cell's share before the end.
+        EXPECT_LE(os::now_ms() - start, static_cast<uint32_t>(2 * half)) << c.code;
+        EXPECT_GE(os::now_ms() - start, static_cast<uint32_t>(2 * half * 99 / 100)) << c.code;
     }
 }
 
