@@ -96,7 +96,9 @@ TEST_F(PictureDrawing, DrawsTheSameDirectlyAndThroughTheCache) {
     EXPECT_EQ(direct.at(25, 15), 0xFF0000u) << "the embedded text";
 
     store(everything());
+    size_t loads = 0;
     for (int pass = 0; pass < 2; ++pass) {
+        loads = records_.loads();
         Canvas cached({30, 20}, gfx::PixelFormat::rgb32, grey);
         ASSERT_EQ(draw_cached(&cached, pig_cache_flag::fill_cache), PigResult::done);
         EXPECT_EQ(cached.picture(), direct.picture()) << "pass " << pass;
@@ -104,7 +106,8 @@ TEST_F(PictureDrawing, DrawsTheSameDirectlyAndThroughTheCache) {
             for (int32_t x = 0; x < 30; ++x) ASSERT_EQ(cached.at(x, y), direct.at(x, y)) << x << ", " << y;
         }
     }
-    EXPECT_EQ(bc_count(), 2) << "one entry a bitmap, built once";
+    EXPECT_EQ(records_.loads(), loads + 1) << "the second time the picture alone, its bitmaps only blitted";
+    EXPECT_EQ(bc_count(), 2) << "one entry a bitmap";
     EXPECT_EQ(records_.held(), 0u);
 }
 
