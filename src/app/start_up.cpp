@@ -36,11 +36,9 @@
 #include "foundation/store/record_cache.h"
 #include "foundation/strings/intl_settings.h"
 #include "foundation/time/tasks.h"
-#include "foundation/time/time_value.h"
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
 #include "language/language_seams.h"
-#include "language/random_numbers.h"
 #include "language/system_functions.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
@@ -182,7 +180,6 @@ bool app_init_main(ui::ShowCommand show) {
     fnt_startup();
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
-    rnd_seed(intl_now());
     if (!bc_init(bc_default_capacity)) return false;
     if (!cur_init()) return false;
     // After the wait cursor, the cursor that the piece or a response chose comes back.

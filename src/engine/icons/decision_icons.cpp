@@ -1,6 +1,7 @@
 // The Decision icon: on each choice it runs its calculation, then takes a path by its branching mode, for as long
 // as its repeat mode says.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/icons/branch_data.h"
@@ -12,6 +13,7 @@
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
+#include "language/random_numbers.h"
 #include "platform/ui/windows.h"
 
 namespace qs {
@@ -53,6 +55,9 @@ bool finished(IconId decision) {
     return true;
 }
 
+// A place from 0 to count - 1, from the generator that the Random function uses too.
+size_t random_place(size_t count) { return static_cast<size_t>(rnd_next()) % count; }
+
 // The path to take next; 0 for none.
 IconId choose_path(IconId decision) {
     const std::vector<IconId> paths = paths_of(decision);
@@ -69,8 +74,12 @@ IconId choose_path(IconId decision) {
             const auto place = static_cast<uint16_t>(n);
             return place == 0 || place > paths.size() ? 0 : paths[place - 1u];
         }
-        case DecisionBranching::random_untaken:
-        case DecisionBranching::random_any: return 0;
+        case DecisionBranching::random_untaken: {
+            std::vector<IconId> open;
+            std::copy_if(paths.begin(), paths.end(), std::back_inserter(open), available);
+            return open.empty() ? 0 : open[random_place(open.size())];
+        }
+        case DecisionBranching::random_any: return paths.empty() ? 0 : paths[random_place(paths.size())];
     }
     return 0;
 }

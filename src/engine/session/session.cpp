@@ -16,6 +16,8 @@
 #include "foundation/messages/error_text.h"
 #include "foundation/store/record_files.h"
 #include "foundation/utilities/checksum.h"
+#include "language/random_numbers.h"
+#include "platform/os/clock.h"
 #include "platform/os/scope.h"
 
 namespace qs {
@@ -189,7 +191,10 @@ void ex_module_broadcast(ModuleCode code) {
     for (int slot = first_module_slot; slot <= last_module_slot; ++slot) (void)ex_module_send(slot, code);
 }
 
-void ex_start() { ex_module_broadcast(ModuleCode::program_start); }
+void ex_start() {
+    rnd_seed(os::now_ms());
+    ex_module_broadcast(ModuleCode::program_start);
+}
 
 Error ex_session_begin(const FileSpec* records) {
     if (records) {

@@ -2,6 +2,7 @@
 // steps through a piece.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/icons/branch_data.h"
@@ -83,6 +84,13 @@ TEST(Decision, RepeatModesDecideHowManyPathsRun) {
         EXPECT_EQ(paths_taken(player), test.paths);
         EXPECT_EQ(ex_kernel_current_icon(), icon(11));
     }
+}
+
+TEST(Decision, ARandomDecisionAmongPathsNotTakenTakesEachOnceBeforeAnyAgain) {
+    Player player{decision_piece(DecisionBranching::random_untaken, DecisionRepeat::until_all_taken, {})};
+    std::vector<IconNumber> paths = paths_taken(player);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<IconNumber>{8, 9, 10}));
 }
 
 TEST(Decision, ACalculatedPathOutsideThePathsRunsNone) {
