@@ -31,10 +31,10 @@ struct StoreState {
     VariableEvents events;
 };
 
-StoreState& state() {
-    static StoreState store;
-    return store;
-}
+// Reached on every read and write of a variable: a plain object, with no guard to check.
+StoreState store_state;
+
+StoreState& state() { return store_state; }
 
 // Read-only values outside a session.
 const VariableContents& no_contents() {
@@ -50,6 +50,14 @@ bool is_empty_text(const Value& value) { return value.is_string() && value.text_
 
 // A copy for the reader: texts in records stay references, others are copied into storage of the copy's own.
 void copy_out(const Value& value, Value& out) {
+    if (value.is_integer()) {
+        out.set_int(value.integer());
+        return;
+    }
+    if (value.is_real()) {
+        out.set_real(value.real());
+        return;
+    }
     if (value.is_string() && value.storage() == StringStorage::piece_record) {
         out = Value::of_record(StringStorage::piece_record, value.record(), value.slot(), value.length());
         return;
@@ -72,6 +80,15 @@ Error storable_copy(const Value& source, Value& kept) {
 }
 
 Error store_value(Value& slot, const Value& value) {
+    // Numbers, as most assignments are, go straight into the slot.
+    if (value.is_integer()) {
+        slot.set_int(value.integer());
+        return Error::none;
+    }
+    if (value.is_real()) {
+        slot.set_real(value.real());
+        return Error::none;
+    }
     Value kept;
     const Error error = storable_copy(value, kept);
     slot = std::move(kept);
