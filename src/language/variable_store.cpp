@@ -31,8 +31,9 @@ struct StoreState {
     VariableEvents events;
 };
 
-// Reached on every read and write of a variable: a plain object, with no guard to check.
-StoreState store_state;
+// Reached on every read and write of a variable, so without the guard of a local static; never destroyed, as the
+// values may hold blocks of a memory manager that is gone by then.
+StoreState& store_state = *new StoreState;
 
 StoreState& state() { return store_state; }
 
@@ -185,6 +186,17 @@ WorldNumber var_piece_world() { return state().piece_world; }
 const VariableContents& var_contents() { return state().open ? state().contents : no_contents(); }
 
 bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
+    // The piece's own variables, which loops read most, need no mapping.
+    if (world_of(icon) == state().piece_world) {
+        if (const VariableSlot* slot = user_slot(id)) {
+            if (!slot->assigned) {
+                out.set_int(0);
+                return true;
+            }
+            copy_out(slot->value, out);
+            return !is_empty_text(out);
+        }
+    }
     id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
         case VariableClass::user:
@@ -206,7 +218,7 @@ bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
 }
 
 void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) {
-    id = var_resolve(icon, id);
+    if (world_of(icon) != state().piece_world) id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
         case VariableClass::user:
             if (VariableSlot* slot = user_slot(id)) {
