@@ -9,7 +9,11 @@
 #include "language/evaluator.h"
 #include "language/language_seams.h"
 #include "language/parser.h"
+#include "language/variable_names.h"
+#include "language/variable_store.h"
 #include "ratios.h"
+#include "support/flowline_session.h"
+#include "support/piece_builder.h"
 
 extern char** environ;
 
@@ -117,6 +121,38 @@ void LanguageLoop(benchmark::State& state) {
     if (!expected_sum.empty() && variables.text_of(2) != expected_sum) state.SkipWithError("the sums differ");
 }
 
+// The same loop over a piece's own variables in the variable store, as the player runs a Calc icon.
+void StoreLoop(benchmark::State& state) {
+    qs::test::FlowlineSession flowline;
+    qs::test::PieceBuilder piece;
+    piece.variable("i");
+    const qs::VariableId sum = piece.variable("s");
+    if (flowline.open(1, piece) != qs::Error::none || qs::var_build_name_table(1) != qs::Error::none ||
+        qs::var_open_session(1) != qs::Error::none) {
+        state.SkipWithError("the piece does not open");
+        return;
+    }
+    qs::ev_install({.variables = &qs::var_access()});
+    const qs::IconId icon = qs::icon_id(1, qs::icon_number::root);
+    qs::ScanOptions options;
+    options.mode = qs::ScanMode::script;
+    const qs::CompileResult compiled = qs::ev_compile(icon, loop_script, options);
+    if (compiled.error != qs::EvError::none) {
+        state.SkipWithError("the loop does not compile");
+    } else {
+        for (auto _ : state) {
+            qs::Value result;
+            benchmark::DoNotOptimize(qs::ev_evaluate(icon, compiled.block, result, true));
+        }
+        qs::Value value;
+        (void)qs::var_get(icon, sum, 0, value);
+        if (!expected_sum.empty() && qs::ev_value_text(value) != expected_sum) state.SkipWithError("the sums differ");
+    }
+    qs::ev_install({});
+    qs::var_close_session();
+    qs::var_drop_name_table(1);
+}
+
 void LuaLoop(benchmark::State& state) {
     for (auto _ : state) {
         expected_sum = run_lua(lua_loop);
@@ -130,6 +166,7 @@ void LuaLoop(benchmark::State& state) {
 // Lua first, so that the language's run can check its sum.
 BENCHMARK(LuaLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(LanguageLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -138,5 +175,6 @@ int main(int argc, char** argv) {
         argc, argv,
         {
             {"ten million rounds of a counting loop against Lua 5.4", "LanguageLoop", "LuaLoop", 2},
+            {"the same loop over a piece's variables in the store", "StoreLoop", "LuaLoop", 2},
         });
 }

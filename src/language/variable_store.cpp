@@ -31,10 +31,11 @@ struct StoreState {
     VariableEvents events;
 };
 
-StoreState& state() {
-    static StoreState store;
-    return store;
-}
+// Reached on every read and write of a variable, so without the guard of a local static; never destroyed, as the
+// values may hold blocks of a memory manager that is gone by then.
+StoreState& store_state = *new StoreState;
+
+StoreState& state() { return store_state; }
 
 // Read-only values outside a session.
 const VariableContents& no_contents() {
@@ -50,6 +51,14 @@ bool is_empty_text(const Value& value) { return value.is_string() && value.text_
 
 // A copy for the reader: texts in records stay references, others are copied into storage of the copy's own.
 void copy_out(const Value& value, Value& out) {
+    if (value.is_integer()) {
+        out.set_int(value.integer());
+        return;
+    }
+    if (value.is_real()) {
+        out.set_real(value.real());
+        return;
+    }
     if (value.is_string() && value.storage() == StringStorage::piece_record) {
         out = Value::of_record(StringStorage::piece_record, value.record(), value.slot(), value.length());
         return;
@@ -72,6 +81,15 @@ Error storable_copy(const Value& source, Value& kept) {
 }
 
 Error store_value(Value& slot, const Value& value) {
+    // Numbers, as most assignments are, go straight into the slot.
+    if (value.is_integer()) {
+        slot.set_int(value.integer());
+        return Error::none;
+    }
+    if (value.is_real()) {
+        slot.set_real(value.real());
+        return Error::none;
+    }
     Value kept;
     const Error error = storable_copy(value, kept);
     slot = std::move(kept);
@@ -168,6 +186,17 @@ WorldNumber var_piece_world() { return state().piece_world; }
 const VariableContents& var_contents() { return state().open ? state().contents : no_contents(); }
 
 bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
+    // The piece's own variables, which loops read most, need no mapping.
+    if (world_of(icon) == state().piece_world) {
+        if (const VariableSlot* slot = user_slot(id)) {
+            if (!slot->assigned) {
+                out.set_int(0);
+                return true;
+            }
+            copy_out(slot->value, out);
+            return !is_empty_text(out);
+        }
+    }
     id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
         case VariableClass::user:
@@ -189,7 +218,7 @@ bool var_get(IconId icon, VariableId id, IconId reference_icon, Value& out) {
 }
 
 void var_set(IconId icon, VariableId id, IconId reference_icon, const Value& value) {
-    id = var_resolve(icon, id);
+    if (world_of(icon) != state().piece_world) id = var_resolve(icon, id);
     switch (var_classify_id(id)) {
         case VariableClass::user:
             if (VariableSlot* slot = user_slot(id)) {
