@@ -577,7 +577,8 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             if (!ev_value_set_text(first, sv_user_first_name(ev_value_text(converted)))) {
                 ev_set_error(EvError::out_of_memory);
             }
-            store(sv_id(SysVar::first_name), first);
+            // FirstName changes with it, and whatever shows it must hear of that too.
+            if (failed(sv_store_value(SysVar::first_name, first))) ev_set_error(EvError::out_of_memory);
             return;
         }
         case SysVar::resume:
