@@ -324,7 +324,8 @@ MatchCounts match_counts(IconId container) {
     return counts;
 }
 
-std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
+// What each kind of variable is worked out from; none for a variable with no computation of that kind.
+std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
         case SysVar::choice_count: return static_cast<int32_t>(nd_count_children(icon));
@@ -407,7 +408,8 @@ std::optional<int32_t> integer_of(SysVar variable, IconId icon) {
     }
 }
 
-std::optional<bool> logical_of(SysVar variable, IconId icon) {
+// Logicals are integers 0 or 1.
+std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
@@ -437,7 +439,7 @@ std::optional<bool> logical_of(SysVar variable, IconId icon) {
     }
 }
 
-std::optional<double> real_of(SysVar variable, IconId icon) {
+std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::time_in_interaction: return ex_brdata_get_elapsed(icon) / 1000.0;
         case SysVar::response_time: return ex_brdata_get_response_time(icon) / 1000.0;
@@ -453,7 +455,7 @@ std::optional<double> real_of(SysVar variable, IconId icon) {
 
 std::string string_at(uint16_t number) { return std::string(res_string(StringId{number})); }
 
-std::optional<std::string> string_of(SysVar variable, IconId icon) {
+std::optional<std::string> sv_compute_string(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::correct: {
             const IconId response = first_correct_response(icon).response;
@@ -530,16 +532,16 @@ void sv_get_value(IconId icon, VariableId id, IconId reference_icon, Value& out)
     }
     switch (descriptor.kind) {
         case SysVarKind::integer:
-            if (const std::optional<int32_t> number = integer_of(*variable, target)) out.set_int(*number);
+            if (const std::optional<int32_t> number = sv_compute_int(*variable, target)) out.set_int(*number);
             break;
         case SysVarKind::logical:
-            if (const std::optional<bool> flag = logical_of(*variable, target)) out.set_int(*flag ? 1 : 0);
+            if (const std::optional<bool> flag = sv_compute_int_kind(*variable, target)) out.set_int(*flag ? 1 : 0);
             break;
         case SysVarKind::real:
-            if (const std::optional<double> number = real_of(*variable, target)) out.set_real(*number);
+            if (const std::optional<double> number = sv_compute_real(*variable, target)) out.set_real(*number);
             break;
         case SysVarKind::string:
-            if (const std::optional<std::string> text = string_of(*variable, target)) put_text(out, *text);
+            if (const std::optional<std::string> text = sv_compute_string(*variable, target)) put_text(out, *text);
             break;
     }
 }
@@ -577,7 +579,8 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             if (!ev_value_set_text(first, sv_user_first_name(ev_value_text(converted)))) {
                 ev_set_error(EvError::out_of_memory);
             }
-            store(sv_id(SysVar::first_name), first);
+            // FirstName changes with it, and whatever shows it must hear of that too.
+            if (failed(sv_store_value(SysVar::first_name, first))) ev_set_error(EvError::out_of_memory);
             return;
         }
         case SysVar::resume:
