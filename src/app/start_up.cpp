@@ -146,7 +146,6 @@ void connect_floors() {
     });
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
-    jmp_set_shell(piece_shell());
     pig_set_memory_hook(ex_picture_memory_hook);
     wnd_set_pause_query(ex_kernel_paused);
     trn_set_hooks({
@@ -181,6 +180,7 @@ bool app_init_subsystems() {
         .net_location = opn_net_location,
         .piece_file = []() -> const FileSpec* { return app_current_file().piece.get(); },
     });
+    jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
