@@ -2,6 +2,7 @@
 
 #include "app/piece_files.h"
 #include "app/system_menu.h"
+#include "engine/navigation/jump_stack.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
@@ -61,6 +62,7 @@ void app_shutdown() {
     audio::wave_out_stop_all();
     cur_term();
     task_term();
+    jmp_stk_free();
     rm_close_all();
     app_sysmenu_term();
     clr_term();

@@ -16,9 +16,11 @@
 #include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/piece_jumps.h"
 #include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
+#include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/file_ref_functions.h"
@@ -102,6 +104,29 @@ std::optional<FileSpec> running_records_file() {
     return copy;
 }
 
+// Jumps between pieces close the running piece and open another as the shell does.
+PieceShell piece_shell() {
+    return {
+        .piece = []() -> const FileSpec* { return app_current_file().piece.get(); },
+        .records = []() -> const FileSpec* { return app_current_file().records.get(); },
+        .file_closing =
+            [](bool force) {
+                // A save that fails has told the learner so; the jump goes on, as closing the player would.
+                (void)ex_session_save(force);
+                return true;
+            },
+        .close_piece = app_close_piece,
+        .open_piece =
+            [](const FileSpec& piece, const FileSpec* records, uint32_t flags) {
+                uint32_t open = 0;
+                if ((flags & piece_open::force_resume) != 0) open |= open_flag::force_resume;
+                if ((flags & piece_open::skip_resume_icon) != 0) open |= open_flag::skip_resume_icon;
+                return opn_open_piece(piece, records, open);
+            },
+        .save_records_copy = [](const FileSpec& destination) { return app_save_file_copy(records_slot, destination); },
+    };
+}
+
 // What the floors below call up through: the alert box, the log's context, and the sound to stop before a beep.
 void connect_floors() {
     msg_set_alert_presenter(present_alert);
@@ -155,6 +180,7 @@ bool app_init_subsystems() {
         .net_location = opn_net_location,
         .piece_file = []() -> const FileSpec* { return app_current_file().piece.get(); },
     });
+    jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.

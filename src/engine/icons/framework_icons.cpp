@@ -5,6 +5,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/navigation/navigation.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
@@ -39,7 +40,10 @@ void chosen(IconId framework, IconId child) {
     ex_trig_notify(TriggerEvent::framework_changed, framework);
 }
 
-void go_to_first_page(IconId framework, IconId page) { ex_kernel_goto(framework, page, goto_flag::count_try); }
+void go_to_first_page(IconId framework, IconId page) {
+    ex_kernel_goto(framework, page, goto_flag::count_try);
+    ex_hylk_page_entered(page, 0);
+}
 
 void choose(IconId framework) {
     if (const IconId entry = nd_first_child_in(framework, ChildList::entry); entry != 0) {

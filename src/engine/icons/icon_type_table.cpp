@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/icons/icon_types.h"
+#include "engine/navigation/navigation.h"
 
 namespace qs {
 
@@ -9,20 +10,20 @@ namespace {
 
 // Indexed by IconKind. A Calc icon is only its calculation.
 constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = {
-    nullptr,               // 0
-    nullptr,               // 1 Display
-    nullptr,               // 2 Motion
-    nullptr,               // 3 Erase
-    nullptr,               // 4 Interaction
-    ex_decision_handler,   // 5 Decision
-    ex_map_handler,        // 6 Map
-    ex_wait_handler,       // 7 Wait
-    nullptr,               // 8 Calc
-    nullptr,               // 9 Movie
-    nullptr,               // 10 Sound
-    nullptr,               // 11 Video
-    ex_framework_handler,  // 12 Framework
-    nullptr,               // 13 Navigate
+    nullptr,                   // 0
+    nullptr,                   // 1 Display
+    nullptr,                   // 2 Motion
+    nullptr,                   // 3 Erase
+    nullptr,                   // 4 Interaction
+    ex_decision_handler,       // 5 Decision
+    ex_map_handler,            // 6 Map
+    ex_wait_handler,           // 7 Wait
+    nullptr,                   // 8 Calc
+    nullptr,                   // 9 Movie
+    nullptr,                   // 10 Sound
+    nullptr,                   // 11 Video
+    ex_framework_handler,      // 12 Framework
+    ex_hylk_navigate_handler,  // 13 Navigate
 };
 
 }  // namespace

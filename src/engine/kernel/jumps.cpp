@@ -6,6 +6,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel_context.h"
+#include "engine/navigation/navigation.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
@@ -213,6 +214,7 @@ bool carry_out(const JumpAction& action) {
         case JumpActionKind::retarget_call: retarget_call(action.icon, action.other); return true;
         case JumpActionKind::place:
             ex_kernel_set_current(action.icon, static_cast<KernelState>(action.state));
+            if (nd_is_page(action.icon)) ex_hylk_page_entered(action.icon, action.flags);
             return true;
         case JumpActionKind::place_and_call:
             ex_kernel_set_current(action.icon, static_cast<KernelState>(action.state));

@@ -8,6 +8,8 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/navigation.h"
+#include "engine/navigation/page_history.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/response_statistics.h"
@@ -41,8 +43,8 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     nullptr,                  // 17 cursors
     nullptr,                  // 18 clock
     ex_queue_state_handler,   // 19 jump queue
-    nullptr,                  // 20 history
-    nullptr,                  // 21 navigation
+    ex_hist_state_handler,    // 20 history
+    ex_hylk_state_handler,    // 21 navigation
     ex_misc_state_handler,    // 22 misc
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/piece_jumps.h"
 #include "engine/session/session.h"
 #include "platform/os/programs.h"
 
@@ -35,6 +36,11 @@ void ex_request_quit(QuitKind kind, bool restart) {
 }
 
 void ex_quit(QuitKind kind, bool restart) {
+    if (kind == QuitKind::to_caller) {
+        if (jmp_crs_return_from_piece(restart)) return;
+    } else {
+        jmp_crs_save_resume();
+    }
     if (restart) ex_restart();
     switch (kind) {
         case QuitKind::to_caller:
