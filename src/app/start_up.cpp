@@ -17,6 +17,7 @@
 #include "builtins/system_variables.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/piece_jumps.h"
+#include "engine/session/idle.h"
 #include "engine/session/picture_memory.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
@@ -69,6 +70,15 @@ namespace {
 constexpr std::string_view start_up_module = "main2_w";
 constexpr int32_t subsystems_failed_line = 202;
 constexpr int32_t main_failed_line = 217;
+
+// What a running calculation watches: when a function pauses the engine or closes the presentation window, the
+// calculation stops.
+class RunningPiece final : public PieceContext {
+public:
+    bool kernel_paused() override { return ex_kernel_paused(); }
+    WindowId presentation_window() override { return ex_presentation_window(); }
+};
+RunningPiece running_piece;
 constexpr std::string_view win_ini_name = "WIN.INI";
 
 std::string command_line;
@@ -184,7 +194,12 @@ bool app_init_subsystems() {
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
-    ev_install({.variables = &var_access(), .functions = &sfn_function_table(), .system_variables = &sv_table()});
+    ev_install({
+        .variables = &var_access(),
+        .functions = &sfn_function_table(),
+        .context = &running_piece,
+        .system_variables = &sv_table(),
+    });
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },
         .entry_text_changed = [](IconId icon) { ex_trig_notify(TriggerEvent::entry_text_changed, icon); },
