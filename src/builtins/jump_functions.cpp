@@ -93,12 +93,9 @@ void sf_ResumeFileName(std::span<Value> arguments, Value& result) {
 
 QuitKind quit_kind(std::span<Value> arguments) {
     const int32_t option = sf_int_or(arguments, 0, 0);
-    switch (option) {
-        case 0: return QuitKind::to_caller;
-        case 2: return QuitKind::restart_machine;
-        case 3: return QuitKind::shut_down_machine;
-        default: return QuitKind::close;
-    }
+    // An option the player does not know quits the player.
+    if (option < 0 || option > static_cast<int32_t>(QuitKind::shut_down_machine)) return QuitKind::close;
+    return static_cast<QuitKind>(option);
 }
 
 void sf_Quit(std::span<Value> arguments, Value& result) {

@@ -69,7 +69,7 @@ IconId target_of(const NavLink& link, IconId framework, IconId current) {
 // A call made from inside the Framework already holds the page the move starts from: the move then replaces that
 // page instead of nesting a second call.
 bool called_from_inside(IconId framework) {
-    for (int16_t depth = 0; depth < ex_kernel_call_depth(); ++depth) {
+    for (int16_t depth = 1; depth <= ex_kernel_call_depth(); ++depth) {
         const CallFrame* frame = ex_kernel_frame(depth);
         if (frame != nullptr && nd_is_within(frame->called, framework)) return true;
     }

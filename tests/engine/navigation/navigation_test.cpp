@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/icons/branch_data.h"
+#include "engine/icons/icon_types.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/page_history.h"
@@ -148,6 +149,31 @@ TEST(PageHistory, TheSavedBlockIsTwentyTwoBytes) {
     bad[8] = 101;
     ModuleMessage restore{.code = ModuleCode::restore, .size = page_history_block_size, .block = bad};
     EXPECT_EQ(ex_module_send(static_cast<int>(ModuleSlot::history), restore), session_error::size_mismatch);
+}
+
+TEST(Navigation, ACallToAPageFromInsideItsFrameworkMovesTheCallInsteadOfNesting) {
+    // A Wait (8) ahead of Framework 9, whose pages are 10 and 11.
+    PieceBuilder piece;
+    piece.root().add(map("Menu")).add(wait("Choose").with(selector::wait::ends_on_key, 1));
+    auto book = piece.root().add(framework("Book"));
+    book.add(map("One"));
+    book.add(map("Two"));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(8));
+
+    ASSERT_TRUE(ex_hylk_go_to_page(icon(10), true, false));
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(10));
+    ASSERT_EQ(ex_kernel_call_depth(), 1);
+    ASSERT_TRUE(ex_hylk_go_to_page(icon(11), true, false));
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(11));
+    ASSERT_EQ(ex_kernel_call_depth(), 1);
+    const CallFrame* frame = ex_kernel_frame(1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->called, icon(11));
+    EXPECT_EQ(frame->caller.icon, icon(8));
 }
 
 // Page 8 holds a Navigate icon (9) whose link goes to the page it names; pages 10 and 11 follow.

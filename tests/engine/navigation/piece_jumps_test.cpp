@@ -31,12 +31,11 @@ Bytes script(const PieceBuilder& piece, std::string_view source) {
 
 // The caller sets its variables and jumps to Second with return; "Other" is not carried and the last line never
 // runs. Then it waits for a key.
-PieceBuilder caller() {
+PieceBuilder caller(std::string_view jump = "JumpFileReturn(\"Second\", \"score*, name\")") {
     PieceBuilder piece;
     for (const char* name : {"score1", "score2", "name", "other"}) piece.variable(name);
-    const Bytes go = script(piece,
-                            "score1 := 5\rscore2 := 6\rname := \"Ann\"\rother := 9\r"
-                            "JumpFileReturn(\"Second\", \"score*, name\")\rother := 1");
+    const Bytes go =
+        script(piece, "score1 := 5\rscore2 := 6\rname := \"Ann\"\rother := 9\r" + std::string(jump) + "\rother := 1");
     piece.root().add(calc("Go").calculation(go));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     return piece;
@@ -113,6 +112,26 @@ TEST(PieceJumps, AQuitInTheCalledPieceLeavesBothPiecesInTheResumeFileForResumeFi
     EXPECT_EQ(jmp_stk_depth(), 1u);
     EXPECT_FALSE(player.drives.exists("Learners/RESUME.QP0"));
     EXPECT_EQ(player.eval("ResumeFileName()"), "");
+}
+
+TEST(PieceJumps, WithARecordsFolderTheCallerIsSavedThereAndResumedFromThere) {
+    const Bytes called = second("Quit(0)").file();
+    Player player{caller(R"(JumpFileReturn("Second", "", "C:\\Saved"))")};
+    player.drives.put("Lessons/Second.qpp", std::string{called.begin(), called.end()});
+    player.run();
+    ASSERT_EQ(running_piece(), "Second.qpp");
+    EXPECT_EQ(app_current_file().records->GetText(), "C:\\Saved\\Second.rec");
+    // The caller keeps its records in memory only: they were written to the folder, and that file is pushed.
+    EXPECT_TRUE(player.drives.exists("Saved/Piece.rec"));
+    ASSERT_EQ(jmp_stk_depth(), 1u);
+    EXPECT_EQ(jmp_stk_current().entries[0].records.GetText(), "C:\\Saved\\Piece.rec");
+    EXPECT_EQ(player.eval("Score1"), "0");
+
+    ASSERT_EQ(ex_kernel_post_input(nullptr, any_key), 1);
+    player.run();
+    ASSERT_EQ(running_piece(), "Piece.qpp");
+    EXPECT_EQ(player.eval("other"), "9");
+    EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
 }
 
 TEST(PieceJumps, AResumeThatCannotJumpKeepsTheFileAndTheStackItHad) {
