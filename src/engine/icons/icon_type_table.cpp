@@ -11,7 +11,7 @@ namespace {
 // Indexed by IconKind. A Calc icon is only its calculation.
 constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = {
     nullptr,                   // 0
-    nullptr,                   // 1 Display
+    ex_display_handler,        // 1 Display
     nullptr,                   // 2 Motion
     nullptr,                   // 3 Erase
     nullptr,                   // 4 Interaction

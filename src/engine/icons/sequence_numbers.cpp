@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/session/user_records.h"
@@ -80,14 +81,20 @@ bool is_container(IconKind kind) {
     return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
 }
 
-std::vector<int16_t> boundaries_of(std::vector<InUse> used) {
+// Whether a display object on the stage carries a number in [low, high).
+bool object_between(const std::vector<int16_t>& objects, int16_t low, int16_t high) {
+    const auto at = std::lower_bound(objects.begin(), objects.end(), low);
+    return at != objects.end() && *at < high;
+}
+
+std::vector<int16_t> boundaries_of(std::vector<InUse> used, const std::vector<int16_t>& objects) {
     std::sort(used.begin(), used.end(), [](const InUse& a, const InUse& b) { return a.number < b.number; });
     std::vector<int16_t> boundaries;
     const bool crowded = used.size() >= crowded_count;
     for (size_t i = 0; i < used.size(); ++i) {
         const int16_t n = used[i].number;
-        // Without display objects on the stage, numbers in use are told apart only while there are few of them.
-        if (i == 0 || (!crowded && n != boundaries.back())) {
+        // Among many numbers in use, only those that a display object on the stage still tells apart are kept.
+        if (i == 0 || (n != boundaries.back() && (!crowded || object_between(objects, boundaries.back(), n)))) {
             if (boundaries.empty() || boundaries.back() != n) boundaries.push_back(n);
         }
         if (used[i].container && (boundaries.empty() || boundaries.back() != n + 1)) {
@@ -201,7 +208,13 @@ bool ex_seq_renumber() {
         }
         return true;
     });
-    const std::vector<int16_t> boundaries = boundaries_of(std::move(used));
+    std::vector<int16_t> objects;
+    (void)ex_obj_for_each([&objects](EngineObject& object) {
+        objects.push_back(object.tail.sequence);
+        return true;
+    });
+    std::sort(objects.begin(), objects.end());
+    const std::vector<int16_t> boundaries = boundaries_of(std::move(used), objects);
     if (boundaries.size() >= boundaries_limit) {
         if (!std::exchange(sequence.failure_told, true)) (void)msg_alert(too_many_objects_alert, objects_shown_at_most);
         return false;
@@ -212,6 +225,10 @@ bool ex_seq_renumber() {
         ex_seq_set_icon_number(
             icon, renumbered(boundaries, static_cast<int16_t>(ex_data_flags(icon) & icon_flag::sequence_mask)));
     }
+    (void)ex_obj_for_each([&boundaries](EngineObject& object) {
+        object.tail.sequence = renumbered(boundaries, object.tail.sequence);
+        return true;
+    });
     ex_brdata_visit([&](BranchDataRecord& record) {
         if (!record.erase_entries) return;
         auto& entries = record.erase_entries->items;

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
@@ -35,7 +36,7 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     var_state_handler,        // 9 variables
     ex_seq_state_handler,     // 10 sequence
     nullptr,                  // 11 hot keys
-    nullptr,                  // 12 window
+    ex_wind_state_handler,    // 12 window
     nullptr,                  // 13 menus
     nullptr,                  // 14 videos
     nullptr,                  // 15 sound

@@ -1,0 +1,166 @@
+#include "engine/display/erasing.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "engine/display/presentation_state.h"
+#include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
+#include "engine/icons/sequence_numbers.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/selectors.h"
+
+namespace qs {
+
+namespace {
+
+// An erase entry is a sequence number and a level of two bits.
+constexpr unsigned level_bits = 2;
+constexpr uint16_t level_mask = 3;
+
+uint16_t entry_of(int16_t sequence, int32_t level) {
+    return static_cast<uint16_t>(static_cast<uint16_t>(sequence) << level_bits | (level & level_mask));
+}
+int16_t sequence_of(uint16_t entry) { return static_cast<int16_t>(entry >> level_bits); }
+int32_t level_of(uint16_t entry) { return entry & level_mask; }
+
+// The ancestor of the icon whose parent is the container; 0 when the icon does not lie in it.
+IconId child_on_path(IconId container, IconId icon) {
+    for (IconId at = icon; at != 0; at = nd_get_parent(at)) {
+        if (nd_get_parent(at) == container) return at;
+    }
+    return 0;
+}
+
+void erase_range(int16_t first, int16_t last) {
+    ex_obj_erase_seq_range(first, last);
+    ex_seq_add_erased(first, last);
+}
+
+}  // namespace
+
+int32_t ex_erase_level(IconId icon) {
+    const IconId parent = nd_get_parent(icon);
+    if (parent != 0 && nd_get_kind(parent) == IconKind::framework) {
+        return nd_child_list_of(parent, icon) == ChildList::ordinary ? erase_level_pages : erase_level_leaving;
+    }
+    return nd_get_property(icon, selector::computed::erase_option) & level_mask;
+}
+
+void ex_erase_note_child(IconId container, IconId child) {
+    const int16_t number = static_cast<int16_t>(ex_data_flags(child) & icon_flag::sequence_mask);
+    if (number != 0 && ex_seq_is_erased(number)) {
+        ex_seq_set_icon_number(child, 0);
+    } else if (number != 0 && number < ex_seq_counter()) {
+        ex_erase_add_level_bit(container, ex_erase_level(child));
+    } else {
+        ex_seq_set_icon_number(child, 0);
+    }
+}
+
+void ex_erase_note_descendant(IconId container, IconId icon) {
+    const int16_t number = ex_seq_icon_number(icon);
+    if (number == 0) return;
+    const IconId child = child_on_path(container, icon);
+    const int32_t level = child != 0 ? std::min(ex_erase_level(icon), ex_erase_level(child)) : ex_erase_level(icon);
+    ex_erase_add_entry(container, number, level);
+}
+
+void ex_erase_add_entry(IconId container, int16_t sequence, int32_t level) {
+    const Set16* existing = ex_brdata_get_list(container);
+    Set16 entries = existing ? *existing : Set16{};
+    if (!set_add(entries, entry_of(sequence, level))) return;  // no room: this display is not erased here
+    ex_brdata_set_list(container, std::move(entries));
+    ex_erase_add_level_bit(container, level);
+}
+
+void ex_erase_add_level_bit(IconId container, int32_t level) {
+    ex_brdata_set_erase_bits(container, ex_brdata_get_erase_bits(container) | 1 << (level & level_mask));
+}
+
+void ex_erase_forget_levels(IconId container) {
+    ex_brdata_set_erase_bits(container, 0);
+    ex_brdata_set_list(container, std::nullopt);
+}
+
+void ex_erase_container_level(IconId container, int32_t level) {
+    const int32_t bits = ex_brdata_get_erase_bits(container);
+    const int32_t up_to_level = (2 << level) - 1;
+    if ((bits & up_to_level) != 0) {
+        const int16_t own = ex_seq_icon_number(container);
+        if ((bits & ~up_to_level) == 0 && !ex_brdata_get_call_flag(container) && own != 0) {
+            ex_wind_clear_effect_state();
+            const auto first = static_cast<int16_t>(own + 1);
+            erase_range(first, 0);
+            ex_brdata_set_erase_bits(container, 0);
+        } else {
+            const PropertySelector* transition =
+                nd_get_kind(container) == IconKind::framework ? &selector::framework::page_transition : nullptr;
+            std::vector<uint16_t> to_erase;
+            std::vector<uint16_t> to_keep;
+            int32_t new_bits = 0;
+            const auto sort_entry = [&](uint16_t entry) {
+                if (level < level_of(entry)) {
+                    to_keep.push_back(entry);
+                    new_bits |= 1 << level_of(entry);
+                } else {
+                    to_erase.push_back(entry);
+                }
+            };
+            for (IconId child = nd_first_child(container); child != 0; child = nd_next_sibling(child)) {
+                if (const int16_t number = ex_seq_icon_number(child); number != 0) {
+                    sort_entry(entry_of(number, ex_erase_level(child)));
+                }
+            }
+            const Set16* list = ex_brdata_get_list(container);
+            Set16 entries = list ? *list : Set16{};
+            for (const uint16_t entry : entries.items) {
+                if (!ex_seq_is_erased(sequence_of(entry))) sort_entry(entry);
+            }
+            for (const uint16_t entry : to_erase) {
+                const int16_t first = sequence_of(entry);
+                if (ex_seq_is_erased(first)) continue;
+                std::optional<int16_t> next_kept;
+                for (const uint16_t kept : to_keep) {
+                    const int16_t number = sequence_of(kept);
+                    if (number >= first && !ex_seq_is_erased(number) && (!next_kept || number < *next_kept)) {
+                        next_kept = number;
+                    }
+                }
+                const int16_t last = next_kept ? static_cast<int16_t>(*next_kept - 1) : ex_seq_counter();
+                (void)ex_wind_set_effect(transition ? nd_get_property(container, *transition) : 0, container,
+                                         tag::icon::transition_name);
+                erase_range(first, last);
+            }
+            std::erase_if(entries.items, [&to_erase](uint16_t entry) {
+                return std::find(to_erase.begin(), to_erase.end(), entry) != to_erase.end();
+            });
+            ex_brdata_set_list(container, entries.items.empty() ? std::nullopt : std::optional<Set16>(entries));
+            ex_brdata_set_erase_bits(container, new_bits);
+        }
+    }
+    if (level == erase_level_leaving) ex_erase_forget_levels(container);
+}
+
+void ex_erase_all_except(IconId erase_icon, std::span<const EraseListEntry> list, bool remove) {
+    const WorldNumber world = world_of(erase_icon);
+    std::vector<std::pair<IconId, ObjectKind>> doomed;
+    (void)ex_obj_for_each([&](EngineObject& object) {
+        const bool spared = world_of(object.tail.icon) == world &&
+                            std::any_of(list.begin(), list.end(), [&object](const EraseListEntry& entry) {
+                                return entry.icon == number_of(object.tail.icon) && entry.kind == object.tail.kind;
+                            });
+        if (!spared) doomed.emplace_back(object.tail.icon, object.tail.kind);
+        return true;
+    });
+    for (const auto& [icon, kind] : doomed) {
+        if (remove) {
+            ex_obj_erase(icon, kind);
+        } else {
+            ex_obj_hide(icon, kind);
+        }
+    }
+}
+
+}  // namespace qs

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "engine/display/display_icons.h"
+#include "engine/display/erasing.h"
+#include "engine/display/presentation_state.h"
+#include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/kernel.h"
+#include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/display_objects.h"
+#include "support/player.h"
+
+namespace qs {
+namespace {
+
+using test::PieceBuilder;
+using test::Player;
+
+RecordNumber black_box(PieceBuilder& piece, const Rect& box) {
+    return piece.add_record(PigWriter(box).rectangle(box).finish());
+}
+
+// The engine objects of the stage, bottom to top, as (icon number, layer).
+std::vector<std::pair<IconNumber, int32_t>> stack() {
+    std::vector<std::pair<IconNumber, int32_t>> order;
+    (void)ex_obj_for_each([&order](EngineObject& object) {
+        order.insert(order.begin(), {number_of(object.tail.icon), object.tail.layer});
+        return true;
+    });
+    return order;
+}
+
+// A box that answers hit tests over its bounds.
+int32_t box_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message) {
+    if (code == OBJ_HIT_TEST) return message && object.bounds.contains(message->point) ? 1 : 0;
+    return dsp_default_handler(object, code, message);
+}
+
+ObjectId add_object(IconNumber icon, int32_t layer, Rect bounds = {0, 0, 10, 10}) {
+    auto object = std::make_unique<EngineObject>();
+    object->bounds = bounds;
+    EngineObject& made = *object;
+    const ObjectId id = ex_obj_create(std::move(object), box_handler, icon_id(1, icon), object_kind::display,
+                                      layer > 0 ? object_flag::middle : 0, layer);
+    if (id != ObjectId::none) made.tail.erasable = 1;
+    return id;
+}
+
+TEST(EngineObjects, StackByLayerWithLaterObjectsAboveEqualOnes) {
+    PieceBuilder piece;
+    Player player{piece};
+    ASSERT_NE(add_object(7, 1), ObjectId::none);
+    ASSERT_NE(add_object(8, 0), ObjectId::none);
+    ASSERT_NE(add_object(9, 1), ObjectId::none);
+    ASSERT_NE(add_object(10, top_layer), ObjectId::none);
+    ASSERT_NE(add_object(11, 2), ObjectId::none);
+    EXPECT_EQ(stack(), (std::vector<std::pair<IconNumber, int32_t>>{{8, 0}, {7, 1}, {9, 1}, {11, 2}, {10, top_layer}}));
+    EXPECT_EQ(add_object(7, 5), ObjectId::none) << "one object of a kind per icon";
+}
+
+TEST(EngineObjects, TieModeOneRestacksAboveTheNeighbourUnderANewId) {
+    PieceBuilder piece;
+    Player player{piece};
+    const ObjectId lower = add_object(7, 0);
+    (void)add_object(8, 1);
+    EXPECT_EQ(ex_obj_set_layer(icon_id(1, 7), object_kind::display, 1, LayerTie::keep), lower);
+    EXPECT_EQ(stack().front().first, 7);
+    const ObjectId moved = ex_obj_set_layer(icon_id(1, 7), object_kind::display, 1, LayerTie::above);
+    EXPECT_NE(moved, lower);
+    EXPECT_EQ(stack().back(), (std::pair<IconNumber, int32_t>{7, 1}));
+}
+
+TEST(EngineObjects, HitTestsGoFrontToBackAndFromBelowSkipTheFront) {
+    PieceBuilder piece;
+    Player player{piece};
+    (void)add_object(7, 0);
+    (void)add_object(8, 1);
+    auto front = std::make_unique<EngineObject>();
+    front->bounds = {0, 0, 10, 10};
+    (void)ex_obj_create(std::move(front), box_handler, icon_id(1, 9), object_kind::display, object_flag::front, 0);
+    const EngineObject* top = ex_obj_find_at_point({5, 5});
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(number_of(top->tail.icon), 9);
+    const EngineObject* next = ex_obj_find_at_point({5, 5}, ex_obj_find(icon_id(1, 8), object_kind::display));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(number_of(next->tail.icon), 7);
+}
+
+TEST(EngineObjects, ErasingByLayerAndBySequenceNumber) {
+    PieceBuilder piece;
+    Player player{piece};
+    (void)add_object(7, 0);
+    (void)add_object(8, 3);
+    ex_obj_find(icon_id(1, 7), 0)->tail.sequence = 4;
+    ex_obj_find(icon_id(1, 8), 0)->tail.sequence = 5;
+    ex_obj_erase_seq_range(static_cast<int16_t>(ex_seq_counter() + 1), 0);
+    EXPECT_EQ(stack().size(), 2u) << "a range above the counter erases nothing";
+    ex_obj_erase_layers(0);
+    EXPECT_EQ(stack(), (std::vector<std::pair<IconNumber, int32_t>>{{8, 3}})) << "the middle plane stays";
+    ex_obj_erase_seq_range(5, 5);
+    EXPECT_TRUE(stack().empty());
+}
+
+TEST(EngineObjects, ZoomStepsFollowTheSizeAndSmoothness) {
+    const ZoomPlan plan = ex_w_zoom_plan({0, 0, 200, 100}, effect_code::zoom_in, 108);
+    EXPECT_EQ(plan.step, 15);
+    EXPECT_EQ(plan.steps, 4);
+    EXPECT_EQ(ex_w_zoom_plan({0, 0, 200, 100}, effect_code::zoom_out, 128).step, 100) << "speed at least 1";
+}
+
+TEST(PresentationState, APlainUpdateLeavesALockedTransitionPending) {
+    PieceBuilder piece;
+    Player player{piece};
+    ASSERT_EQ(ex_wind_set_effect(8, icon_id(1, 1), 63), Error::none);
+    ex_wind_set_effect_lock(true);
+    ex_wind_reset_effect();
+    EXPECT_EQ(ex_wind_effect().code, 8);
+    ex_wind_update_screen();
+    EXPECT_EQ(ex_wind_effect().code, effect_code::plain);
+    EXPECT_FALSE(ex_wind_effect_locked());
+}
+
+TEST(DisplayIcons, ADisplayShowsItsPictureOnTheStage) {
+    PieceBuilder piece;
+    const Rect box{20, 30, 120, 80};
+    const auto icon = piece.root().add(test::display("Box").with_graphics(black_box(piece, box)));
+    Player player{piece};
+    player.run();
+    const EngineObject* object = ex_obj_find(icon.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->bounds, box);
+    EXPECT_NE(object->tail.sequence, 0);
+    EXPECT_EQ(object->tail.erasable, 1);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {70, 55}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {10, 10}) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(ex_disp_icon_layer(icon.id(), 0), 0);
+    EXPECT_EQ(ex_disp_clamp_layer(icon.id(), 100000), highest_display_layer);
+}
+
+TEST(DisplayIcons, ReenteredWithoutATransitionItStaysAndKeepsItsId) {
+    PieceBuilder piece;
+    const auto icon = piece.root().add(test::display("Box").with_graphics(black_box(piece, {0, 0, 40, 40})));
+    Player player{piece};
+    player.run();
+    const ObjectId first = ex_obj_find(icon.id(), object_kind::display)->id();
+    EXPECT_NE(ex_disp_show(icon.id(), display_show::on_entry), 0);
+    EXPECT_EQ(ex_obj_find(icon.id(), object_kind::display)->id(), first);
+    EXPECT_EQ(stack().size(), 1u);
+}
+
+TEST(DisplayIcons, ThousandsShownAndErasedCrossRenumberingsWithoutTrace) {
+    PieceBuilder piece;
+    const auto icon = piece.root().add(test::display("Box").with_graphics(black_box(piece, {0, 0, 40, 40})));
+    Player player{piece};
+    player.run();
+    for (int i = 0; i < 2000; ++i) {
+        const int16_t number = ex_disp_show(icon.id(), 0);
+        ASSERT_NE(number, 0);
+        ex_obj_erase_seq_range(number, number);
+        ex_seq_add_erased(number, number);
+        (void)dsp_purge_list(dsp_main_list(), true);
+    }
+    EXPECT_TRUE(player.alerts.empty());
+    EXPECT_TRUE(stack().empty());
+}
+
+TEST(Erasing, AContainerErasesTheDisplaysAfterItsOwnNumber) {
+    PieceBuilder piece;
+    const auto frame = piece.root().add(test::framework("Pages"));
+    const auto page = frame.add(test::display("Page").with_graphics(black_box(piece, {0, 0, 40, 40})));
+    Player player{piece};
+    EXPECT_EQ(ex_erase_level(page.id()), erase_level_pages);
+    ex_seq_set_icon_number(frame.id(), ex_seq_next());
+    ASSERT_NE(ex_disp_show(page.id(), 0), 0);
+    ex_erase_note_child(frame.id(), page.id());
+    ex_erase_container_level(frame.id(), erase_level_pages);
+    (void)dsp_purge_list(dsp_main_list(), true);
+    EXPECT_TRUE(stack().empty());
+}
+
+}  // namespace
+}  // namespace qs
