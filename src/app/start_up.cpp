@@ -28,6 +28,7 @@
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
 #include "foundation/flowline/library_links.h"
+#include "foundation/flowline/nodes.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alert_template.h"
@@ -57,6 +58,7 @@
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/stage_window.h"
+#include "presentation/text/hypertext.h"
 #include "presentation/text/piece_styles.h"
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
@@ -206,6 +208,7 @@ bool app_init_subsystems() {
         .update_due = ex_trig_set_pending,
     });
     txt_styles_startup();
+    nd_set_navigate_title_hook(hl_describe_target);
     nd_set_world_hooks({
         .load_styles = txt_load_styles,
         .free_styles = [](WorldNumber world) { txt_free_styles(world); },

@@ -49,6 +49,8 @@ Bytes style_table(const std::vector<StyleSpec>& specs) {
         s.first_indent = spec.first_indent;
         s.tabs = spec.tabs;
         s.colour = spec.colour;
+        s.number_format = spec.number_format;
+        if (spec.number_format != 0) s.mask |= style_attr::number_format;
         s.link = spec.link;
         s.hot_trigger = spec.hot_trigger;
         if (spec.with_font) {

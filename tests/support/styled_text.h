@@ -25,7 +25,8 @@ struct StyleSpec {
     int16_t first_indent = 0;
     std::vector<int32_t> tabs;
     int32_t colour = 0;
-    uint32_t extra_mask = 0;  // hot text, link and the like
+    int32_t number_format = 0;  // 0: the style defines none
+    uint32_t extra_mask = 0;    // hot text, link and the like
     int16_t link = 0;
     uint8_t hot_trigger = 0;
     bool with_font = true;  // false: the stock system font
@@ -44,6 +45,10 @@ struct StyleSpec {
     }
     StyleSpec& sized(int16_t p) {
         pixels = p;
+        return *this;
+    }
+    StyleSpec& formatted(int32_t format) {
+        number_format = format;
         return *this;
     }
     StyleSpec& hot() {
