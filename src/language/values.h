@@ -131,7 +131,7 @@ public:
         storage_ = StringStorage::inline_text;
         const size_t n = text.size() < inline_text_limit ? text.size() : inline_text_limit;
         std::memset(inline_, 0, sizeof inline_);
-        std::memcpy(inline_, text.data(), n);
+        if (n != 0) std::memcpy(inline_, text.data(), n);
         length_ = static_cast<int32_t>(n + 1);
     }
     // Frees an owned block, leaving the empty string; anything else stays as it is.
