@@ -8,20 +8,6 @@
 
 namespace qs {
 
-namespace selector::wait {
-inline constexpr PropertySelector shows_time_left{0x2000410};
-inline constexpr PropertySelector continue_button{0x2000520};
-inline constexpr PropertySelector ends_on_key{0x2000640};
-inline constexpr PropertySelector ends_on_click{0x2000780};
-}  // namespace selector::wait
-
-namespace selector::decision {
-inline constexpr PropertySelector paths_renewed{0x2000102};  // every path available again on each entry
-inline constexpr PropertySelector shows_time_left{0x2000204};
-inline constexpr PropertySelector branching{0x2000318};  // DecisionBranching
-inline constexpr PropertySelector repeat{0x20005E0};     // DecisionRepeat
-}  // namespace selector::decision
-
 enum class DecisionBranching : int32_t { sequential = 0, random_untaken = 1, random_any = 2, calculated = 3 };
 enum class DecisionRepeat : int32_t { once = 0, until_all_taken = 2, times = 3, until_input = 4, until_true = 5 };
 

@@ -155,10 +155,10 @@ bool hl_read_nav_link(IconId icon, NavLink& link) {
     link = NavLink{};
     link.icon = icon;
     link.expression_icon = icon;
-    link.kind = static_cast<NavKind>(nd_get_property(icon, selector::navigate::kind));
+    link.kind = static_cast<NavKind>(nd_get_property(icon, selector::navigate::nav_kind));
     link.target = link.kind == NavKind::fixed_page ? hl_link_target(icon) : 0;
-    if (link.kind == NavKind::find_window) link.expression = tag::navigate::words_to_find;
-    if (link.kind == NavKind::calculated_page) link.expression = tag::navigate::calculated_page;
+    if (link.kind == NavKind::find_window) link.expression = tag::expression::words_to_find;
+    if (link.kind == NavKind::calculated_page) link.expression = tag::expression::calculated_page;
     link.calls = nd_get_property(icon, selector::navigate::calls) != 0;
     link.search_option_a = static_cast<int16_t>(nd_get_property(icon, selector::navigate::search_option_a));
     link.search_options_b = static_cast<int16_t>(nd_get_property(icon, selector::navigate::search_options_b));
@@ -168,7 +168,7 @@ bool hl_read_nav_link(IconId icon, NavLink& link) {
 }
 
 IconId hl_link_target(IconId icon) {
-    const auto number = static_cast<int16_t>(nd_get_property(icon, selector::navigate::target));
+    const auto number = static_cast<int16_t>(nd_get_property(icon, selector::navigate::fixed_page));
     if (number <= 0) return 0;
     return icon_id(world_of(icon), static_cast<IconNumber>(number));
 }

@@ -30,21 +30,6 @@ enum class NavKind : int16_t {
     calculated_page = 9,  // the integer value of the link's page expression
 };
 
-namespace selector::navigate {
-inline constexpr PropertySelector target{0x4000002};  // the icon number of a fixed page
-inline constexpr PropertySelector kind{0x20204F0};    // NavKind
-inline constexpr PropertySelector calls{0x2020308};   // the page is called, and returns to where the move began
-inline constexpr PropertySelector search_option_a{0x2020204};
-inline constexpr PropertySelector search_options_b{0x2020003};
-inline constexpr PropertySelector search_option_c{0x2030780};
-inline constexpr PropertySelector second_find_layout{0x2030640};
-}  // namespace selector::navigate
-
-namespace tag::navigate {
-inline constexpr PropertyTag calculated_page{1045};
-inline constexpr PropertyTag words_to_find{1046};
-}  // namespace tag::navigate
-
 // The flags a page is entered with.
 namespace nav_flag {
 // The move came back through the history: the page is not added again.

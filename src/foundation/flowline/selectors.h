@@ -146,10 +146,29 @@ inline constexpr PropertySelector motion_type{0x20004F0};
 }
 
 namespace selector::navigate {
-inline constexpr PropertySelector nav_kind{0x20204F0};
+inline constexpr PropertySelector nav_kind{0x20204F0};  // NavKind
 inline constexpr PropertySelector no_generated_title{0x2030520};
 inline constexpr PropertySelector fixed_page{0x4000002};  // u16 icon number
+inline constexpr PropertySelector calls{0x2020308};       // the page is called, and returns to where the move began
+inline constexpr PropertySelector search_option_a{0x2020204};
+inline constexpr PropertySelector search_options_b{0x2020003};
+inline constexpr PropertySelector search_option_c{0x2030780};
+inline constexpr PropertySelector second_find_layout{0x2030640};
 }  // namespace selector::navigate
+
+namespace selector::wait {
+inline constexpr PropertySelector shows_time_left{0x2000410};
+inline constexpr PropertySelector continue_button{0x2000520};
+inline constexpr PropertySelector ends_on_key{0x2000640};
+inline constexpr PropertySelector ends_on_click{0x2000780};
+}  // namespace selector::wait
+
+namespace selector::decision {
+inline constexpr PropertySelector paths_renewed{0x2000102};  // every path available again on each entry
+inline constexpr PropertySelector shows_time_left{0x2000204};
+inline constexpr PropertySelector branching{0x2000318};  // DecisionBranching
+inline constexpr PropertySelector repeat{0x20005E0};     // DecisionRepeat
+}  // namespace selector::decision
 
 namespace selector::sound {
 inline constexpr PropertySelector waits_for_previous{0x2020308};

@@ -194,15 +194,15 @@ TEST(NavigateIcon, ItsLinkGoesToAFixedOrACalculatedPage) {
         IconId lands_on;
     };
     const Case cases[] = {
-        {navigate("To three").with(selector::navigate::target, 11), icon(11)},
+        {navigate("To three").with(selector::navigate::fixed_page, 11), icon(11)},
         {navigate("Calculated")
-             .with(selector::navigate::kind, static_cast<uint32_t>(NavKind::calculated_page))
-             .with_property(tag::navigate::calculated_page, page_eleven),
+             .with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::calculated_page))
+             .with_property(tag::expression::calculated_page, page_eleven),
          icon(11)},
         // A calculated icon that is no page is ignored: the first page stays.
         {navigate("Not a page")
-             .with(selector::navigate::kind, static_cast<uint32_t>(NavKind::calculated_page))
-             .with_property(tag::navigate::calculated_page, page_nine),
+             .with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::calculated_page))
+             .with_property(tag::expression::calculated_page, page_nine),
          icon(8)},
     };
     for (const Case& c : cases) {
@@ -217,8 +217,9 @@ TEST(NavigateIcon, ItsLinkReadsTheKindTheTargetAndTheCallFlag) {
     PieceBuilder piece;
     auto book = piece.root().add(framework("Book"));
     book.add(map("One"));
-    piece.root().add(navigate("Link").with(selector::navigate::target, 8).with(selector::navigate::calls, 1));
-    piece.root().add(navigate("Out").with(selector::navigate::kind, static_cast<uint32_t>(NavKind::exit_framework)));
+    piece.root().add(navigate("Link").with(selector::navigate::fixed_page, 8).with(selector::navigate::calls, 1));
+    piece.root().add(
+        navigate("Out").with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::exit_framework)));
     piece.root().add(navigate("Nothing"));
     FlowlineSession flowline;
     ASSERT_EQ(flowline.open(1, piece), Error::none);

@@ -25,7 +25,7 @@ protected:
     TextLinks() {
         auto book = piece.root().add(framework("Book"));
         page = book.add(map("Rivers")).id();
-        next = piece.root().add(navigate("Onwards").with(selector::navigate::kind, 1)).id();
+        next = piece.root().add(navigate("Onwards").with(selector::navigate::nav_kind, 1)).id();
         EXPECT_EQ(flowline.open(1, piece), Error::none);
         StyleSpec hot = plain().hot();
         hot.extra_mask |= style_attr::link;
