@@ -1,0 +1,135 @@
+// Writes the sample course, a short tour of what a piece can show, with the same builder the tests use:
+//
+//     sample_course OUTPUT.qpp
+//
+// Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "presentation/drawing/draw_attributes.h"
+#include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/stage_window.h"
+#include "presentation/text/packed_text.h"
+#include "support/piece_builder.h"
+#include "support/styled_text.h"
+
+namespace qs::sample {
+namespace {
+
+constexpr Rect stage{0, 0, 640, 480};
+constexpr ColorRef ink = rgb(32, 40, 56);
+constexpr ColorRef paper = rgb(250, 247, 240);
+constexpr ColorRef band = rgb(38, 70, 120);
+constexpr ColorRef accent = rgb(232, 150, 48);
+
+// Style 1 is plain; 2, the default, is the body; 3 the headings; 4 the small print.
+constexpr StyleNumber heading_style = 3;
+constexpr StyleNumber note_style = 4;
+
+std::vector<test::StyleSpec> styles() {
+    test::StyleSpec body = test::plain().sized(20);
+    body.colour = static_cast<int32_t>(ink);
+    test::StyleSpec heading = test::plain().sized(36).styled(style_font::bold);
+    heading.colour = static_cast<int32_t>(rgb(255, 255, 255));
+    test::StyleSpec note = test::plain().sized(15).styled(style_font::italic);
+    note.colour = static_cast<int32_t>(rgb(96, 96, 96));
+    return {test::plain(), body, heading, note};
+}
+
+// A text drawn over the page, not in a box of its own.
+Bytes text(std::string_view characters, const Rect& area, StyleNumber style = text_default_style) {
+    PackedText packed;
+    packed.layout = packed.view = area;
+    packed.display_mode = static_cast<int16_t>(DrawMode::matte);
+    packed.runs = {TextRun{.first = 0, .style = style}};
+    packed.chars = characters;
+    return packed.encode();
+}
+
+// A page: the paper, the heading band with its title, and whatever the page draws on it.
+PigWriter page(std::string_view title) {
+    PigWriter picture(stage);
+    picture.pen(false).fill(true).fill_color(paper).rectangle(stage);
+    picture.fill_color(band).rectangle({0, 0, 640, 96});
+    picture.fill_color(accent).rectangle({0, 96, 640, 102});
+    const Rect title_area{40, 24, 600, 80};
+    picture.embedded(pig_op::text_object, title_area, text(title, title_area, heading_style));
+    return picture;
+}
+
+void hint(PigWriter& picture) {
+    const Rect area{40, 432, 600, 460};
+    picture.embedded(pig_op::text_object, area, text("Press a key or click to go on.", area, note_style));
+}
+
+Bytes welcome() {
+    PigWriter picture = page("Welcome to Quillscape");
+    const Rect body{40, 130, 600, 300};
+    picture.embedded(pig_op::text_object, body,
+                     text("This short tour is a piece like any other: a flowline of icons, each showing its "
+                          "picture on the stage and waiting for you before the next one comes.",
+                          body));
+    hint(picture);
+    return picture.finish();
+}
+
+Bytes shapes() {
+    PigWriter picture = page("Shapes and colours");
+    picture.pen(true).pen_color(ink).pen_size({2, 2});
+    picture.fill_color(rgb(120, 180, 220)).oval({60, 150, 220, 310});
+    picture.fill_color(rgb(240, 200, 90)).round_rect({250, 150, 400, 310}, {24, 24});
+    picture.fill_color(rgb(200, 90, 80)).rectangle({430, 150, 580, 310});
+    picture.fill(false).pen_size({3, 3}).arrowheads(2).line({80, 360}, {560, 360});
+    const Rect caption{40, 380, 600, 420};
+    picture.embedded(pig_op::text_object, caption,
+                     text("Every shape is drawn by the player's own rasteriser, edge for edge as authored.", caption));
+    hint(picture);
+    return picture.finish();
+}
+
+Bytes farewell() {
+    PigWriter picture = page("That is all for now");
+    const Rect body{40, 130, 600, 300};
+    picture.embedded(pig_op::text_object, body,
+                     text("Your place in a course is kept between sessions: close the player now and it starts "
+                          "again where you left off.",
+                          body));
+    return picture.finish();
+}
+
+test::PieceBuilder course() {
+    test::PieceBuilder piece;
+    piece.setting(selector::piece::window_size, static_cast<uint32_t>(StageKind::vga));
+    piece.setting(selector::piece::title_bar, 1);
+    piece.setting(selector::piece::resumes, 1);
+    const std::string_view title = "A Tour of Quillscape";
+    Bytes title_item{title.begin(), title.end()};
+    title_item.push_back(0);
+    piece.root().property(tag::piece::title, title_item);
+    piece.styles(test::style_table(styles()));
+    const auto wait_for_learner = [] {
+        return test::wait().with(selector::wait::ends_on_key, 1).with(selector::wait::ends_on_click, 1);
+    };
+    piece.root().add(test::display("Welcome").with_graphics(piece.add_record(welcome())));
+    piece.root().add(wait_for_learner());
+    piece.root().add(test::display("Shapes").with_graphics(piece.add_record(shapes())));
+    piece.root().add(wait_for_learner());
+    piece.root().add(test::display("Farewell").with_graphics(piece.add_record(farewell())));
+    return piece;
+}
+
+}  // namespace
+}  // namespace qs::sample
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: sample_course OUTPUT\n");
+        return 2;
+    }
+    const qs::Bytes file = qs::sample::course().file();
+    std::ofstream out(argv[1], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    return out.good() ? 0 : 1;
+}
