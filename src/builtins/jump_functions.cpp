@@ -146,14 +146,14 @@ void evaluate_text(std::span<Value> arguments, Value& result, bool allow_assignm
     const CompileResult code = ev_compile(icon, source, options);
     if (code.error != EvError::none) {
         set_status(icon, code.error, ev_error_text(code.error, source, code.error_position, code.error_length));
-        sf_set_text(result, {});
+        result.clear();
         return;
     }
     Value value;
     const EvError error = ev_evaluate(icon, code.block, value, allow_assignment);
     set_status(icon, error, error == EvError::none ? std::string{} : ev_error_text(error, source, 0, source.size()));
     if (error != EvError::none) {
-        sf_set_text(result, {});
+        result.clear();
         return;
     }
     result = std::move(value);
