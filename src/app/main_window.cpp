@@ -5,6 +5,7 @@
 #include "app/piece_files.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "engine/navigation/piece_jumps.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
@@ -148,7 +149,12 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             return 0;
         case ui::WM_QUERYENDSESSION: return 1;
         case ui::WM_ENDSESSION:
-            if (wparam != 0) app_shutdown();
+            if (wparam != 0) {
+                // The desktop goes down with the player: a chain of jumps is kept for the next run, as quitting keeps
+                // it.
+                jmp_crs_save_resume();
+                app_shutdown();
+            }
             return 0;
         case ui::WM_ACTIVATEAPP:
             if (wparam == 0) clr_on_deactivate(window);

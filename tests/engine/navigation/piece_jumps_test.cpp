@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "app/main_window.h"
 #include "app/piece_files.h"
 #include "engine/icons/icon_types.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/jump_stack.h"
 #include "engine/session/quitting.h"
+#include "platform/ui/windows.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/piece_calculations.h"
@@ -132,6 +134,17 @@ TEST(PieceJumps, WithARecordsFolderTheCallerIsSavedThereAndResumedFromThere) {
     ASSERT_EQ(running_piece(), "Piece.qpp");
     EXPECT_EQ(player.eval("other"), "9");
     EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
+}
+
+TEST(PieceJumps, TheEndOfTheDesktopSessionKeepsAResumingPieceInTheResumeFile) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    Player player{piece};
+    (void)ui::send_message(app_main_window(), ui::WM_ENDSESSION, 1, 0);
+    // The player has shut down; the file holds a stack of one entry.
+    const std::string saved = player.drives.read("Learners/RESUME.QP0");
+    ASSERT_GE(saved.size(), 8u);
+    EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 8), hex("0100 0200 0100 6500"));
 }
 
 TEST(PieceJumps, AResumeThatCannotJumpKeepsTheFileAndTheStackItHad) {
