@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/display/presentation_state.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/carried_variables.h"
 #include "engine/navigation/jump_alerts.h"
@@ -129,6 +130,7 @@ uint32_t open_flags(uint32_t jump_flags) {
 void entered(CarriedVariables& carried) {
     jmp_assign_carried(carried);
     ex_module_broadcast(ModuleCode::window_first_shown);
+    ex_wind_invalidate();
     ex_kernel_run_resume_icon();
 }
 
@@ -179,6 +181,7 @@ bool jmp_crs_jump_to_piece(const FileSpec& target_given, const FileSpec& records
         return false;
     }
     if ((flags & jump_flag::restart_first) != 0) ex_restart();
+    ex_wind_update(false);
     PieceReturnPoint previous;
     previous.piece = copy_of(*piece);
     const FileSpec* records = running_records();
