@@ -3,10 +3,12 @@
 #include "engine/display/display_icons.h"
 #include "engine/display/erasing.h"
 #include "engine/display/presentation_state.h"
+#include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs {
@@ -175,6 +177,68 @@ TEST(Erasing, AContainerErasesTheDisplaysAfterItsOwnNumber) {
     ex_erase_container_level(frame.id(), erase_level_pages);
     (void)dsp_purge_list(dsp_main_list(), true);
     EXPECT_TRUE(stack().empty());
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(PresentationState, AResumedSessionShowsTheSameObjectsUnderTheSameIds) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    const Rect box{20, 30, 120, 80};
+    const auto shown = piece.root().add(test::display("Box").with_graphics(black_box(piece, box)));
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    const ObjectId id = ex_obj_find(shown.id(), object_kind::display)->id();
+    const int16_t sequence = ex_obj_find(shown.id(), object_kind::display)->tail.sequence;
+    player.close();
+    EXPECT_TRUE(dsp_main_list().empty());
+
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    const EngineObject* object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->id(), id);
+    EXPECT_EQ(object->tail.sequence, sequence);
+    EXPECT_EQ(object->bounds, box);
+    ASSERT_NE(dynamic_cast<const DisplayGraphicsObject*>(object), nullptr);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {70, 55}) & 0xFFFFFF, 0u);
+    // New objects continue the saved counter.
+    EXPECT_GT(add_object(40, 0), id);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(EngineObjects, TheTailIsStoredWithTheSlotOfItsTypeHandler) {
+    EngineObjectTail tail;
+    tail.type = ex_disp_handler;
+    tail.icon = icon_id(1, 7);
+    tail.sequence = 3;
+    tail.layer = -2;
+    tail.created_planes = object_flag::middle;
+    tail.erasable = 1;
+    tail.mover = icon_id(1, 7);
+    ByteWriter out;
+    tail.encode(out);
+    Bytes expected = test::hex("01000000 07000100 0000 0300 FEFFFFFF 02000000");
+    expected.resize(expected.size() + 136);  // the motion blocks
+    const Bytes end = test::hex("00000000 0400 01000000 07000100");
+    expected.insert(expected.end(), end.begin(), end.end());
+    EXPECT_EQ(out.take(), expected);
+    ByteReader in{expected};
+    const EngineObjectTail back = EngineObjectTail::decode(in);
+    EXPECT_EQ(back.type, ex_disp_handler);
+    EXPECT_EQ(back.mover, tail.mover);
+    EXPECT_EQ(ex_obj_handler_from_index(object_type_slot::reserved), dsp_default_handler);
+    EXPECT_EQ(ex_obj_handler_from_index(99), dsp_default_handler);
 }
 
 }  // namespace
