@@ -15,6 +15,7 @@
 #include "builtins/function_handlers.h"
 #include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
+#include "engine/display/display_text.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
@@ -159,6 +160,7 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
+    ex_disp_install();
     wnd_set_pause_query(ex_kernel_paused);
     trn_set_hooks({
         .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },

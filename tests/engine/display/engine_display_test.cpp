@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/display_icons.h"
+#include "engine/display/display_text.h"
 #include "engine/display/erasing.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/icon_types.h"
@@ -10,6 +11,7 @@
 #include "presentation/stage/display_objects.h"
 #include "support/hex.h"
 #include "support/player.h"
+#include "support/styled_text.h"
 
 namespace qs {
 namespace {
@@ -239,6 +241,50 @@ TEST(EngineObjects, TheTailIsStoredWithTheSlotOfItsTypeHandler) {
     EXPECT_EQ(back.mover, tail.mover);
     EXPECT_EQ(ex_obj_handler_from_index(object_type_slot::reserved), dsp_default_handler);
     EXPECT_EQ(ex_obj_handler_from_index(99), dsp_default_handler);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(DisplayIcons, EmbeddedTextBecomesAMemberThatSurvivesAResume) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    piece.styles(test::style_table({test::plain(), test::plain().sized(20)}));
+    const Rect text_area{10, 10, 90, 40};
+    const RecordNumber picture =
+        piece.add_record(PigWriter({0, 0, 100, 50})
+                             .embedded(pig_op::text_object, text_area, test::packed_text("Hello", text_area))
+                             .finish());
+    const auto shown = piece.root().add(test::display("Welcome").with_graphics(picture));
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    const auto dark_in_text = [&player, &text_area] {
+        int dark = 0;
+        for (int32_t y = text_area.top; y < text_area.bottom; ++y) {
+            for (int32_t x = text_area.left; x < text_area.right; ++x) {
+                dark += (player.ui.shown(dsp_window(), {x, y}) & 0xFFFFFF) != 0xFFFFFF;
+            }
+        }
+        return dark;
+    };
+    EngineObject* object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->list.size(), 1u);
+    EXPECT_NE(dynamic_cast<DisplayTextMember*>(object->list.first()), nullptr);
+    const int dark = dark_in_text();
+    EXPECT_GT(dark, 20);
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->list.size(), 1u);
+    EXPECT_EQ(dark_in_text(), dark);
 }
 
 }  // namespace
