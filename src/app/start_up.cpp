@@ -160,7 +160,6 @@ void connect_floors() {
     app_install_library_hooks();
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
-    ex_disp_install();
     wnd_set_pause_query(ex_kernel_paused);
     trn_set_hooks({
         .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
@@ -196,6 +195,7 @@ bool app_init_subsystems() {
     });
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
+    ex_disp_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({

@@ -289,3 +289,37 @@ TEST(DisplayIcons, EmbeddedTextBecomesAMemberThatSurvivesAResume) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+// Two displays, then an Erase icon of each mode whose list names the first one.
+TEST(Erasing, AnEraseIconErasesByItsMode) {
+    struct Case {
+        int32_t mode;
+        std::vector<IconNumber> left;
+    };
+    for (const Case& c :
+         {Case{erase_mode::listed, {8}}, Case{erase_mode::all_but_listed, {7}}, Case{erase_mode::everything, {}}}) {
+        PieceBuilder piece;
+        const auto first = piece.root().add(test::display("A").with_graphics(black_box(piece, {0, 0, 40, 40})));
+        const auto second = piece.root().add(test::display("B").with_graphics(black_box(piece, {50, 0, 90, 40})));
+        ASSERT_EQ(first.number(), 7);
+        ASSERT_EQ(second.number(), 8);
+        piece.root().add(test::icon_of(IconKind::erase, "Erase")
+                             .with(selector::erase::mode, static_cast<uint32_t>(c.mode))
+                             .with_property(tag::icon::erase_list, test::hex("0700 0000")));
+        Player player{piece};
+        player.run();
+        (void)dsp_purge_list(dsp_main_list(), true);
+        std::vector<IconNumber> left;
+        for (const auto& [number, layer] : stack()) left.push_back(number);
+        EXPECT_EQ(left, c.left) << "mode " << c.mode;
+        EXPECT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF,
+                  c.left == std::vector<IconNumber>{7} ? 0u : 0xFFFFFFu)
+            << "mode " << c.mode;
+    }
+}
+
+}  // namespace
+}  // namespace qs
