@@ -5,6 +5,7 @@
 #include "app/piece_files.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "engine/display/presentation_window.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
@@ -129,6 +130,7 @@ WindowId app_main_window() { return main_window.window; }
 void app_post_close() { (void)ui::post_message(main_window.window, ui::WM_CLOSE); }
 
 ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    if (ui::LResult answer = 0; ex_w_window_message(window, message, wparam, lparam, answer)) return answer;
     switch (message) {
         case ui::WM_DESTROY:
             ui::post_quit_message(0);

@@ -4,9 +4,11 @@
 #include "engine/display/display_text.h"
 #include "engine/display/erasing.h"
 #include "engine/display/presentation_state.h"
+#include "engine/display/presentation_window.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel.h"
+#include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
 #include "support/hex.h"
@@ -319,6 +321,37 @@ TEST(Erasing, AnEraseIconErasesByItsMode) {
                   c.left == std::vector<IconNumber>{7} ? 0u : 0xFFFFFFu)
             << "mode " << c.mode;
     }
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(PresentationWindow, OnlyAWholeForwardedMouseRecordIsTaken) {
+    const Bytes whole = test::hex("0102 0100 1400 1E00 0500");
+    const std::optional<ForwardedMouse> record = ForwardedMouse::decode(whole);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->message, ui::WM_LBUTTONDOWN);
+    EXPECT_EQ(record->screen, (Point{20, 30}));
+    EXPECT_EQ(record->sender, WindowId{5});
+    for (const char* refused : {"0102 0100 1400 1E00 05", "0102 0100 1400 1E00 0500 00", "0001 0100 1400 1E00 0500"}) {
+        EXPECT_FALSE(ForwardedMouse::decode(test::hex(refused))) << refused;
+    }
+}
+
+TEST(PresentationWindow, AForwardedMouseMessageFromAStrangerReachesNothing) {
+    PieceBuilder piece;
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    // A sender that is no window of the player is answered but not followed.
+    const Bytes bytes = test::hex("0102 0100 1400 1E00 3412");
+    const ui::CopyData copy{.kind = forwarded_mouse_kind, .data = bytes};
+    EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&copy)), 1);
+    const ui::CopyData other{.kind = 7, .data = bytes};
+    EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&other)), 0);
 }
 
 }  // namespace
