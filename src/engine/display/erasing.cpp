@@ -9,6 +9,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/session_timing.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
@@ -145,6 +146,39 @@ void ex_erase_container_level(IconId container, int32_t level) {
         }
     }
     if (level == erase_level_leaving) ex_erase_forget_levels(container);
+}
+
+void ex_erase_return_feedback(IconId icon) {
+    ex_wind_clear_effect_state();
+    // The innermost branching container of where the flowline stands, a called icon standing for its caller.
+    IconId container = 0;
+    for (IconId at = ex_kernel_current_icon(); at != 0 && number_of(at) != icon_number::root;) {
+        if (nd_is_branching(at)) {
+            container = at;
+            break;
+        }
+        const IconId caller = ex_kernel_called_from(at);
+        at = caller != 0 ? caller : nd_get_parent(at);
+    }
+    if (container == 0 || nd_get_kind(container) == IconKind::framework) return;
+    const Set16* list = ex_brdata_get_list(container);
+    if (!list) return;
+    int16_t first = 0;
+    for (IconId child = nd_first_child(icon); child != 0; child = nd_next_sibling(child)) {
+        first = std::max(first, ex_seq_icon_number(child));
+    }
+    const uint16_t feedback = entry_of(first, erase_level_pages);
+    if (first == 0 || !set_contains(*list, feedback)) return;
+    std::optional<int16_t> last;
+    for (const uint16_t entry : list->items) {
+        const int16_t number = sequence_of(entry);
+        if (number >= first && !ex_seq_is_erased(number) && (!last || number < *last)) last = number;
+    }
+    if (!last) return;
+    erase_range(first, *last);
+    Set16 entries = *list;
+    std::erase(entries.items, feedback);
+    ex_brdata_set_list(container, entries.items.empty() ? std::nullopt : std::optional<Set16>(entries));
 }
 
 void ex_erase_all_except(IconId erase_icon, std::span<const EraseListEntry> list, bool remove) {

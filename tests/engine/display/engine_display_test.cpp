@@ -11,6 +11,7 @@
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/transitions/transitions.h"
 #include "support/hex.h"
 #include "support/player.h"
 #include "support/styled_text.h"
@@ -352,6 +353,34 @@ TEST(PresentationWindow, AForwardedMouseMessageFromAStrangerReachesNothing) {
     EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&copy)), 1);
     const ui::CopyData other{.kind = 7, .data = bytes};
     EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&other)), 0);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(DisplayIcons, ReenteredWithATransitionItIsErasedAndNumberedAnew) {
+    PieceBuilder piece;
+    const auto icon = piece.root().add(test::display("Box")
+                                           .with_graphics(black_box(piece, {0, 0, 40, 40}))
+                                           .with(selector::display::transition, transition_code::bands_upwards));
+    Player player{piece};
+    player.run();
+    const EngineObject* first = ex_obj_find(icon.id(), object_kind::display);
+    ASSERT_NE(first, nullptr);
+    const ObjectId id = first->id();
+    const int16_t number = first->tail.sequence;
+    EXPECT_NE(ex_disp_show(icon.id(), display_show::on_entry), 0);
+    const EngineObject* again = ex_obj_find(icon.id(), object_kind::display);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->id(), id);
+    EXPECT_GT(again->tail.sequence, number);
+    player.run();
+    (void)dsp_purge_list(dsp_main_list(), true);
+    EXPECT_EQ(stack().size(), 1u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF, 0u);
 }
 
 }  // namespace
