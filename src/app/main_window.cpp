@@ -6,6 +6,7 @@
 #include "app/shutdown.h"
 #include "app/system_menu.h"
 #include "engine/navigation/piece_jumps.h"
+#include "engine/display/presentation_window.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
@@ -130,6 +131,7 @@ WindowId app_main_window() { return main_window.window; }
 void app_post_close() { (void)ui::post_message(main_window.window, ui::WM_CLOSE); }
 
 ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    if (ui::LResult answer = 0; ex_w_window_message(window, message, wparam, lparam, answer)) return answer;
     switch (message) {
         case ui::WM_DESTROY:
             ui::post_quit_message(0);

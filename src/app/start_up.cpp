@@ -15,6 +15,7 @@
 #include "builtins/function_handlers.h"
 #include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
+#include "engine/display/display_text.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
@@ -194,6 +195,7 @@ bool app_init_subsystems() {
     });
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
+    ex_disp_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/display/display_text.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
@@ -16,10 +17,11 @@
 #include "foundation/store/record_files.h"
 #include "platform/gfx/geometry_codec.h"
 #include "presentation/pictures/cached_pictures.h"
-#include "presentation/pictures/embedded_objects.h"
 #include "presentation/pictures/picture_hits.h"
 #include "presentation/pictures/picture_placement.h"
+#include "presentation/pictures/picture_records.h"
 #include "presentation/pictures/picture_silhouettes.h"
+#include "presentation/pictures/picture_stream.h"
 #include "presentation/transitions/transitions.h"
 
 namespace qs {
@@ -81,6 +83,47 @@ void update_object(DisplayGraphicsObject& object) {
     (void)object.send(OBJ_INVALIDATE);
 }
 
+// What parsing a picture into members carries from record to record.
+struct MemberParse {
+    DisplayGraphicsObject& object;
+    int16_t file_slot = 0;
+    bool watch_values = false;
+    int16_t count = 0;
+};
+
+PigResult add_text_member(PigStream& stream, MemberParse& parse) {
+    const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
+    if (!embedded) return PigResult::damaged;
+    std::unique_ptr<DisplayTextMember> member =
+        ex_textd_create(embedded->data, parse.object.tail.icon, parse.file_slot, parse.watch_values, parse.count++);
+    if (!member) return PigResult::done;  // a text that cannot be read is left out; the picture goes on
+    const Rect rect = member->bounds;
+    (void)parse.object.list.insert(std::move(member), nullptr);
+    parse.object.bounds = parse.object.bounds.united(rect);
+    return PigResult::done;
+}
+
+const PigTable<MemberParse>& member_table() {
+    static const PigTable<MemberParse> table = [] {
+        PigTable<MemberParse> built{};
+        built[pig_op::text_object] = add_text_member;
+        return built;
+    }();
+    return table;
+}
+
+void parse_members(DisplayGraphicsObject& object, const HeldRecord& held, WorldNumber world) {
+    std::optional<PigStream> stream = PigStream::over(held.bytes(), world);
+    if (!stream) return;
+    // Text resolves its styles in the file of the library icon that a linked icon shows.
+    MemberParse parse{.object = object,
+                      .file_slot = static_cast<int16_t>(world_of(lib_resolve_icon(object.tail.icon))),
+                      .watch_values = nd_get_property(object.tail.icon, selector::display::updates_variables) != 0};
+    if (pig_run(*stream, member_table(), parse) == PigResult::out_of_memory) {
+        ex_report_display_memory(object.tail.icon);
+    }
+}
+
 bool build_object(IconId icon, int32_t layer) {
     const RecordRef record = lib_get_graphic_record(icon);
     HeldRecord held = record ? HeldRecord::load(record.world, record.number) : HeldRecord{};
@@ -100,6 +143,10 @@ bool build_object(IconId icon, int32_t layer) {
         ex_report_display_memory(icon);
         return false;
     }
+    if (auto* made = graphics_of(*ex_obj_find(icon, object_kind::display))) {
+        parse_members(*made, held, record.world);
+        (void)made->send(OBJ_INVALIDATE);
+    }
     return true;
 }
 
@@ -116,9 +163,8 @@ void draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     request.picture = record_id(record.world, record.number);
     request.dc = &dc;
     request.origin = object.content.top_left();
-    request.text_object = [icon](gfx::DeviceContext& target, const PigEmbeddedObject& embedded, const PigClip&) {
-        return pig_draw_embedded_text(target, embedded, icon);
-    };
+    // Embedded text is drawn by the members, over the picture.
+    request.text_object = [](gfx::DeviceContext&, const PigEmbeddedObject&, const PigClip&) { return PigResult::done; };
     if (pig_draw_cached(request) != PigResult::done) {
         (void)object.send(OBJ_SKIP_DRAW);
         ex_report_display_error(icon, 0);
@@ -244,12 +290,12 @@ void ex_disp_redisplay(IconId icon) {
     (void)ex_disp_show(icon, 0);
 }
 
-void ex_disp_property_changed(IconId icon, PropertyTag property, int32_t value) {
+void ex_disp_property_changed(IconId icon, PropertyTag property, const Value& value) {
     EngineObject* object = ex_obj_find(icon, object_kind::display);
     if (!object) return;
+    PropertyChange change{.property = property, .value = &value};
     DisplayMessage message;
-    message.code = static_cast<int16_t>(property);
-    message.result = value;
+    message.data = &change;
     (void)object->send(OBJ_PROPERTY_CHANGED, &message);
 }
 

@@ -1,6 +1,6 @@
 // Display icons: the author's picture of a Display or Interaction icon on the stage as one engine object of kind
 // 0, shown with the icon's transition, kept up to date when the icon is entered again, placed, drawn through the
-// bitmap cache and hit-tested, with the picture's embedded text drawn in its place.
+// bitmap cache and hit-tested; the picture's embedded texts are its members.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "engine/display/engine_objects.h"
 #include "foundation/flowline/property_tags.h"
+#include "language/values.h"
 
 namespace qs {
 
@@ -47,7 +48,8 @@ bool ex_disp_has_graphics(IconId icon);
 void ex_disp_set_pending_layer(IconId icon, int32_t layer);
 int32_t ex_disp_icon_layer(IconId icon, PropertyTag property);
 int32_t ex_disp_clamp_layer(IconId icon, int32_t layer);
-void ex_disp_property_changed(IconId icon, PropertyTag property, int32_t value);
+// Trigger kind 3: an embedded expression of the icon has a new value.
+void ex_disp_property_changed(IconId icon, PropertyTag property, const Value& value);
 
 int32_t ex_disp_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 

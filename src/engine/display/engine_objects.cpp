@@ -131,7 +131,10 @@ size_t EngineObject::stored_data_size() const {
 }
 
 void EngineObject::encode_data(ByteWriter& out) const {
-    GroupObject::encode_data(out);
+    // The group writes its part padded to what it takes for the whole object's size; only its own part is kept.
+    ByteWriter group;
+    GroupObject::encode_data(group);
+    out.bytes(group.view().first(GroupObject::stored_data_size()));
     encode_class(out);
     tail.encode(out);
 }

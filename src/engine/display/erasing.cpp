@@ -7,9 +7,14 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/kernel.h"
+#include "engine/session/session_timing.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/selectors.h"
+#include "presentation/stage/display_objects.h"
 
 namespace qs {
 
@@ -143,6 +148,39 @@ void ex_erase_container_level(IconId container, int32_t level) {
     if (level == erase_level_leaving) ex_erase_forget_levels(container);
 }
 
+void ex_erase_return_feedback(IconId icon) {
+    ex_wind_clear_effect_state();
+    // The innermost branching container of where the flowline stands, a called icon standing for its caller.
+    IconId container = 0;
+    for (IconId at = ex_kernel_current_icon(); at != 0 && number_of(at) != icon_number::root;) {
+        if (nd_is_branching(at)) {
+            container = at;
+            break;
+        }
+        const IconId caller = ex_kernel_called_from(at);
+        at = caller != 0 ? caller : nd_get_parent(at);
+    }
+    if (container == 0 || nd_get_kind(container) == IconKind::framework) return;
+    const Set16* list = ex_brdata_get_list(container);
+    if (!list) return;
+    int16_t first = 0;
+    for (IconId child = nd_first_child(icon); child != 0; child = nd_next_sibling(child)) {
+        first = std::max(first, ex_seq_icon_number(child));
+    }
+    const uint16_t feedback = entry_of(first, erase_level_pages);
+    if (first == 0 || !set_contains(*list, feedback)) return;
+    std::optional<int16_t> last;
+    for (const uint16_t entry : list->items) {
+        const int16_t number = sequence_of(entry);
+        if (number >= first && !ex_seq_is_erased(number) && (!last || number < *last)) last = number;
+    }
+    if (!last) return;
+    erase_range(first, *last);
+    Set16 entries = *list;
+    std::erase(entries.items, feedback);
+    ex_brdata_set_list(container, entries.items.empty() ? std::nullopt : std::optional<Set16>(entries));
+}
+
 void ex_erase_all_except(IconId erase_icon, std::span<const EraseListEntry> list, bool remove) {
     const WorldNumber world = world_of(erase_icon);
     std::vector<std::pair<IconId, ObjectKind>> doomed;
@@ -161,6 +199,48 @@ void ex_erase_all_except(IconId erase_icon, std::span<const EraseListEntry> list
             ex_obj_hide(icon, kind);
         }
     }
+}
+
+namespace {
+
+std::vector<EraseListEntry> erase_list_of(IconId icon) {
+    std::vector<EraseListEntry> list;
+    const PropertyAccess item = nd_lock_prop(icon, tag::icon::erase_list);
+    if (!item) return list;
+    ByteReader in{item.data()};
+    while (in.remaining() >= 4) list.push_back({.icon = in.u16(), .kind = in.i16()});
+    return list;
+}
+
+}  // namespace
+
+int32_t ex_erase_handler(IconMessage& message) {
+    if (message.code != IconMessageCode::enter) return 0;
+    const IconId icon = message.icon;
+    const bool update_around = nd_get_property(icon, selector::erase::update_around) != 0;
+    if (update_around) ex_wind_update_screen();
+    if (ex_wind_effect().code == effect_code::zoom_in || ex_wind_effect().code == effect_code::zoom_out) {
+        ex_wind_clear_effect_state();
+    }
+    (void)ex_wind_set_effect(nd_get_property(icon, selector::erase::transition), icon, tag::icon::transition_name);
+    const std::vector<EraseListEntry> list = erase_list_of(icon);
+    switch (nd_get_property(icon, selector::erase::mode)) {
+        case erase_mode::all_but_listed: ex_erase_all_except(icon, list, true); break;
+        case erase_mode::everything: ex_wind_erase_all(); break;
+        default:
+            for (const EraseListEntry& entry : list) {
+                // Pull-down menus are the menu bar's to remove.
+                if (entry.icon == 0 || entry.kind == object_kind::menu) continue;
+                ex_obj_erase(icon_id(world_of(icon), entry.icon), entry.kind);
+            }
+            break;
+    }
+    if (!dsp_update_pending()) {
+        (void)ex_perm_sync_reached(sync_mode::started, IconKind::erase, icon);
+        (void)ex_perm_sync_reached(sync_mode::finished, IconKind::erase, icon);
+    }
+    if (update_around) ex_wind_update_screen();
+    return 0;
 }
 
 }  // namespace qs

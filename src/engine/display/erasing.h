@@ -22,6 +22,15 @@ void ex_erase_add_entry(IconId container, int16_t sequence, int32_t level);
 void ex_erase_add_level_bit(IconId container, int32_t level);
 void ex_erase_container_level(IconId container, int32_t level);
 void ex_erase_forget_levels(IconId container);
+// A perpetual response that returns is entered: the feedback it left in the innermost container is erased.
+void ex_erase_return_feedback(IconId icon);
+
+// The Erase icon's modes.
+namespace erase_mode {
+inline constexpr int32_t listed = 0;
+inline constexpr int32_t all_but_listed = 1;
+inline constexpr int32_t everything = 2;
+}  // namespace erase_mode
 
 // One entry of an Erase icon's list.
 struct EraseListEntry {

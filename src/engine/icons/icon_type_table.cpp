@@ -13,7 +13,7 @@ constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = 
     nullptr,                   // 0
     ex_display_handler,        // 1 Display
     nullptr,                   // 2 Motion
-    nullptr,                   // 3 Erase
+    ex_erase_handler,          // 3 Erase
     nullptr,                   // 4 Interaction
     ex_decision_handler,       // 5 Decision
     ex_map_handler,            // 6 Map

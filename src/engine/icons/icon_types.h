@@ -12,6 +12,7 @@ enum class DecisionBranching : int32_t { sequential = 0, random_untaken = 1, ran
 enum class DecisionRepeat : int32_t { once = 0, until_all_taken = 2, times = 3, until_input = 4, until_true = 5 };
 
 int32_t ex_display_handler(IconMessage& message);
+int32_t ex_erase_handler(IconMessage& message);
 int32_t ex_map_handler(IconMessage& message);
 int32_t ex_wait_handler(IconMessage& message);
 int32_t ex_decision_handler(IconMessage& message);

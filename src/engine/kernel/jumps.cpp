@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
@@ -226,8 +227,8 @@ bool carry_out(const JumpAction& action) {
             }
             return false;
         case JumpActionKind::leave_next: ex_kernel_set_current(action.icon, KernelState::leave); return false;
-        case JumpActionKind::erase_perpetual:
-        case JumpActionKind::erase_level: return true;
+        case JumpActionKind::erase_perpetual: return true;
+        case JumpActionKind::erase_level: ex_erase_container_level(action.icon, action.flags); return true;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/display/erasing.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/jumps.h"
@@ -101,6 +102,7 @@ bool pass_on() {
     const IconKind parent_kind = nd_get_kind(parent);
     const bool page = parent_kind == IconKind::framework && nd_child_list_of(parent, icon) == ChildList::ordinary;
     if (parent_kind == IconKind::interaction || parent_kind == IconKind::decision || page) {
+        ex_erase_note_child(parent, icon);
         if (ex_kernel_send(IconMessageCode::page_ended, parent, icon) == list_answer::halt) {
             set_state(KernelState::halted);
             return true;
@@ -247,6 +249,7 @@ void ex_kernel_goto(IconId container, IconId child, uint16_t flags) {
     IconMessage message{
         .code = IconMessageCode::child_chosen, .icon = container, .other = child, .flags = choice_flags(flags)};
     const IconId old_context = context_record.context;
+    if ((flags & goto_flag::erase_level_1) != 0) ex_erase_container_level(container, erase_level_pages);
     (void)ex_kernel_send(message);
     ex_kernel_set_current(child, KernelState::enter);
     if (!nd_is_within(child, old_context)) fire_if_watched(old_context);

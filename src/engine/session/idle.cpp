@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "engine/display/presentation_state.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
 #include "foundation/time/tasks.h"
 #include "platform/os/clock.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 
 namespace qs {
@@ -35,6 +37,8 @@ bool ex_idle_step(uint16_t event_mask) {
     if (stepping) (void)ex_run_step();
     task_tick(event_mask);
     const bool engine_idle = !stepping || !ex_kernel_has_work();
+    // What the flowline drew reaches the screen once it has nothing more to do at once.
+    if (engine_idle && presentation_window != WindowId::none && dsp_update_pending()) ex_wind_update_screen();
     const std::optional<uint32_t> due = task_next_due(event_mask);
     return engine_idle && !(due && *due == 0);
 }

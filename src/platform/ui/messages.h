@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/gfx/geometry.h"
 #include "platform/os/handles.h"
@@ -203,5 +204,11 @@ constexpr Point lparam_point(LParam lparam) {
     const auto bits = static_cast<uint32_t>(lparam);
     return {static_cast<int16_t>(low_word(bits)), static_cast<int16_t>(high_word(bits))};
 }
+
+// What WM_COPYDATA's lParam points to: a kind the sender chooses and the bytes, valid while the message is sent.
+struct CopyData {
+    uintptr_t kind = 0;
+    std::span<const uint8_t> data;
+};
 
 }  // namespace qs::ui

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/display_icons.h"
+#include "engine/display/display_text.h"
 #include "engine/display/erasing.h"
 #include "engine/display/presentation_state.h"
+#include "engine/display/presentation_window.h"
+#include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel.h"
+#include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/transitions/transitions.h"
+#include "support/hex.h"
 #include "support/player.h"
+#include "support/styled_text.h"
 
 namespace qs {
 namespace {
@@ -175,6 +182,205 @@ TEST(Erasing, AContainerErasesTheDisplaysAfterItsOwnNumber) {
     ex_erase_container_level(frame.id(), erase_level_pages);
     (void)dsp_purge_list(dsp_main_list(), true);
     EXPECT_TRUE(stack().empty());
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(PresentationState, AResumedSessionShowsTheSameObjectsUnderTheSameIds) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    const Rect box{20, 30, 120, 80};
+    const auto shown = piece.root().add(test::display("Box").with_graphics(black_box(piece, box)));
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    const ObjectId id = ex_obj_find(shown.id(), object_kind::display)->id();
+    const int16_t sequence = ex_obj_find(shown.id(), object_kind::display)->tail.sequence;
+    player.close();
+    EXPECT_TRUE(dsp_main_list().empty());
+
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    const EngineObject* object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->id(), id);
+    EXPECT_EQ(object->tail.sequence, sequence);
+    EXPECT_EQ(object->bounds, box);
+    ASSERT_NE(dynamic_cast<const DisplayGraphicsObject*>(object), nullptr);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {70, 55}) & 0xFFFFFF, 0u);
+    // New objects continue the saved counter.
+    EXPECT_GT(add_object(40, 0), id);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(EngineObjects, TheTailIsStoredWithTheSlotOfItsTypeHandler) {
+    EngineObjectTail tail;
+    tail.type = ex_disp_handler;
+    tail.icon = icon_id(1, 7);
+    tail.sequence = 3;
+    tail.layer = -2;
+    tail.created_planes = object_flag::middle;
+    tail.erasable = 1;
+    tail.mover = icon_id(1, 7);
+    ByteWriter out;
+    tail.encode(out);
+    Bytes expected = test::hex("01000000 07000100 0000 0300 FEFFFFFF 02000000");
+    expected.resize(expected.size() + 136);  // the motion blocks
+    const Bytes end = test::hex("00000000 0400 01000000 07000100");
+    expected.insert(expected.end(), end.begin(), end.end());
+    EXPECT_EQ(out.take(), expected);
+    ByteReader in{expected};
+    const EngineObjectTail back = EngineObjectTail::decode(in);
+    EXPECT_EQ(back.type, ex_disp_handler);
+    EXPECT_EQ(back.mover, tail.mover);
+    EXPECT_EQ(ex_obj_handler_from_index(object_type_slot::reserved), dsp_default_handler);
+    EXPECT_EQ(ex_obj_handler_from_index(99), dsp_default_handler);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(DisplayIcons, EmbeddedTextBecomesAMemberThatSurvivesAResume) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    piece.styles(test::style_table({test::plain(), test::plain().sized(20)}));
+    const Rect text_area{10, 10, 90, 40};
+    const RecordNumber picture =
+        piece.add_record(PigWriter({0, 0, 100, 50})
+                             .embedded(pig_op::text_object, text_area, test::packed_text("Hello", text_area))
+                             .finish());
+    const auto shown = piece.root().add(test::display("Welcome").with_graphics(picture));
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    const auto dark_in_text = [&player, &text_area] {
+        int dark = 0;
+        for (int32_t y = text_area.top; y < text_area.bottom; ++y) {
+            for (int32_t x = text_area.left; x < text_area.right; ++x) {
+                dark += (player.ui.shown(dsp_window(), {x, y}) & 0xFFFFFF) != 0xFFFFFF;
+            }
+        }
+        return dark;
+    };
+    EngineObject* object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->list.size(), 1u);
+    EXPECT_NE(dynamic_cast<DisplayTextMember*>(object->list.first()), nullptr);
+    const int dark = dark_in_text();
+    EXPECT_GT(dark, 20);
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    object = ex_obj_find(shown.id(), object_kind::display);
+    ASSERT_NE(object, nullptr);
+    ASSERT_EQ(object->list.size(), 1u);
+    EXPECT_EQ(dark_in_text(), dark);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+// Two displays, then an Erase icon of each mode whose list names the first one.
+TEST(Erasing, AnEraseIconErasesByItsMode) {
+    struct Case {
+        int32_t mode;
+        std::vector<IconNumber> left;
+    };
+    for (const Case& c :
+         {Case{erase_mode::listed, {8}}, Case{erase_mode::all_but_listed, {7}}, Case{erase_mode::everything, {}}}) {
+        PieceBuilder piece;
+        const auto first = piece.root().add(test::display("A").with_graphics(black_box(piece, {0, 0, 40, 40})));
+        const auto second = piece.root().add(test::display("B").with_graphics(black_box(piece, {50, 0, 90, 40})));
+        ASSERT_EQ(first.number(), 7);
+        ASSERT_EQ(second.number(), 8);
+        piece.root().add(test::icon_of(IconKind::erase, "Erase")
+                             .with(selector::erase::mode, static_cast<uint32_t>(c.mode))
+                             .with_property(tag::icon::erase_list, test::hex("0700 0000")));
+        Player player{piece};
+        player.run();
+        (void)dsp_purge_list(dsp_main_list(), true);
+        std::vector<IconNumber> left;
+        for (const auto& [number, layer] : stack()) left.push_back(number);
+        EXPECT_EQ(left, c.left) << "mode " << c.mode;
+        EXPECT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF,
+                  c.left == std::vector<IconNumber>{7} ? 0u : 0xFFFFFFu)
+            << "mode " << c.mode;
+    }
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(PresentationWindow, OnlyAWholeForwardedMouseRecordIsTaken) {
+    const Bytes whole = test::hex("0102 0100 1400 1E00 0500");
+    const std::optional<ForwardedMouse> record = ForwardedMouse::decode(whole);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->message, ui::WM_LBUTTONDOWN);
+    EXPECT_EQ(record->screen, (Point{20, 30}));
+    EXPECT_EQ(record->sender, WindowId{5});
+    for (const char* refused : {"0102 0100 1400 1E00 05", "0102 0100 1400 1E00 0500 00", "0001 0100 1400 1E00 0500"}) {
+        EXPECT_FALSE(ForwardedMouse::decode(test::hex(refused))) << refused;
+    }
+}
+
+TEST(PresentationWindow, AForwardedMouseMessageFromAStrangerReachesNothing) {
+    PieceBuilder piece;
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    // A sender that is no window of the player is answered but not followed.
+    const Bytes bytes = test::hex("0102 0100 1400 1E00 3412");
+    const ui::CopyData copy{.kind = forwarded_mouse_kind, .data = bytes};
+    EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&copy)), 1);
+    const ui::CopyData other{.kind = 7, .data = bytes};
+    EXPECT_EQ(ui::send_message(dsp_window(), ui::WM_COPYDATA, 0, reinterpret_cast<ui::LParam>(&other)), 0);
+}
+
+}  // namespace
+}  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(DisplayIcons, ReenteredWithATransitionItIsErasedAndNumberedAnew) {
+    PieceBuilder piece;
+    const auto icon = piece.root().add(test::display("Box")
+                                           .with_graphics(black_box(piece, {0, 0, 40, 40}))
+                                           .with(selector::display::transition, transition_code::bands_upwards));
+    Player player{piece};
+    player.run();
+    const EngineObject* first = ex_obj_find(icon.id(), object_kind::display);
+    ASSERT_NE(first, nullptr);
+    const ObjectId id = first->id();
+    const int16_t number = first->tail.sequence;
+    EXPECT_NE(ex_disp_show(icon.id(), display_show::on_entry), 0);
+    const EngineObject* again = ex_obj_find(icon.id(), object_kind::display);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->id(), id);
+    EXPECT_GT(again->tail.sequence, number);
+    player.run();
+    (void)dsp_purge_list(dsp_main_list(), true);
+    EXPECT_EQ(stack().size(), 1u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF, 0u);
 }
 
 }  // namespace

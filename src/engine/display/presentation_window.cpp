@@ -1,0 +1,91 @@
+#include "engine/display/presentation_window.h"
+
+#include <optional>
+
+#include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
+#include "engine/triggers/triggers.h"
+#include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
+
+namespace qs {
+
+namespace {
+
+// The first WM_SHOWWINDOW after WM_CREATE tells the modules that the window is up.
+bool first_show_pending = false;
+
+bool is_mouse_message(ui::MessageId message) { return message >= ui::WM_MOUSEMOVE && message <= ui::WM_MBUTTONDBLCLK; }
+
+// Only a whole record from a window of this player is taken: nothing else may move the learner's mouse.
+bool take_forwarded_mouse(ui::LParam lparam) {
+    const auto* copy = reinterpret_cast<const ui::CopyData*>(lparam);
+    if (copy == nullptr || copy->kind != forwarded_mouse_kind) return false;
+    const std::optional<ForwardedMouse> forwarded = ForwardedMouse::decode(copy->data);
+    if (!forwarded || !ui::is_window(forwarded->sender)) return true;
+    const WindowId stage = dsp_window();
+    if (stage == WindowId::none) return true;
+    (void)ui::send_message(forwarded->sender, forwarded_mouse_taken);
+    const Point client = ui::screen_to_client(stage, forwarded->screen);
+    (void)ui::send_message(stage, forwarded->message, forwarded->wparam, ui::point_lparam(client));
+    return true;
+}
+
+}  // namespace
+
+std::optional<ForwardedMouse> ForwardedMouse::decode(ByteSpan bytes) {
+    if (bytes.size() != size) return std::nullopt;
+    ByteReader in{bytes};
+    ForwardedMouse record;
+    record.message = in.u16();
+    record.wparam = in.u16();
+    record.screen.x = in.i16();
+    record.screen.y = in.i16();
+    record.sender = WindowId{in.u16()};
+    if (!in.ok() || !is_mouse_message(record.message)) return std::nullopt;
+    return record;
+}
+
+void ex_w_mouse_message(ui::MessageId message, Point) {
+    switch (message) {
+        case ui::WM_MOUSEMOVE: ex_trig_fire_now(TriggerEvent::mouse_moved, 0); break;
+        case ui::WM_LBUTTONDOWN:
+        case ui::WM_LBUTTONUP:
+        case ui::WM_RBUTTONDOWN:
+        case ui::WM_RBUTTONUP:
+        case ui::WM_MBUTTONDOWN:
+        case ui::WM_MBUTTONUP: ex_trig_fire_now(TriggerEvent::mouse_button, 0); break;
+        // Double clicks raise no mouse event of their own.
+        default: break;
+    }
+}
+
+bool ex_w_window_message(WindowId, ui::MessageId message, ui::WParam wparam, ui::LParam lparam, ui::LResult& result) {
+    if (message == ui::WM_CREATE) first_show_pending = true;
+    // Before a piece runs the engine has nothing to tell of the window.
+    if (!ex_session_open()) return false;
+    switch (message) {
+        case ui::WM_SHOWWINDOW:
+            if (first_show_pending) {
+                first_show_pending = false;
+                ex_module_broadcast(ModuleCode::window_first_shown);
+            }
+            return false;
+        case ui::WM_MOVE: ex_module_broadcast(ModuleCode::window_moved); return false;
+        case ui::WM_COPYDATA:
+            if (!take_forwarded_mouse(lparam)) return false;
+            result = 1;
+            return true;
+        case shell_activation_notice:
+            if (!ex_kernel_paused()) {
+                ex_module_broadcast(wparam != 0 ? ModuleCode::window_activated : ModuleCode::window_deactivated);
+            }
+            result = 0;
+            return true;
+        default:
+            if (is_mouse_message(message) && !ex_kernel_paused()) ex_w_mouse_message(message, ui::lparam_point(lparam));
+            return false;
+    }
+}
+
+}  // namespace qs

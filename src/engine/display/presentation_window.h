@@ -1,0 +1,40 @@
+// The engine's part of the presentation window's messages: the first showing and moves reach the modules, mouse
+// messages become trigger events, and mouse messages forwarded by the player's other windows reach the stage.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/os/bytes.h"
+#include "platform/os/handles.h"
+#include "platform/ui/messages.h"
+
+namespace qs {
+
+// WM_COPYDATA's kind for a mouse message forwarded from another window of the player, and the answer it gets.
+inline constexpr uintptr_t forwarded_mouse_kind = 1224;
+inline constexpr ui::MessageId forwarded_mouse_taken = 1225;
+// The shell's activation notice: wParam non-zero when the player becomes active.
+inline constexpr ui::MessageId shell_activation_notice = 1124;
+
+// The forwarded record: the mouse message, its wParam, the screen point and the sending window.
+struct ForwardedMouse {
+    static constexpr size_t size = 10;
+
+    ui::MessageId message = 0;
+    uint16_t wparam = 0;
+    Point screen;
+    WindowId sender = WindowId::none;
+
+    // None unless the bytes are one whole record of a mouse message.
+    static std::optional<ForwardedMouse> decode(ByteSpan bytes);
+};
+
+// Whether the message was the engine's to answer, with the answer in `result`. Messages the engine only looks at
+// are left to the window's own procedure.
+bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam,
+                         ui::LResult& result);
+// The trigger events of a mouse message of the presentation window.
+void ex_w_mouse_message(ui::MessageId message, Point point);
+
+}  // namespace qs
