@@ -2,6 +2,7 @@
 #include "presentation/pictures/embedded_objects.h"
 
 #include "foundation/flowline/library_links.h"
+#include "presentation/text/embedded_values.h"
 #include "presentation/text/packed_text.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
@@ -13,6 +14,7 @@ PigResult pig_draw_embedded_text(gfx::DeviceContext& dc, const PigEmbeddedObject
     const auto style_slot = static_cast<int16_t>(world_of(lib_resolve_icon(icon)));
     TextEditHandle text = ed_unpack_new(object.data, style_slot, WindowId::none);
     if (!text) return PigResult::damaged;
+    ev_embed_refresh(*text, icon, EmbedMode::values);
     (void)ed_reflow(*text, &dc, nullptr, false, true);
     const bool short_of_memory = ed_layout_error() == Error::out_of_memory;
     if (!short_of_memory) ed_draw(*text, dc, nullptr);

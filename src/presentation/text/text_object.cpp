@@ -201,6 +201,7 @@ std::optional<WordAtPoint> txt_object_hot_hit(TextObject& object, int32_t x, int
 }
 
 RefreshedList txt_object_refresh(TextObject& object, gfx::DeviceContext* dc) {
+    if (!object.text) return RefreshedList::none;
     TextEdit& text = *object.text;
     const MessageDc context(dc);
     const int32_t old_bottom = object.bounds.bottom;
@@ -226,6 +227,7 @@ RefreshedList txt_object_refresh(TextObject& object, gfx::DeviceContext* dc) {
 }
 
 Error txt_object_set_bounds(TextObject& object, const Rect& bounds, gfx::DeviceContext* dc) {
+    if (!object.text) return Error::none;
     TextEdit& text = *object.text;
     const Rect old = object.bounds;
     Rect next = bounds;

@@ -10,7 +10,10 @@
 #include "language/parser.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
+#include "platform/gfx/canvas.h"
+#include "presentation/pictures/embedded_objects.h"
 #include "presentation/text/text_layout.h"
+#include "presentation/text/text_painting.h"
 #include "support/flowline_session.h"
 #include "support/language_world.h"
 #include "support/piece_builder.h"
@@ -93,6 +96,21 @@ TEST_F(EmbeddedValues, ARealInATwoDecimalStyleShowsTwoDecimalsAndMovesWhatFollow
     EXPECT_EQ(text->chars, "Total: free now!");
     ev_embed_set_value(*text, price, Value::of_real(10));
     EXPECT_EQ(text->chars, "Total: 10.00 now!");
+}
+
+TEST_F(EmbeddedValues, TextDrawnWithAPictureShowsItsValues) {
+    const IconId icon = open(test::display("Prices").with_property(price, compiled("Cost * 2")));
+    language.eval("Cost := 1.2345");
+    const Rect area{0, 0, 190, 40};
+    const Bytes record =
+        test::packed_text("Total: 0", area, {TextRun{}, TextRun{7, 0, two_decimals, 0}}, {place(7, 8, price)});
+    gfx::test::Canvas drawn({200, 40}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ASSERT_EQ(pig_draw_embedded_text(drawn.dc, {area, record}, icon), PigResult::done);
+
+    TextEditHandle expected = test::styled_text(styles, "Total: 2.47", area);
+    gfx::test::Canvas plain({200, 40}, gfx::PixelFormat::rgb32, 0xFFFFFF);
+    ed_draw(*expected, plain.dc, nullptr);
+    EXPECT_EQ(drawn.picture(), plain.picture());
 }
 
 TEST_F(EmbeddedValues, ModesShowValuesBackslashesOrNothing) {

@@ -8,16 +8,19 @@
 
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "platform/ui/windows.h"
 #include "presentation/stage/display_codec.h"
 #include "presentation/text/embedded_values.h"
 #include "presentation/text/hypertext.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
+#include "presentation/text/text_scrolling.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/piece_builder.h"
 #include "support/styled_text.h"
+#include "support/ui_session.h"
 
 namespace qs {
 namespace {
@@ -216,6 +219,57 @@ TEST_F(TextObjects, PackingAndUnpackingCarryTheWholeTextAndItsKind) {
     EXPECT_TRUE(copy->grows_with_text);
     EXPECT_FALSE(txt_object_unpack(hex("0900"), styles.slot(), WindowId::none, *copy));
     EXPECT_EQ(copy->text->chars, "Packed\rtext") << "a refused record leaves the text";
+}
+
+TEST(TextObjectField, APressOnTheBarScrollsTheFieldAndRedrawsWhatItUncovers) {
+    test::UiSession session;
+    dsp_set_stage_rect({0, 0, 640, 480});
+    ASSERT_TRUE(ui::register_class({.name = "FieldOwner", .procedure = ui::def_window_proc}));
+    const WindowId window = ui::create_window(
+        {.class_name = "FieldOwner", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 300, 300}});
+    test::StyledSlot styles{1, {test::plain(), test::plain()}};
+    TextEditHandle text =
+        test::styled_text(styles, "1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12", {10, 10, 200, open_bottom});
+    text->owner = window;
+    text->view = {10, 10, 200, text->lines.back().top};
+    text->scrolling_field = true;
+    ed_create_scroll(*text, 60, nullptr);
+    auto created = txt_object_new(shown_in_back);
+    created->grows_with_text = false;
+    created->bounds = ed_get_outer_rect(*text);
+    created->text = std::move(text);
+    auto& object = static_cast<TextObject&>(dsp_main_list().insert(std::move(created), nullptr));
+    TextEdit& field = *object.text;
+    ASSERT_TRUE(ed_can_scroll(field));
+
+    DisplayMessage outside;
+    outside.point = {20, 20};
+    EXPECT_EQ(object.send(OBJ_MOUSE_DOWN, &outside), 0) << "a press on the text is not the bar's";
+
+    const Rect thumb = sb_thumb(*field.scroll->bar);
+    const Point grip{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    const Point to{grip.x, grip.y + 7};
+    const host::HostWindow host = session.host_of(window);
+    int starved = 0;
+    session.host.on_starved = [&](host::ScriptedHost& h) {
+        if (++starved == 1) {
+            h.move_mouse(host, to);
+        } else {
+            h.release(host, to);
+        }
+    };
+    session.host.move_mouse(host, grip);
+    session.host.press(host, grip);
+    session.drain();
+    object.redraw = {};
+    DisplayMessage press;
+    press.point = grip;
+    EXPECT_EQ(object.send(OBJ_MOUSE_DOWN, &press), 1);
+    EXPECT_GT(ed_scroll_position(field), 0);
+    EXPECT_FALSE(object.redraw.rects.empty()) << "the scrolled lines are drawn again";
+    EXPECT_FALSE(txt_tracking_scroll());
+    EXPECT_EQ(field.hook_object, nullptr) << "the hook goes with the press";
+    dsp_reset_stage();
 }
 
 class NavigateTitles : public testing::Test {
