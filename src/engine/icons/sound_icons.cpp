@@ -51,7 +51,7 @@ SoundConcurrency concurrency_of(IconId icon) {
     return static_cast<SoundConcurrency>(nd_get_property(icon, selector::sound::concurrency));
 }
 
-bool begin_playing(IconId icon, bool flowline, SoundConcurrency concurrency, uint32_t total_length) {
+bool snd_begin_playing(IconId icon, bool flowline, SoundConcurrency concurrency, uint32_t total_length) {
     if (total_length == 0) return false;
     sound.playing_icon = icon;
     sound.flowline = flowline;
@@ -65,7 +65,7 @@ bool begin_playing(IconId icon, bool flowline, SoundConcurrency concurrency, uin
     return true;
 }
 
-void end_playing() {
+void snd_end_playing() {
     if (sound.servicing) {
         sound.end_deferred = true;
         return;
@@ -91,7 +91,7 @@ void end_playing() {
 TaskResult end_task(Task&) {
     if (sound.end_deferred) {
         sound.end_deferred = false;
-        end_playing();
+        snd_end_playing();
     } else if (snd_out_service()) {
         return TaskResult::keep;
     }
@@ -132,7 +132,7 @@ bool snd_init() {
     sound = SoundState{};
     snd_reset_errors();
     if (snd_out_init() != 0) return false;
-    snd_out_set_end_hook(end_playing);
+    snd_out_set_end_hook(snd_end_playing);
     ex_trig_set_apply(TriggerKind::sound, apply_trigger);
     return true;
 }
@@ -182,12 +182,12 @@ bool snd_play_data(IconId icon, ChunkList records, bool flowline, bool play, Sou
     }
     // A perpetual sound whose begin condition is false waits for its trigger, and is not playing meanwhile.
     if (!play) return false;
-    if (!begin_playing(icon, flowline, concurrency, header->total_length)) return false;
+    if (!snd_begin_playing(icon, flowline, concurrency, header->total_length)) return false;
 
     snd_set_source(std::move(records), *header);
     if (const int32_t started = snd_out_start(*header, repeat, snd_rate_of_icon(icon)); started != 0) {
         show_error(icon, started);
-        end_playing();
+        snd_end_playing();
         return false;
     }
     if (sound.end_task == TaskId::none) {
@@ -204,7 +204,7 @@ int32_t snd_stop(bool force) {
     const bool was_playing = sound.playing;
     int32_t result = 0;
     if (was_playing || force) result = snd_out_stop(force);
-    if (was_playing) end_playing();
+    if (was_playing) snd_end_playing();
     return result;
 }
 

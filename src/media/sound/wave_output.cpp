@@ -102,7 +102,7 @@ TaskResult close_device_task(Task&) {
 }
 
 // Opens the device for the format, unless it is open with that format already.
-int32_t open_device(const WaveFormat& format) {
+int32_t snd_out_open(const WaveFormat& format) {
     if (wave.device_open && same_format(format, wave.format)) return wave_result::ok;
     close_device();
     wave.close_task =
@@ -159,6 +159,12 @@ uint32_t snd_out_fill_buffer(int32_t& error, Buffer& buffer, uint32_t size) {
     // A sound without one whole packet would go round for ever without giving a sample.
     if (unit.in == 0 || unit.out == 0 || total < unit.in) {
         wave.repeat = 0;
+        return 0;
+    }
+    // Nor would one whose packet decodes to more than a buffer holds.
+    if (unit.out > size) {
+        wave.repeat = 0;
+        error = wave_result::data_failed;
         return 0;
     }
     uint32_t filled = 0;
@@ -236,7 +242,7 @@ int32_t reopen_for_rate() {
     std::vector<Buffer*> waiting = wave.playing ? queued_buffers() : std::vector<Buffer*>{};
     if (const int32_t dropped = drop_queue(); dropped != 0) return dropped;
     close_device();
-    if (const int32_t opened = open_device(format); opened != 0) return opened;
+    if (const int32_t opened = snd_out_open(format); opened != 0) return opened;
     for (Buffer* buffer : waiting) {
         buffer->header.flags = 0;
         if (const MmResult prepared = wave_out_prepare(wave.device, buffer->header); prepared != MMSYSERR_NOERROR) {
@@ -286,7 +292,7 @@ int32_t snd_out_start(const SoundHeader& header, int32_t repeat, uint32_t rate) 
     wave.header = header;
     wave.has_header = true;
 
-    if (const int32_t opened = open_device(snd_wo_make_format(header, wave.emulated_rate)); opened != 0) {
+    if (const int32_t opened = snd_out_open(snd_wo_make_format(header, wave.emulated_rate)); opened != 0) {
         return fail(opened);
     }
     if (rate != wave.rate) {

@@ -2,6 +2,7 @@
 // says about a sound it cannot play.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "media/sound/sound_decoding.h"
 #include "media/sound/wave_output.h"
 #include "support/player.h"
+#include "support/scratch_folder.h"
 
 namespace qs::test {
 namespace {
@@ -265,6 +267,71 @@ TEST_F(SoundIcons, StereoMaceKeepsItsChannelsApartOverEveryBufferSize) {
             ASSERT_EQ(stream->played[2 * frame + 1], stream->played[2 * frame]) << "frame " << frame << " of " << size;
         }
     }
+}
+
+// The chunks of a RIFF wave file that a Sound icon's header and samples come from.
+struct WaveFile {
+    ByteSpan format;
+    ByteSpan samples;
+};
+WaveFile chunks_of(ByteSpan file) {
+    WaveFile wave;
+    ByteReader in{file};
+    in.skip(12);
+    while (in.ok() && in.remaining() >= 8) {
+        const std::string_view id = text_of(in.bytes(4));
+        const uint32_t size = in.u32();
+        const ByteSpan body = in.bytes(std::min<size_t>(size, in.remaining()));
+        if (size % 2) in.skip(1);
+        if (id == "fmt ") wave.format = body;
+        if (id == "data") wave.samples = body;
+    }
+    return wave;
+}
+
+// ADPCM written by the `ffmpeg` command is heard as that command decodes it.
+TEST_F(SoundIcons, AdpcmPlaysAsTheEncodersOwnDecoderHearsIt) {
+    const ScratchFolder folder;
+    const std::string wav = (folder / "tone.wav").string();
+    const std::string raw = (folder / "tone.raw").string();
+    const std::string make =
+        "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:sample_rate=11025:duration=0.5 "
+        "-ac 2 -c:a adpcm_ms " +
+        wav + " && ffmpeg -loglevel error -y -i " + wav + " -f s16le -c:a pcm_s16le " + raw;
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    const std::string file = folder.read("tone.wav");
+    const std::string reference = folder.read("tone.raw");
+    const WaveFile wave = chunks_of({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+    ASSERT_GE(wave.format.size(), 20u);
+
+    ByteReader format{wave.format};
+    format.skip(2);
+    SoundHeader header = pcm_header();
+    header.format_kind = SoundFormatKind::adpcm;
+    header.channels = static_cast<uint8_t>(format.u16());
+    format.skip(8);
+    header.block_align = format.u16();
+    header.bits_per_sample = static_cast<uint8_t>(format.u16());
+    const uint16_t extra = format.u16();
+    const ByteSpan coefficients = format.bytes(extra);
+    header.format_extra.assign(coefficients.begin(), coefficients.end());
+    header.chunk_size = 2048;
+
+    PieceBuilder piece;
+    piece.root().add(piece.sound("Tone", header, wave.samples));
+    Player player{piece};
+    player.ui.host.set_audio_format({11025, 2});
+    player.run();
+    play_for(player, 1000);
+    EXPECT_TRUE(player.alerts.empty());
+    const auto* stream = played(player);
+    ASSERT_NE(stream, nullptr);
+    std::vector<int16_t> expected(reference.size() / 2);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        expected[i] = static_cast<int16_t>(static_cast<uint8_t>(reference[2 * i]) |
+                                           static_cast<uint8_t>(reference[2 * i + 1]) << 8);
+    }
+    EXPECT_EQ(stream->played, expected);
 }
 
 TEST_F(SoundIcons, WithoutTheCodecModuleACompressedSoundIsSkippedWithAlert90) {
