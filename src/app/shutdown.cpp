@@ -2,6 +2,7 @@
 
 #include "app/piece_files.h"
 #include "app/system_menu.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/navigation/jump_stack.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
@@ -59,6 +60,7 @@ void app_shutdown() {
     app_stop_quicktime();
     ini_close();
     fnt_shutdown();
+    snd_term();
     audio::wave_out_stop_all();
     cur_term();
     task_term();

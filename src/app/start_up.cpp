@@ -16,6 +16,7 @@
 #include "builtins/sync_functions.h"
 #include "builtins/system_variables.h"
 #include "engine/display/display_text.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
@@ -148,7 +149,7 @@ void connect_floors() {
         .piece_path = [] { return path_or_empty(app_current_file().piece); },
         .records_path = [] { return path_or_empty(app_current_file().records); },
     });
-    ut_set_sound_stop(audio::wave_out_stop_all);
+    ut_set_sound_stop([] { (void)snd_stop(true); });
     sf_set_records_file_query(running_records_file);
     sf_set_message_pump([] {
         switch (app_pump_message()) {
@@ -164,6 +165,7 @@ void connect_floors() {
     trn_set_hooks({
         .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
         .window = dsp_window,
+        .keep_sound_fed = snd_service,
     });
     rm_set_memory_partner({
         .held_bytes = [] { return saturate<int32_t>(bc_total_bytes()); },
@@ -227,6 +229,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
+    if (!snd_init()) return false;
     if (!cur_init()) return false;
     // After the wait cursor, the cursor that the piece or a response chose comes back.
     wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/containers/hash_table.h"
+#include "foundation/containers/sets.h"
 #include "foundation/containers/string_area.h"
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/nodes.h"
@@ -381,6 +382,21 @@ void PieceBuilder::store_variables(Store& store) const {
     store(header_word::initial_values_by_id, stored_group(values));
     store(header_word::initial_values, flat.take());
     if (variable_hash_) store(header_word::variable_hash, ht_stored_bytes(table));
+}
+
+IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan samples) {
+    if (header.total_length == 0) header.total_length = static_cast<uint32_t>(samples.size());
+    if (header.chunk_size == 0) header.chunk_size = std::max<uint32_t>(1, static_cast<uint32_t>(samples.size()));
+    Set32 list;
+    (void)set_add32(list, 0);  // the owner, which opening the list sets
+    (void)set_add32(list, add_record(header.encode()));
+    for (size_t at = 0; at < samples.size(); at += header.chunk_size) {
+        const ByteSpan part = samples.subspan(at, std::min<size_t>(header.chunk_size, samples.size() - at));
+        (void)set_add32(list, add_record(Bytes(part.begin(), part.end())));
+    }
+    ByteWriter out;
+    set_encode(out, list);
+    return icon_of(IconKind::sound, std::move(title)).with_property(tag::icon::chunk_list, out.take());
 }
 
 RecordNumber PieceBuilder::add_record(Bytes bytes) {

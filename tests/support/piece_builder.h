@@ -23,6 +23,7 @@
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/world_header.h"
+#include "media/sound/sound_header.h"
 #include "platform/os/bytes.h"
 #include "presentation/stage/stored_cursor.h"
 
@@ -121,6 +122,9 @@ public:
     // first_own_record on so that a picture can name the number before the file is made.
     static constexpr RecordNumber first_own_record = 30000;
     RecordNumber add_record(Bytes bytes);
+    // A Sound icon with its sound: the header record (its lengths taken from the samples when they are 0) and the
+    // samples cut into data records of the header's chunk size, listed in the icon's data records.
+    IconSpec sound(std::string title, SoundHeader header, ByteSpan samples);
     // The piece's style table (see styled_text.h), in place of one without styles.
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/icons/icon_types.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/navigation/navigation.h"
 
 namespace qs {
@@ -20,7 +21,7 @@ constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = 
     ex_wait_handler,           // 7 Wait
     nullptr,                   // 8 Calc
     nullptr,                   // 9 Movie
-    nullptr,                   // 10 Sound
+    ex_sound_handler,          // 10 Sound
     nullptr,                   // 11 Video
     ex_framework_handler,      // 12 Framework
     ex_hylk_navigate_handler,  // 13 Navigate

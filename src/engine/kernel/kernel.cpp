@@ -5,6 +5,7 @@
 #include "engine/display/erasing.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/session/idle.h"
@@ -78,7 +79,13 @@ void enter_current() {
     } else {
         // What it draws belongs with the displays drawn since the last container was entered.
         ex_seq_set_icon_number(icon, ex_seq_counter());
-        ex_eval_run_calc(icon);
+        if (kind == IconKind::sound && snd_is_playing() && nd_get_property(icon, selector::sound::waits_for_previous)) {
+            // Parked until the playing sound ends, which then runs its calculation and lets it play.
+            set_state(KernelState::waiting_media);
+            snd_defer_icon(icon);
+        } else {
+            ex_eval_run_calc(icon);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/navigation.h"
@@ -39,7 +40,7 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     ex_wind_state_handler,    // 12 window
     nullptr,                  // 13 menus
     nullptr,                  // 14 videos
-    nullptr,                  // 15 sound
+    ex_sound_state_handler,   // 15 sound
     ex_score_state_handler,   // 16 scores
     nullptr,                  // 17 cursors
     nullptr,                  // 18 clock
