@@ -52,6 +52,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
 #include "presentation/buttons/button_table.h"
+#include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/pictures/picture_bitmap_drawing.h"
 #include "presentation/search/irregular_words.h"
@@ -229,6 +230,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!bc_init(bc_default_capacity)) return false;
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
+    if (!btn_register_bmpbutt_class()) return false;
     // After the wait cursor, the cursor that the piece or a response chose comes back.
     wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});
     // Its tables are plain vectors here, which cannot fail to be made.
