@@ -13,6 +13,7 @@
 #include "foundation/time/tasks.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
+#include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
@@ -63,6 +64,7 @@ void app_shutdown() {
     snd_term();
     audio::wave_out_stop_all();
     cur_term();
+    btn_shutdown();
     task_term();
     jmp_stk_free();
     rm_close_all();

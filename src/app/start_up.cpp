@@ -53,6 +53,8 @@
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
+#include "presentation/buttons/button_table.h"
+#include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/pictures/picture_bitmap_drawing.h"
 #include "presentation/search/irregular_words.h"
@@ -217,6 +219,7 @@ bool app_init_subsystems() {
         .load_styles = txt_load_styles,
         .free_styles = [](WorldNumber world) { txt_free_styles(world); },
         .load_cursors = cur_load_file_cursors,
+        .init_standard_buttons = btn_init_standard,
         .build_variable_names = [](WorldNumber world) { (void)var_build_name_table(world); },
         .drop_variable_names = var_drop_name_table,
     });
@@ -231,6 +234,8 @@ bool app_init_main(ui::ShowCommand show) {
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
     if (!cur_init()) return false;
+    if (!btn_startup()) return false;
+    if (!btn_register_bmpbutt_class()) return false;
     // After the wait cursor, the cursor that the piece or a response chose comes back.
     wc_set_hooks({.show_frame = [](uint16_t frame) { (void)cur_set_system(frame); }, .show_arrow = cur_apply_base});
     // Its tables are plain vectors here, which cannot fail to be made.

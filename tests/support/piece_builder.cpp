@@ -239,6 +239,19 @@ PieceBuilder& PieceBuilder::cursor(uint16_t index, StoredCursor cursor) {
     return *this;
 }
 
+PieceBuilder& PieceBuilder::button(uint16_t number, const ButtonRecord& record) {
+    ByteWriter out;
+    record.encode(out);
+    buttons_[number] = out.take();
+    if (buttons_.count(1) == 0) buttons_[1] = Bytes{6, 0, 0, 0};
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::button_version(Bytes item) {
+    buttons_[1] = std::move(item);
+    return *this;
+}
+
 std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     std::map<RecordNumber, Bytes> records;
     WorldHeader header;
@@ -281,6 +294,7 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     store(header_word::text_styles, styles_ ? *styles_ : empty_style_record());
     if (!variables_.empty()) store_variables(store);
     if (!cursors_.empty()) store(header_word::cursors, stored_group(cursors_));
+    if (!buttons_.empty()) store(header_word::buttons, stored_group(buttons_));
 
     // Library links.
     if (!links_.empty() || !libraries_.empty()) {

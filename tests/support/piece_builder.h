@@ -25,6 +25,7 @@
 #include "foundation/flowline/world_header.h"
 #include "media/sound/sound_header.h"
 #include "platform/os/bytes.h"
+#include "presentation/buttons/button_record.h"
 #include "presentation/stage/stored_cursor.h"
 
 namespace qs::test {
@@ -129,6 +130,10 @@ public:
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.
     PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
+    // A button of the piece, numbered from 39; the piece's button record then states version 6 unless a version
+    // item of its own is given (its stored bytes, such as a 2-byte item of old data).
+    PieceBuilder& button(uint16_t number, const ButtonRecord& record);
+    PieceBuilder& button_version(Bytes item);
     // A further record of the piece, named by a word of its world header.
     PieceBuilder& record(HeaderWord word, Bytes bytes);
 
@@ -157,6 +162,7 @@ private:
     bool variable_hash_ = true;
     std::vector<Bytes> libraries_;
     std::map<PropertyTag, Bytes> cursors_;
+    std::map<PropertyTag, Bytes> buttons_;
     IconNumber next_number_ = icon_number::first_author;
     bool name_index_ = true;
     bool flag_table_ = true;

@@ -70,7 +70,8 @@ Error nd_world_setup(WorldNumber world) {
         if (const Error error = hooks.load_styles(world); failed(error)) return error;
     }
     if (hooks.load_cursors != nullptr) hooks.load_cursors(world);
-    if (world == running_piece_world && hooks.init_standard_buttons != nullptr) hooks.init_standard_buttons(world);
+    // Every world's buttons are checked; only the running piece's styles go into the standard buttons.
+    if (hooks.init_standard_buttons != nullptr) hooks.init_standard_buttons(world);
     (void)nd_load_name_table(world);
     if (world == running_piece_world && hooks.build_variable_names != nullptr) hooks.build_variable_names(world);
     return Error::none;
