@@ -5,6 +5,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
 #include "engine/session/user_records.h"
@@ -226,7 +227,7 @@ bool carry_out(const JumpAction& action) {
             }
             return false;
         case JumpActionKind::leave_next: ex_kernel_set_current(action.icon, KernelState::leave); return false;
-        case JumpActionKind::erase_perpetual:
+        case JumpActionKind::erase_perpetual: ex_answer_erase_path_responses(action.icon); return true;
         case JumpActionKind::erase_level: return true;
     }
     return true;
