@@ -110,6 +110,15 @@ IconSpec& IconSpec::with_common_byte(size_t offset, uint8_t value) {
     return *this;
 }
 
+IconSpec& IconSpec::with_area(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    ByteWriter out;
+    out.i16(left).i16(top).i16(right).i16(bottom);
+    for (size_t i = 0; i < out.size(); ++i) with_common_byte(1 + i, out.view()[i]);
+    return *this;
+}
+
+IconSpec& IconSpec::branching(uint32_t branch) { return with(selector::response::branch, branch); }
+
 IconSpec& IconSpec::with_property(PropertyTag tag, Bytes data) {
     properties[tag] = std::move(data);
     return *this;

@@ -56,6 +56,10 @@ struct IconSpec {
     IconSpec& linked(LinkNumber link);
     // Gives a Display or Interaction icon the picture in record n as its graphics (kind data bytes 4-5).
     IconSpec& with_graphics(RecordNumber record);
+    // A hot spot's, target area's, button's or hot object's stored area (response data bytes 1-8).
+    IconSpec& with_area(int16_t left, int16_t top, int16_t right, int16_t bottom);
+    // A response's branch: 0 try again, 1 exit, 2 continue, 3 return.
+    IconSpec& branching(uint32_t branch);
 };
 
 IconSpec display(std::string title);

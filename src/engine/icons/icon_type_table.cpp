@@ -3,6 +3,7 @@
 
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/interaction/interaction_icon.h"
 #include "engine/navigation/navigation.h"
 
 namespace qs {
@@ -15,7 +16,7 @@ constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = 
     ex_display_handler,        // 1 Display
     nullptr,                   // 2 Motion
     ex_erase_handler,          // 3 Erase
-    nullptr,                   // 4 Interaction
+    ex_ques_handler,           // 4 Interaction
     ex_decision_handler,       // 5 Decision
     ex_map_handler,            // 6 Map
     ex_wait_handler,           // 7 Wait

@@ -6,6 +6,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
 #include "engine/session/user_records.h"
@@ -227,7 +228,7 @@ bool carry_out(const JumpAction& action) {
             }
             return false;
         case JumpActionKind::leave_next: ex_kernel_set_current(action.icon, KernelState::leave); return false;
-        case JumpActionKind::erase_perpetual: return true;
+        case JumpActionKind::erase_perpetual: ex_answer_erase_path_responses(action.icon); return true;
         case JumpActionKind::erase_level: ex_erase_container_level(action.icon, action.flags); return true;
     }
     return true;

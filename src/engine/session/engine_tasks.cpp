@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/user_records.h"
@@ -22,12 +23,12 @@ bool poll_trigger(int32_t icon, int32_t property) {
 // Indexed by kind. The modules that poll videos, step motions, write the records, run the clocks and poll
 // conditional responses put their routines here.
 constexpr std::array<EngineTaskRoutine, engine_task_kind_count> routines = {
-    poll_trigger,  // 0 trigger poll
-    nullptr,       // 1 video polling
-    nullptr,       // 2 motion steps
-    nullptr,       // 3 periodic writing of the records
-    nullptr,       // 4 time-limit clocks and the inactivity time-out
-    nullptr,       // 5 conditional responses
+    poll_trigger,              // 0 trigger poll
+    nullptr,                   // 1 video polling
+    nullptr,                   // 2 motion steps
+    nullptr,                   // 3 periodic writing of the records
+    nullptr,                   // 4 time-limit clocks and the inactivity time-out
+    ex_answer_condition_task,  // 5 conditional responses
 };
 
 struct TaskState {

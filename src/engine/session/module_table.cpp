@@ -8,6 +8,8 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/interaction/judging.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/navigation.h"
@@ -30,8 +32,8 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     ex_perm_state_handler,    // 2 timing
     ex_task_state_handler,    // 3 tasks
     ex_trig_state_handler,    // 4 triggers
-    nullptr,                  // 5 answers
-    nullptr,                  // 6 judging
+    ex_answer_state_handler,  // 5 answers
+    ex_judge_state_handler,   // 6 judging
     ex_data_state_handler,    // 7 icon flags
     ex_brdata_state_handler,  // 8 branch data
     var_state_handler,        // 9 variables

@@ -1,0 +1,541 @@
+#include "engine/interaction/responses.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
+#include "engine/interaction/interaction_icon.h"
+#include "engine/interaction/judging.h"
+#include "engine/interaction/optional_keys.h"
+#include "engine/interaction/text_matching.h"
+#include "engine/kernel/jumps.h"
+#include "engine/kernel/kernel.h"
+#include "engine/session/engine_tasks.h"
+#include "engine/session/user_records.h"
+#include "engine/triggers/property_evaluation.h"
+#include "engine/triggers/triggers.h"
+#include "foundation/flowline/library_links.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/property_tags.h"
+#include "language/variable_store.h"
+
+namespace qs {
+
+namespace {
+
+constexpr int32_t handler_answer = 1;  // what a type without a handler, and every handled message, answers
+constexpr std::array<PropertyTag, 4> area_properties = {tag::expression::area_left, tag::expression::area_top,
+                                                        tag::expression::area_width, tag::expression::area_height};
+// Calculated area sides are held to the i16 range before they are added.
+constexpr int32_t area_side_limit = 32767;
+// A time limit's jump to its response neither erases nor counts a try.
+constexpr int16_t expired_jump = 0;
+
+struct AnswerState {
+    Set16 perpetual;  // icon numbers, in judging order
+    ChunkNumber chunk = ChunkNumber::none;
+    std::map<IconId, Rect> areas;  // the calculated areas, as computed last
+};
+
+AnswerState& state() {
+    static AnswerState answers;
+    return answers;
+}
+
+using Handler = void (*)(IconId response, ResponseMessage& message);
+
+IconId interaction_of(IconId response) { return nd_get_parent(response); }
+
+bool option(IconId icon, PropertySelector selector) { return nd_get_property(icon, selector) != 0; }
+
+bool active_if(IconId response) { return ex_eval_bool_property(response, tag::expression::active_if, true); }
+
+void watch(IconId response, PropertyTag property) { (void)ex_trig_add(TriggerKind::response, response, property, 0); }
+
+void watch_area(IconId response) {
+    if (!nd_get_resp_area_flag(response)) return;
+    for (const PropertyTag property : area_properties) watch(response, property);
+    (void)ex_answer_area_rect(response);
+}
+
+void recompute_area(IconId response) {
+    if (nd_get_resp_area_flag(response)) (void)ex_answer_area_rect(response);
+}
+
+void forget_area(IconId response) { state().areas.erase(response); }
+
+// The entries {i16 icon number, i16 kind} of an object list of the response.
+template <typename Visit>
+void for_each_listed_object(IconId response, PropertyTag list, Visit visit) {
+    const IconId owner = lib_resolve_for_prop(response, list);
+    const std::optional<GroupItem> item = mg_find(nd_get_prop_group(owner), list);
+    if (!item) return;
+    ByteReader in{nd_get_prop_group(owner).subspan(item->data_offset(), item->length)};
+    for (size_t n = item->length / 4; n > 0; --n) {
+        const int16_t number = in.i16();
+        const int16_t kind = in.i16();
+        if (number > 0 && !visit(icon_id(world_of(response), static_cast<IconNumber>(number)), kind)) return;
+    }
+}
+
+bool double_click_rule(IconId response, const InputEvent& event) {
+    return !option(response, selector::response::double_click) || event.double_click;
+}
+
+bool pointer_over(IconId response) {
+    return option(response, selector::response::matched_on_pointer_over) &&
+           !option(response, selector::response::double_click);
+}
+
+void judge_text(IconId response, ResponseMessage& message) {
+    const IconId interaction = interaction_of(response);
+    const std::string_view text = message.event.text;
+    if (text.empty() && option(interaction, selector::interaction::empty_entry_never_matches)) return;
+    if (option(response, selector::text_response::matches_any)) {
+        message.result = 1;
+        return;
+    }
+    const int32_t attempt = ex_brdata_get_tries(interaction);
+    if (!option(response, selector::text_response::incremental)) {
+        message.result = mt_judge_text(response, text, attempt, nullptr) ? 1 : 0;
+        return;
+    }
+    Set16 matches = ex_judge_load_word_matches(response);
+    message.result = mt_judge_text(response, text, attempt, &matches) ? 1 : 0;
+    ex_judge_save_word_matches(response, matches);
+}
+
+void text_entry(IconId response, ResponseMessage& message) {
+    if (message.code == ResponseMessageCode::judge) judge_text(response, message);
+}
+
+void hot_spot(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate:
+            watch_area(response);
+            watch(response, tag::expression::active_if);
+            return;
+        case ResponseMessageCode::deactivate:
+            forget_area(response);
+            ex_trig_remove_icon(response, TriggerKind::response);
+            return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+        case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::judge: {
+            Rect area;
+            message.result = !pointer_over(response) && ex_answer_response_rect(response, area) &&
+                                     area.contains(message.event.click) && double_click_rule(response, message.event)
+                                 ? 1
+                                 : 0;
+            return;
+        }
+        default: return;
+    }
+}
+
+void hot_object(IconId response, ResponseMessage& message) {
+    if (message.code == ResponseMessageCode::judge) {
+        message.result = !pointer_over(response) &&
+                                 ex_answer_lists_object(response, tag::icon::hot_objects, message.event.object) &&
+                                 double_click_rule(response, message.event)
+                             ? 1
+                             : 0;
+        return;
+    }
+    if (message.code == ResponseMessageCode::deactivate) ex_data_set_flags(response, icon_flag::target_active, false);
+    hot_spot(response, message);
+}
+
+// The object a target area takes: the one dropped when it accepts any, else the first of its list.
+IconId target_object(IconId response, const InputEvent& event) {
+    if (option(response, selector::response::target_accepts_any)) return event.object;
+    IconId first = 0;
+    for_each_listed_object(response, tag::icon::target_objects, [&](IconId icon, int16_t) {
+        first = icon;
+        return false;
+    });
+    return first;
+}
+
+void target_area(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate:
+            ex_answer_set_active(response, true);
+            watch_area(response);
+            watch(response, tag::expression::active_if);
+            return;
+        case ResponseMessageCode::deactivate:
+            forget_area(response);
+            ex_data_set_flags(response, icon_flag::target_active, false);
+            ex_trig_remove_icon(response, TriggerKind::response);
+            return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+        case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::judge: {
+            Rect area;
+            const IconId object = target_object(response, message.event);
+            message.result = object != 0 && object == message.event.object && ex_answer_response_rect(response, area) &&
+                                     area.contains(message.event.drop)
+                                 ? 1
+                                 : 0;
+            if (message.result == 1) ex_brdata_set_object_matched(interaction_of(response), object);
+            return;
+        }
+        default: return;
+    }
+}
+
+void pull_down(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate:
+            ex_answer_set_active(response, true);
+            watch(response, tag::expression::active_if);
+            return;
+        case ResponseMessageCode::deactivate: ex_trig_remove_icon(response, TriggerKind::response); return;
+        case ResponseMessageCode::judge: message.result = message.event.chosen == response ? 1 : 0; return;
+        default: return;
+    }
+}
+
+void keypress(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        // Set so that a perpetual keypress takes part in the pass over perpetual responses.
+        case ResponseMessageCode::activate: ex_answer_set_active(response, true); return;
+        case ResponseMessageCode::deactivate: ex_answer_set_active(response, false); return;
+        case ResponseMessageCode::judge:
+            message.result = ex_hotkey_key_matches(message.event.key, response) ? 1 : 0;
+            return;
+        default: return;
+    }
+}
+
+void button(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate:
+            watch_area(response);
+            ex_answer_set_active(response, active_if(response));
+            watch(response, tag::expression::active_if);
+            return;
+        case ResponseMessageCode::deactivate:
+        case ResponseMessageCode::display_erased:
+            forget_area(response);
+            ex_answer_set_active(response, false);
+            return;
+        case ResponseMessageCode::suspend:
+            if (!ex_answer_is_perpetual(response)) ex_answer_set_active(response, false);
+            return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+            ex_answer_set_active(response, true);
+            recompute_area(response);
+            return;
+        case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::enable: ex_answer_set_active(response, true); return;
+        case ResponseMessageCode::disable: ex_answer_set_active(response, false); return;
+        case ResponseMessageCode::judge: message.result = message.event.chosen == response ? 1 : 0; return;
+        default: return;
+    }
+}
+
+ConditionalMatching matching_of(IconId response) {
+    // A perpetual conditional always waits for its condition to turn true.
+    if (ex_answer_is_perpetual(response)) return ConditionalMatching::on_change;
+    const int32_t mode = nd_get_property(response, selector::response::conditional_matching);
+    return mode == 1   ? ConditionalMatching::while_true
+           : mode == 2 ? ConditionalMatching::on_change
+                       : ConditionalMatching::off;
+}
+
+Value logical(bool on) {
+    Value value;
+    ev_value_set_int(on ? 1 : 0, value);
+    return value;
+}
+
+void arm_conditional(IconId response, bool first) {
+    switch (matching_of(response)) {
+        case ConditionalMatching::while_true:
+            ex_task_ensure(EngineTaskKind::conditional_poll, response, 0, conditional_poll_period);
+            return;
+        case ConditionalMatching::on_change: {
+            const PropertyTag condition = tag::expression::condition;
+            const bool now = ex_eval_bool_property(response, condition, false);
+            if (first) {
+                (void)ex_trig_add(TriggerKind::response, response, condition, trigger_flag::logical);
+                ex_trig_set_cached(response, condition, logical(now));
+                return;
+            }
+            ex_trig_set_flags(response, condition, trigger_flag::never_evaluate, false);
+            // A change to true while the Interaction was suspended still fires: the old value stays false.
+            std::optional<Value> old = ex_trig_get_cached(response, condition);
+            const bool was = old && ev_value_to_bool(*old) != 0;
+            ex_trig_set_cached(response, condition, logical(now && !was ? false : now));
+            ex_trig_mark_dirty(response, condition);
+            return;
+        }
+        case ConditionalMatching::off: return;
+    }
+}
+
+void conditional(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate:
+            ex_answer_set_active(response, true);
+            arm_conditional(response, true);
+            return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call: arm_conditional(response, false); return;
+        case ResponseMessageCode::deactivate:
+        case ResponseMessageCode::suspend:
+        case ResponseMessageCode::display_erased:
+            if (matching_of(response) == ConditionalMatching::while_true) {
+                ex_task_remove(EngineTaskKind::conditional_poll, response, 0);
+            } else if (matching_of(response) == ConditionalMatching::on_change) {
+                if (message.code == ResponseMessageCode::suspend) {
+                    ex_trig_set_flags(response, tag::expression::condition, trigger_flag::never_evaluate, true);
+                } else {
+                    ex_trig_remove(response, tag::expression::condition);
+                }
+            }
+            return;
+        case ResponseMessageCode::judge:
+            message.result = ex_eval_bool_property(response, tag::expression::condition, false) ? 1 : 0;
+            return;
+        case ResponseMessageCode::condition_changed:
+            if (message.condition) ex_ques_go_to_response(response, false);
+            return;
+        default: return;
+    }
+}
+
+void time_limit(IconId response, ResponseMessage& message) {
+    switch (message.code) {
+        case ResponseMessageCode::activate: ex_answer_set_active(response, true); return;
+        case ResponseMessageCode::chosen: message.result = active_if(response) ? 1 : 0; return;
+        default: return;
+    }
+}
+
+void tries_limit(IconId response, ResponseMessage& message) {
+    if (message.code != ResponseMessageCode::judge) return;
+    const IconRunEntry* entry = ex_data_entry(response);
+    const int32_t limit = ex_eval_int_property(response, tag::expression::tries_limit, 0);
+    message.result =
+        (entry == nullptr || entry->times_chosen == 0) && ex_brdata_get_tries(interaction_of(response)) >= limit ? 1
+                                                                                                                 : 0;
+}
+
+// Indexed by ResponseType; types 0 and 1 have none.
+constexpr std::array<Handler, 12> handlers = {
+    nullptr,  nullptr, text_entry,  hot_spot,   target_area, pull_down,
+    keypress, button,  conditional, time_limit, tries_limit, hot_object,
+};
+
+void write_set(Bytes& out) {
+    ByteWriter writer;
+    set_encode(writer, state().perpetual);
+    out.assign(writer.view().begin(), writer.view().end());
+}
+
+void write_block(std::span<uint8_t> block) {
+    ByteWriter out;
+    out.u32(0).u16(static_cast<uint16_t>(state().chunk));
+    std::copy_n(out.view().begin(), std::min(block.size(), out.size()), block.begin());
+}
+
+Error save_set() {
+    Bytes bytes;
+    write_set(bytes);
+    return ex_rec_write_chunk(state().chunk, bytes);
+}
+
+}  // namespace
+
+ResponseBranch ex_answer_branch(IconId response) {
+    return static_cast<ResponseBranch>(nd_get_property(response, selector::response::branch));
+}
+
+bool ex_answer_is_perpetual(IconId response) { return option(response, selector::response::perpetual); }
+
+bool ex_answer_is_active(IconId response) {
+    const IconRunEntry* entry = ex_data_entry(response);
+    return entry != nullptr && (entry->watch & icon_watch::response_active) != 0;
+}
+
+void ex_answer_set_active(IconId response, bool active) {
+    if (IconRunEntry* entry = ex_data_entry(response)) {
+        entry->watch = static_cast<uint8_t>(active ? entry->watch | icon_watch::response_active
+                                                   : entry->watch & ~icon_watch::response_active);
+    }
+}
+
+int32_t ex_answer_dispatch(IconId response, ResponseMessage& message) {
+    const auto type = static_cast<size_t>(message.code == ResponseMessageCode::judge
+                                              ? static_cast<uint32_t>(message.event.kind)
+                                              : static_cast<uint32_t>(nd_get_response_type(response)));
+    const Handler handler = type < handlers.size() ? handlers[type] : nullptr;
+    if (handler == nullptr) return handler_answer;
+    handler(response, message);
+    return message.code == ResponseMessageCode::chosen ? message.result : handler_answer;
+}
+
+void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
+    uint16_t perpetual_met = 0;
+    for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
+        if (ex_answer_is_perpetual(response)) {
+            if (code != ResponseMessageCode::activate) continue;
+            // On re-entry it moves up, with the others of the most recent Interaction.
+            ex_answer_perpetual_remove(response);
+            ex_answer_perpetual_insert(response, ++perpetual_met);
+        }
+        ResponseMessage message{.code = code, .context = interaction};
+        (void)ex_answer_dispatch(response, message);
+    }
+    if (code == ResponseMessageCode::deactivate) {
+        ex_judge_remember_event(interaction, nullptr);
+        ex_judge_forget_word_matches(interaction);
+    }
+}
+
+bool ex_answer_perpetual_contains(IconId response) { return set_contains(state().perpetual, number_of(response)); }
+
+void ex_answer_perpetual_insert(IconId response, uint16_t position) {
+    (void)set_insert_at(state().perpetual, position, number_of(response));
+}
+
+void ex_answer_perpetual_remove(IconId response) { (void)set_remove(state().perpetual, number_of(response)); }
+
+const Set16& ex_answer_perpetual_set() { return state().perpetual; }
+
+void ex_answer_erase_path_responses(IconId icon) {
+    const WorldNumber world = world_of(ex_kernel_current_icon() != 0 ? ex_kernel_current_icon() : icon);
+    std::vector<IconId> dropped;
+    for (const uint16_t number : state().perpetual.items) {
+        const IconId response = icon_id(world, number);
+        if (nd_is_within(interaction_of(response), icon)) dropped.push_back(response);
+    }
+    for (const IconId response : dropped) {
+        ResponseMessage message{.code = ResponseMessageCode::deactivate, .context = interaction_of(response)};
+        (void)ex_answer_dispatch(response, message);
+        ex_answer_perpetual_remove(response);
+    }
+}
+
+bool ex_answer_response_rect(IconId response, Rect& out) {
+    const ResponseType type = nd_get_response_type(response);
+    if (type != ResponseType::hot_spot && type != ResponseType::target_area && type != ResponseType::button) {
+        return false;
+    }
+    if (!nd_get_resp_area_flag(response)) {
+        ResponseRect stored;
+        if (!nd_get_response_rect(response, stored)) return false;
+        out = {stored.left, stored.top, stored.right, stored.bottom};
+        return true;
+    }
+    const auto kept = state().areas.find(response);
+    out = kept != state().areas.end() ? kept->second : ex_answer_area_rect(response);
+    return true;
+}
+
+bool ex_answer_lists_object(IconId response, PropertyTag list, IconId object) {
+    if (object == 0) return false;
+    bool found = false;
+    for_each_listed_object(response, list, [&](IconId icon, int16_t) {
+        found = icon == object;
+        return !found;
+    });
+    return found;
+}
+
+Rect ex_answer_area_rect(IconId response) {
+    ResponseRect stored;
+    (void)nd_get_response_rect(response, stored);
+    const auto side = [response](PropertyTag property, int32_t stored_value) {
+        return std::clamp(ex_eval_int_property(response, property, stored_value), -area_side_limit, area_side_limit);
+    };
+    const int32_t left = side(tag::expression::area_left, stored.left);
+    const int32_t top = side(tag::expression::area_top, stored.top);
+    const int32_t width = side(tag::expression::area_width, stored.right - stored.left);
+    const int32_t height = side(tag::expression::area_height, stored.bottom - stored.top);
+    const auto held = [](int32_t v) { return std::clamp<int32_t>(v, response_rect_min, response_rect_max); };
+    Rect area{held(left), held(top), held(left + width), held(top + height)};
+    area.right = std::max(area.right, area.left);
+    area.bottom = std::max(area.bottom, area.top);
+    state().areas[response] = area;
+    return area;
+}
+
+void ex_answer_time_expired(IconId response) { ex_kernel_plan_jump(response, expired_jump); }
+
+void ex_answer_trigger_changed(IconId response, PropertyTag property, const Value& value) {
+    ResponseMessage message{.context = interaction_of(response)};
+    Value copy;
+    const bool on = ev_value_copy(copy, value) && ev_value_to_bool(copy) != 0;
+    if (property == tag::expression::active_if) {
+        message.code = on ? ResponseMessageCode::enable : ResponseMessageCode::disable;
+    } else if (property == tag::expression::condition) {
+        message.code = ResponseMessageCode::condition_changed;
+        message.condition = on;
+    } else if (std::find(area_properties.begin(), area_properties.end(), property) != area_properties.end()) {
+        message.code = ResponseMessageCode::area_changed;
+    } else {
+        return;
+    }
+    (void)ex_answer_dispatch(response, message);
+}
+
+bool ex_answer_condition_task(int32_t response, int32_t) {
+    if (!ex_eval_bool_property(response, tag::expression::condition, false)) return true;
+    ex_ques_go_to_response(response, false);
+    return false;
+}
+
+Error ex_answer_state_handler(ModuleMessage& message) {
+    AnswerState& answers = state();
+    switch (message.code) {
+        case ModuleCode::program_start:
+            ex_trig_set_apply(TriggerKind::response, ex_answer_trigger_changed);
+            return Error::none;
+        case ModuleCode::new_session:
+            answers = {};
+            message.size = answer_block_size;
+            answers.chunk = ex_rec_new_chunk();
+            if (answers.chunk == ChunkNumber::none) return Error::out_of_memory;
+            write_block(message.block);
+            return save_set();
+        case ModuleCode::restore: {
+            if (message.size != answer_block_size || message.block.size() < answer_block_size) {
+                return session_error::size_mismatch;
+            }
+            ByteReader in{message.block};
+            in.skip(4);  // the run-time handle of the set that was saved
+            const ChunkNumber chunk{in.u16()};
+            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
+            if (!stored) return Error::out_of_memory;
+            ByteReader set_bytes{*stored};
+            Result<Set16> set = set_decode<uint16_t>(set_bytes);
+            if (!set) return session_error::size_mismatch;
+            answers = {};
+            answers.perpetual = std::move(*set);
+            answers.chunk = chunk;
+            return Error::none;
+        }
+        case ModuleCode::save:
+            if (message.block.size() < answer_block_size) return session_error::size_mismatch;
+            write_block(message.block);
+            return save_set();
+        case ModuleCode::end_session: answers = {}; return Error::none;
+        case ModuleCode::discard:
+            if (answers.chunk != ChunkNumber::none) ex_rec_delete_chunk(answers.chunk);
+            answers = {};
+            return Error::none;
+        default: return Error::none;
+    }
+}
+
+}  // namespace qs
