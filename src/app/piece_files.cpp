@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "builtins/user_code.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "foundation/files/named_files.h"
@@ -85,6 +86,7 @@ void app_close_piece() {
     (void)ex_session_save(false);
     ex_session_end();
     ex_set_presentation_window(WindowId::none);
+    uc_free_libraries();
     // Cached bitmaps name the piece's records, and its palette its colours: neither outlives it.
     (void)bc_clear();
     lib_close_all();

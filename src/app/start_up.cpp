@@ -17,6 +17,7 @@
 #include "builtins/system_variables.h"
 #include "engine/display/display_text.h"
 #include "engine/icons/sound_icons.h"
+#include "builtins/user_code.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
@@ -204,9 +205,18 @@ bool app_init_subsystems() {
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({
         .variables = &var_access(),
-        .functions = &sfn_function_table(),
+        .functions = &uc_function_table(),
         .context = &running_piece,
         .system_variables = &sv_table(),
+    });
+    uc_reset_error_stop();
+    uc_set_library_finder([](const FileSpec& library) -> std::optional<FileSpec> {
+        FileSpec file;
+        file.CopyFrom(library);
+        std::optional<FileSpec> found;
+        if (!opn_find_file(file, found)) return std::nullopt;
+        if (found) return found;
+        return file;
     });
     var_set_events({
         .variable_changed = [](VariableId id) { ex_trig_notify(TriggerEvent::variable_changed, id); },

@@ -216,6 +216,11 @@ uint16_t PieceBuilder::variable(std::string name, Bytes initial_value) {
     return static_cast<uint16_t>(variables_.size());
 }
 
+uint16_t PieceBuilder::function(UserFunction spec) {
+    functions_.push_back(std::move(spec));
+    return static_cast<uint16_t>(functions_.size());
+}
+
 PieceBuilder& PieceBuilder::without_variable_hash() {
     variable_hash_ = false;
     return *this;
@@ -324,6 +329,26 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         }
         store(header_word::library_list, lib_encode_library_list(elements));
         if (!files.empty()) store(header_word::library_files, stored_group(files));
+    }
+    if (!functions_.empty()) {
+        std::map<PropertyTag, Bytes> names, signatures, libraries, exports;
+        const auto text = [](const std::string& value) {
+            Bytes bytes(value.begin(), value.end());
+            bytes.push_back(0);
+            return bytes;
+        };
+        for (size_t index = 0; index < functions_.size(); ++index) {
+            const auto tag = static_cast<PropertyTag>(index + 1);
+            const UserFunction& function = functions_[index];
+            names[tag] = text(function.name);
+            if (!function.signature.empty()) signatures[tag] = text(function.signature);
+            if (!function.library.empty()) libraries[tag] = function.library;
+            if (!function.export_name.empty()) exports[tag] = text(function.export_name);
+        }
+        store(header_word::function_names, stored_group(names));
+        if (!signatures.empty()) store(header_word::function_signatures, stored_group(signatures));
+        if (!libraries.empty()) store(header_word::function_libraries, stored_group(libraries));
+        if (!exports.empty()) store(header_word::function_exports, stored_group(exports));
     }
     for (const auto& [word, bytes] : extra_records_) store(word, bytes);
 

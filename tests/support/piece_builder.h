@@ -117,6 +117,16 @@ public:
     // A user variable of the file, numbered from 1 in the order they are added, with its stored initial value (22
     // bytes; none for a variable never assigned). A name "%" marks a deleted variable.
     uint16_t variable(std::string name, Bytes initial_value = {});
+    // A function of a library that the file declares, numbered from 1 in the order they are added: its name ("%"
+    // for a deleted one), its signature letters (empty to take the library's own), the library as a stored file
+    // reference, and the export when it is not the function's own name.
+    struct UserFunction {
+        std::string name;
+        std::string signature;
+        Bytes library;
+        std::string export_name;
+    };
+    uint16_t function(UserFunction spec);
     // No ready-made table of the variable names, so that the player builds its own.
     PieceBuilder& without_variable_hash();
     PieceBuilder& without_name_index();
@@ -163,6 +173,7 @@ private:
         Bytes initial_value;
     };
     std::vector<Variable> variables_;
+    std::vector<UserFunction> functions_;
     bool variable_hash_ = true;
     std::vector<Bytes> libraries_;
     std::map<PropertyTag, Bytes> cursors_;

@@ -34,7 +34,7 @@ Player::Player(const PieceBuilder& piece) {
     }
     msg_set_alert_presenter([this](const AlertBox& box) -> std::optional<int> {
         alerts.emplace_back(box.text());
-        return box.default_button();
+        return alert_button != 0 ? alert_button : box.default_button();
     });
     ex_set_shell({.close_player = app_post_close});
     (void)ini_put_string(setting::records_location, "C:\\Learners");

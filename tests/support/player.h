@@ -58,6 +58,8 @@ public:
     UiSession ui;
     // The text of every alert shown.
     std::vector<std::string> alerts;
+    // The button that answers every alert; 0 for each alert's default.
+    int alert_button = 0;
 
 private:
     Error opened_ = Error::none;
