@@ -98,15 +98,21 @@ private:
             list.push(dict);
             dict->release();
             if (*lists == nullptr) continue;
-            DictList* children = DictList::create();
-            if (children == nullptr) return PLG_E_OUT_OF_MEMORY;
-            const BoaResult stored = dict->put_object(BOA_TYPE_OBJECT, *lists, children);
-            children->release();
-            if (stored != PLG_OK) return stored;
-            if (const BoaResult result = read_level(*children, lists + 1); result != PLG_OK) return result;
+            if (const BoaResult result = read_children(*dict, lists); result != PLG_OK) return result;
         }
         list.reverse();
         return PLG_OK;
+    }
+
+    // The list of a dictionary's children is made only when it has some, as the cache makes it.
+    BoaResult read_children(Dictionary& parent, const char* const* lists) {
+        DictList* children = DictList::create();
+        if (children == nullptr) return PLG_E_OUT_OF_MEMORY;
+        BoaResult result = read_level(*children, lists + 1);
+        if (result == PLG_OK && !children->items().empty())
+            result = parent.put_object(BOA_TYPE_OBJECT, *lists, unknown_of(children));
+        children->release();
+        return result;
     }
 
     BoaResult read_dictionary(Dictionary*& out) {
@@ -116,7 +122,8 @@ private:
         if (count == end_marker) return PLG_OK;
         const uint32_t capacity = in_.u32();
         if (!in_.ok()) return damaged();
-        if (capacity < count || count > in_.remaining() / 12 || capacity > 0x7FFF) return PLG_E_IO;
+        if (capacity < count || capacity > 0x7FFF) return PLG_E_IO;
+        if (count > in_.remaining() / 12) return PLG_E_END_OF_DATA;
         Dictionary* dict = Dictionary::create(keys_, capacity == 0 ? 4 : static_cast<int32_t>(capacity));
         if (dict == nullptr) return PLG_E_OUT_OF_MEMORY;
         struct Stored {
@@ -140,6 +147,13 @@ private:
             return result;
         }
         dict->sort_entries();
+        const auto& entries = dict->entries();
+        for (size_t i = 1; i < entries.size(); ++i) {
+            if (entries[i].key == entries[i - 1].key) {  // one key twice: only a damaged file says so
+                dict->release();
+                return PLG_E_IO;
+            }
+        }
         out = dict;
         return PLG_OK;
     }

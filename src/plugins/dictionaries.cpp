@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <new>
 #include <utility>
 
@@ -171,10 +170,11 @@ uint32_t Dictionary::release() {
     return 0;
 }
 
+// Entries are ordered by their keys' names rather than by where the symbols live, so that a dictionary is written
+// the same way in every run.
 std::vector<DictEntry>::iterator Dictionary::lower_bound(const SymbolTable::Symbol* key) {
-    return std::lower_bound(entries_.begin(), entries_.end(), key, [](const DictEntry& entry, const auto* wanted) {
-        return std::less<const void*>{}(entry.key, wanted);
-    });
+    return std::lower_bound(entries_.begin(), entries_.end(), key,
+                            [](const DictEntry& entry, const auto* wanted) { return entry.key->name < wanted->name; });
 }
 
 const DictEntry* Dictionary::find(const char* key) const {
@@ -290,7 +290,7 @@ void Dictionary::adopt(DictEntry entry) { entries_.push_back(std::move(entry)); 
 
 void Dictionary::sort_entries() {
     std::sort(entries_.begin(), entries_.end(),
-              [](const DictEntry& a, const DictEntry& b) { return std::less<const void*>{}(a.key, b.key); });
+              [](const DictEntry& a, const DictEntry& b) { return a.key->name < b.key->name; });
 }
 
 // --- lists
