@@ -101,6 +101,38 @@ TEST_F(PluginSessionTest, APluginInAddonsRegistersOnceAndIsRememberedUntilItChan
     EXPECT_EQ(sample.counter("sample_plugin_registrations"), 2);
 }
 
+TEST_F(PluginSessionTest, ATruncatedCacheFileStartsEmpty) {
+    run([](PluginSession&) {});
+    const std::string whole = drives.read("WINDOWS/PLUGINS.MCH");
+    drives.put("WINDOWS/PLUGINS.MCH", whole.substr(0, whole.size() - 9));
+    run([&](PluginSession& session) { EXPECT_EQ(registrations_in(session), 1); });
+    EXPECT_EQ(sample.counter("sample_plugin_registrations"), 2);
+    EXPECT_EQ(drives.read("WINDOWS/PLUGINS.MCH").size(), whole.size());
+}
+
+TEST_F(PluginSessionTest, OtherFilesAreKeptWithoutAddonsAndTwoEqualCopiesAreDuplicates) {
+    drives.put("ADDONS/README.TXT", "not a plug-in");
+    run([&](PluginSession& session) {
+        EXPECT_EQ(plg_has_duplicates(&session), PLG_OK);
+        IBoaCache* cache = plg_get_cache(&session);
+        int files = 0, addons = 0;
+        (void)cache->vtbl->EnumFiles(
+            cache,
+            [](IBoaDict*, const char* path, uint32_t, uint32_t, uint32_t, void* user) {
+                if (path != nullptr) ++*static_cast<int*>(user);
+                return PLG_OK;
+            },
+            &files);
+        (void)cache->vtbl->EnumAddons(
+            cache, [](IBoaDict*, void* user) { return ++*static_cast<int*>(user), PLG_OK; }, &addons);
+        EXPECT_EQ(files, 2);
+        EXPECT_EQ(addons, 2);  // the player's own and the sample's
+        cache->vtbl->Release(cache);
+    });
+    std::filesystem::copy_file(SAMPLE_PLUGIN, drives.host("ADDONS/COPY.X32"));
+    run([](PluginSession& session) { EXPECT_EQ(plg_has_duplicates(&session), PLG_E_DUPLICATES); });
+}
+
 TEST_F(PluginSessionTest, AClassInClassFormIsFinalizedWhenItsLastInterfaceGoes) {
     run([&](PluginSession& session) {
         void* service = nullptr;
