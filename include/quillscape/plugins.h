@@ -1,0 +1,293 @@
+/* Plug-ins: modules with the extension ".x32" that the player finds in its plug-in folders, registers and asks
+ * for instances of their classes. Every object is reached through a pointer to a table of functions whose first
+ * three are QueryInterface, AddRef and Release; every operation answers a result code, 0 for success. Classes and
+ * interfaces are named by 16-byte identifiers compared byte for byte.
+ *
+ * A module exports the five functions of PLG_EXPORT_*; its class list (DllGetClassInfo) tells the player which
+ * classes it serves for which interfaces, and is kept in the player's cache so that the module is loaded only
+ * when one of its classes is used or must register itself. Records handed to modules hold native pointers. */
+#ifndef QUILLSCAPE_PLUGINS_H
+#define QUILLSCAPE_PLUGINS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint32_t BoaResult;
+
+#define PLG_OK ((BoaResult)0)
+#define PLG_E_INVALID_ARG ((BoaResult)0x80040001u)
+#define PLG_E_OUT_OF_MEMORY ((BoaResult)0x80040002u)
+#define PLG_E_CANNOT_UNLOAD ((BoaResult)0x80040003u)
+#define PLG_E_NO_INTERFACE ((BoaResult)0x80040004u)
+#define PLG_E_NO_CLASS ((BoaResult)0x80040005u)
+#define PLG_E_NOT_FOUND ((BoaResult)0x80040006u)
+#define PLG_E_NO_EXPORT ((BoaResult)0x80040008u)
+#define PLG_E_LOAD_FAILED ((BoaResult)0x80040009u)
+#define PLG_E_NOT_LOADED ((BoaResult)0x8004000Au)
+#define PLG_E_HOST_CLASS ((BoaResult)0x80040012u)
+#define PLG_E_BAD_SELECTOR ((BoaResult)0x80040013u)
+#define PLG_E_BAD_STATE ((BoaResult)0x80040014u)
+#define PLG_E_DUPLICATES ((BoaResult)0x80040016u)
+#define PLG_E_RELEASED ((BoaResult)0x80040017u)
+#define PLG_E_NO_KEY ((BoaResult)0x8004002Au)
+#define PLG_E_WRONG_TYPE ((BoaResult)0x8004002Bu)
+#define PLG_E_BAD_SIZE ((BoaResult)0x8004002Du)
+#define PLG_E_NOT_OPEN ((BoaResult)0x80040050u)
+#define PLG_E_ALREADY_OPEN ((BoaResult)0x80040051u)
+#define PLG_E_BAD_PARAM ((BoaResult)0x80040052u)
+#define PLG_E_IO ((BoaResult)0x80040053u)
+#define PLG_E_END_OF_DATA ((BoaResult)0x80040054u)
+#define PLG_E_ACCESS ((BoaResult)0x80040055u)
+#define PLG_E_NOT_SEEKABLE ((BoaResult)0x80040056u)
+#define PLG_E_FULL ((BoaResult)0x80040058u)
+#define PLG_E_UNSUPPORTED ((BoaResult)0x800407D0u)
+#define PLG_E_NOT_INTEGER ((BoaResult)0x800407D9u)
+#define PLG_E_NOT_STRING ((BoaResult)0x800407DCu)
+
+typedef struct BoaGuid {
+    uint8_t bytes[16];
+} BoaGuid;
+
+/* The identifiers. Ours all share the last twelve bytes; the first four tell them apart. */
+#define PLG_DEFINE_GUID(name, first)                                                                                   \
+    __attribute__((unused)) static const BoaGuid name = {{(first)&0xFF, ((first) >> 8) & 0xFF, ((first) >> 16) & 0xFF, \
+                                                          ((first) >> 24) & 0xFF, 0x51, 0x53, 0x70, 0x6C, 0x75, 0x67,  \
+                                                          0x69, 0x6E, 0x2D, 0x71, 0x73, 0x00}}
+
+/* Class-table entries under this class offer their interface to instances of every class; nothing is an
+ * instance of it. */
+PLG_DEFINE_GUID(PLG_ANY_CLASS, 0x00000000u);
+PLG_DEFINE_GUID(IID_IBoaAllocator, 0x00000001u);
+PLG_DEFINE_GUID(IID_IBoaDict, 0x00000002u);
+PLG_DEFINE_GUID(IID_IBoaCache, 0x00000003u);
+PLG_DEFINE_GUID(IID_IBoaCallback, 0x00000004u);
+PLG_DEFINE_GUID(IID_IBoaRegister, 0x00000005u);
+PLG_DEFINE_GUID(IID_IBoaLoadControl, 0x00000006u);
+PLG_DEFINE_GUID(IID_IBoaInitFromDict, 0x00000007u);
+PLG_DEFINE_GUID(IID_IBoaProgress, 0x00000008u);
+PLG_DEFINE_GUID(IID_IBoaClassFactory, 0x00000009u);
+PLG_DEFINE_GUID(IID_IBoaHandleMem, 0x0000000Au);
+
+/* The two identifiers every object model of this kind shares, with their usual values. */
+__attribute__((unused)) static const BoaGuid IID_IUnknown = {{0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+__attribute__((unused)) static const BoaGuid IID_IClassFactory = {
+    {1, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+/* The head of every interface. */
+typedef struct IBoaUnknown IBoaUnknown;
+#define PLG_UNKNOWN_SLOTS(Self)                                               \
+    BoaResult (*QueryInterface)(Self * self, const BoaGuid* iid, void** out); \
+    uint32_t (*AddRef)(Self * self);                                          \
+    uint32_t (*Release)(Self * self)
+
+typedef struct IBoaUnknownVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaUnknown);
+} IBoaUnknownVtbl;
+struct IBoaUnknown {
+    const IBoaUnknownVtbl* vtbl;
+};
+
+/* Memory that plug-ins hand to the player (a class list, say) comes from here; Alloc gives zero-filled memory. */
+typedef struct IBoaAllocator IBoaAllocator;
+typedef struct IBoaAllocatorVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaAllocator);
+    void* (*Alloc)(IBoaAllocator* self, uint32_t size);
+    void (*Free)(IBoaAllocator* self, void* memory);
+} IBoaAllocatorVtbl;
+struct IBoaAllocator {
+    const IBoaAllocatorVtbl* vtbl;
+};
+
+/* One record of a module's class list; the list ends with a record whose class and interface are all zero. A record
+ * for IID_IClassFactory makes the class creatable. Of two modules serving a class, the higher version wins; the
+ * second number is compared after it. */
+typedef struct BoaClassInfo {
+    BoaGuid class_id;
+    int32_t version;
+    BoaGuid interface_id;
+    int32_t second_number;
+} BoaClassInfo;
+
+/* The value types of a dictionary. */
+enum {
+    BOA_TYPE_DICT = 1,   /* a child dictionary */
+    BOA_TYPE_OBJECT = 2, /* a live object; never kept between runs */
+    BOA_TYPE_INT32 = 3,
+    BOA_TYPE_UINT32 = 4,
+    BOA_TYPE_UINT64 = 5, /* file times: low word, then high word */
+    BOA_TYPE_BYTE = 6,
+    BOA_TYPE_GUID = 7,
+    BOA_TYPE_BLOB = 8,   /* any positive size */
+    BOA_TYPE_STRING = 9, /* zero-terminated; the size counts the zero */
+    BOA_TYPE_EIGHT_A = 10,
+    BOA_TYPE_EIGHT_B = 11,
+    BOA_TYPE_SIXTEEN = 12,
+};
+
+/* A dictionary of typed values under text keys, which the player keeps between runs (keys that begin with
+ * "_rt_" and live objects excepted). A key argument is a name or a symbol Symbol gave. */
+typedef struct IBoaDict IBoaDict;
+typedef struct IBoaDictVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaDict);
+    BoaResult (*Reserve)(IBoaDict* self, int32_t capacity);
+    BoaResult (*AddChild)(IBoaDict* self, IBoaDict** out, const char* key);
+    BoaResult (*Get)(IBoaDict* self, uint32_t type, void* buffer, uint32_t size, const char* key);
+    BoaResult (*Put)(IBoaDict* self, uint32_t type, const void* data, uint32_t size, const char* key);
+    BoaResult (*Remove)(IBoaDict* self, const char* key);
+    BoaResult (*Count)(IBoaDict* self, int32_t* out);
+    BoaResult (*GetEntry)(IBoaDict* self, int32_t index, uint32_t* type, uint32_t* size, const char** key);
+    BoaResult (*GetInfo)(IBoaDict* self, uint32_t* type, uint32_t* size, const char* key);
+    const char* (*Symbol)(IBoaDict* self, const char* name);
+} IBoaDictVtbl;
+struct IBoaDict {
+    const IBoaDictVtbl* vtbl;
+};
+
+typedef BoaResult (*BoaFileCallback)(IBoaDict* file, const char* path, uint32_t time_low, uint32_t time_high,
+                                     uint32_t os_type, void* user);
+typedef BoaResult (*BoaAddonCallback)(IBoaDict* addon, void* user);
+typedef BoaResult (*BoaRegistrationCallback)(IBoaDict* registration, const BoaGuid* class_id,
+                                             const BoaGuid* interface_id, void* user);
+typedef BoaResult (*BoaScanCallback)(IBoaDict* file, const char* path, uint32_t time_low, uint32_t time_high,
+                                     uint32_t os_type, IBoaDict* addon, IBoaDict* registration, const BoaGuid* class_id,
+                                     const BoaGuid* interface_id, void* user);
+
+/* What the player knows of plug-in files, their Addons (modules) and the classes each registered. */
+typedef struct IBoaCache IBoaCache;
+typedef struct IBoaCacheVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaCache);
+    BoaResult (*EnumFiles)(IBoaCache* self, BoaFileCallback callback, void* user);
+    BoaResult (*EnumAddons)(IBoaCache* self, BoaAddonCallback callback, void* user);
+    BoaResult (*EnumRegistrations)(IBoaCache* self, BoaRegistrationCallback callback, void* user);
+    BoaResult (*SetAlwaysCallRegister)(IBoaCache* self, IBoaDict* addon);
+    BoaResult (*AddRegistration)(IBoaCache* self, IBoaDict* addon, const BoaGuid* class_id, const BoaGuid* interface_id,
+                                 IBoaDict** out);
+    BoaResult (*GetInstance)(IBoaCache* self, IBoaDict* registration, const BoaGuid* iid, void** out);
+    BoaResult (*CreateFromRegistration)(IBoaCache* self, IBoaDict* registration, const BoaGuid* iid, void** out);
+    BoaResult (*ScanFolder)(IBoaCache* self, const char* folder, int32_t depth, BoaScanCallback callback, void* user);
+    BoaResult (*GetFilePath)(IBoaCache* self, IBoaDict* file, char* buffer, uint32_t size);
+    /* The player's own: reading and writing the cache file and keeping the tree during a registration pass. */
+    BoaResult (*ReadFile)(IBoaCache* self, const char* path, void* symbols);
+    BoaResult (*WriteFile)(IBoaCache* self, const char* path, void* symbols);
+    BoaResult (*RebuildIndex)(IBoaCache* self);
+    BoaResult (*AddOrUpdateFile)(IBoaCache* self, const char* path, uint32_t time_low, uint32_t time_high,
+                                 uint32_t os_type, IBoaDict** out);
+    BoaResult (*RemoveFile)(IBoaCache* self, const char* path);
+    BoaResult (*AddAddon)(IBoaCache* self, IBoaDict* file, IBoaUnknown* module, IBoaDict** out);
+    BoaResult (*RegisterNew)(IBoaCache* self, void* session);
+    BoaResult (*CallRegister)(IBoaCache* self, IBoaDict* addon, const BoaGuid* class_id);
+    BoaResult (*ApplyLoadOptions)(IBoaCache* self);
+} IBoaCacheVtbl;
+struct IBoaCache {
+    const IBoaCacheVtbl* vtbl;
+};
+
+/* How plug-ins reach the player: other interfaces come from the player's host object. */
+typedef struct IBoaCallback IBoaCallback;
+typedef struct IBoaCallbackVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaCallback);
+    BoaResult (*CreateInstance)(IBoaCallback* self, const BoaGuid* class_id, const BoaGuid* iid, void** out);
+    IBoaCache* (*GetCache)(IBoaCallback* self); /* counted once more; release it */
+    BoaResult (*CheckResult)(IBoaCallback* self, BoaResult code, void** out);
+    BoaResult (*Reserved)(IBoaCallback* self, void* a, void* b);
+} IBoaCallbackVtbl;
+struct IBoaCallback {
+    const IBoaCallbackVtbl* vtbl;
+};
+
+typedef struct IBoaClassFactory IBoaClassFactory;
+typedef struct IBoaClassFactoryVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaClassFactory);
+    BoaResult (*CreateInstance)(IBoaClassFactory* self, IBoaUnknown* outer, const BoaGuid* iid, void** out);
+    BoaResult (*LockServer)(IBoaClassFactory* self, int32_t lock);
+    /* IID_IBoaClassFactory only: the instance also learns the callback object. */
+    BoaResult (*CreateWithCallback)(IBoaClassFactory* self, IBoaUnknown* outer, const BoaGuid* iid, void** out,
+                                    IBoaCallback* callback);
+} IBoaClassFactoryVtbl;
+struct IBoaClassFactory {
+    const IBoaClassFactoryVtbl* vtbl;
+};
+
+/* A class that registers itself: the player calls Register at the end of the registration pass in which its file
+ * is new or changed (or in every run, after SetAlwaysCallRegister), and keeps what it adds to the cache. */
+typedef struct IBoaRegister IBoaRegister;
+typedef struct IBoaRegisterVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaRegister);
+    BoaResult (*Register)(IBoaRegister* self, IBoaCache* cache, IBoaDict* addon);
+} IBoaRegisterVtbl;
+struct IBoaRegister {
+    const IBoaRegisterVtbl* vtbl;
+};
+
+/* An instance made from a registration receives it. */
+typedef struct IBoaInitFromDict IBoaInitFromDict;
+typedef struct IBoaInitFromDictVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaInitFromDict);
+    BoaResult (*InitFromDict)(IBoaInitFromDict* self, IBoaDict* registration);
+} IBoaInitFromDictVtbl;
+struct IBoaInitFromDict {
+    const IBoaInitFromDictVtbl* vtbl;
+};
+
+/* Reports of a registration pass, when the host class offers them. */
+typedef struct IBoaProgress IBoaProgress;
+typedef struct IBoaProgressVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaProgress);
+    BoaResult (*Start)(IBoaProgress* self, int32_t flags);
+    BoaResult (*Reserved4)(IBoaProgress* self);
+    BoaResult (*Reserved5)(IBoaProgress* self);
+    BoaResult (*Step)(IBoaProgress* self, int32_t done, int32_t total);
+    BoaResult (*Reserved7)(IBoaProgress* self);
+    BoaResult (*End)(IBoaProgress* self);
+} IBoaProgressVtbl;
+struct IBoaProgress {
+    const IBoaProgressVtbl* vtbl;
+};
+
+/* A registration for IID_IBoaLoadControl carries its module's load options under this key. */
+#define BOA_KEY_LOAD_OPTIONS "AddonLoadControlOptions"
+enum {
+    BOA_LOAD_AT_REGISTRATION = 1, /* load the module when registration ends */
+    BOA_NEVER_UNLOAD = 2,
+};
+
+/* A class in class form: the player allocates its instances, this header first and the class's data after it
+ * (the size DllGetClassForm gives includes the header), and asks the module for each interface on them. */
+typedef struct BoaPluginInstance {
+    const IBoaUnknownVtbl* vtbl;
+    IBoaUnknown* module;
+    IBoaCallback* callback;
+    IBoaAllocator* allocator;
+    const BoaGuid* class_id;
+    uint32_t references;
+} BoaPluginInstance;
+
+typedef BoaResult (*BoaInstanceFunction)(BoaPluginInstance* instance);
+
+/* The five exports of a module, by these names. */
+#define PLG_EXPORT_GET_CLASS_OBJECT "DllGetClassObject"
+#define PLG_EXPORT_GET_INTERFACE "DllGetInterface"
+#define PLG_EXPORT_GET_CLASS_FORM "DllGetClassForm"
+#define PLG_EXPORT_CAN_UNLOAD_NOW "DllCanUnloadNow"
+#define PLG_EXPORT_GET_CLASS_INFO "DllGetClassInfo"
+
+typedef BoaResult (*BoaGetClassObject)(const BoaGuid* class_id, const BoaGuid* iid, void** out);
+typedef BoaResult (*BoaGetInterface)(BoaPluginInstance* instance, const BoaGuid* class_id, const BoaGuid* iid,
+                                     void** out);
+/* 0 when the class is in class form. */
+typedef BoaResult (*BoaGetClassForm)(const BoaGuid* class_id, uint32_t* instance_size, BoaInstanceFunction* init,
+                                     BoaInstanceFunction* finalize);
+typedef BoaResult (*BoaCanUnloadNow)(void);
+/* The class list, allocated through the allocator given. */
+typedef BoaResult (*BoaGetClassInfo)(IBoaAllocator* allocator, BoaClassInfo** out);
+
+#undef PLG_UNKNOWN_SLOTS
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
