@@ -199,7 +199,7 @@ TEST_F(Buttons, TheDefaultButtonIsTheShellsPushButtonUnlessThePieceNamesOne) {
         out.u32(id);
         return out.take();
     };
-    const auto stored = [this] {
+    const auto stored = [] {
         PropertyAccess item = nd_lock_prop(icon_id(1, icon_number::root), tag::piece::default_button);
         if (!item) return std::optional<uint32_t>{};
         ByteReader in{item.data()};
