@@ -141,7 +141,7 @@ void take_result(char letter, const NativeValue& returned, std::string_view func
 
 // The library that holds the function: the one the piece names, or another that its resource names.
 os::ModuleId holding_module(IconId file_icon, os::ModuleId module, std::string_view function_name) {
-    const std::optional<LibraryEntry> entry = uc_library_entry(module, function_name);
+    const std::optional<FunctionResource> entry = uc_library_entry(module, function_name);
     if (!entry || entry->library.empty()) return module;
     return uc_library_module(FileSpec{entry->library}, file_icon, true);
 }

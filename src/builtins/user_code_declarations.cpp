@@ -88,7 +88,7 @@ std::optional<std::string> uc_get_signature(IconId file_icon, FunctionId id) {
     if (name.empty()) return std::nullopt;
     const os::ModuleId module = uc_get_module(file_icon, id, false);
     if (module == os::ModuleId::none) return std::nullopt;
-    const std::optional<LibraryEntry> entry = uc_library_entry(module, name);
+    const std::optional<FunctionResource> entry = uc_library_entry(module, name);
     if (!entry || entry->arguments.empty()) return std::nullopt;
     return std::string(1, entry->result.empty() ? '\0' : entry->result.front()) + entry->arguments;
 }

@@ -65,11 +65,11 @@ std::optional<ValueType> uc_argument_kind(char letter) {
     }
 }
 
-std::optional<LibraryEntry> uc_library_entry(os::ModuleId module, std::string_view function_name) {
+std::optional<FunctionResource> uc_library_entry(os::ModuleId module, std::string_view function_name) {
     const std::optional<ByteSpan> data = res_load(module, function_name, header_resource_type);
     if (!data) return std::nullopt;
     ResourceTexts texts{*data};
-    LibraryEntry entry;
+    FunctionResource entry;
     entry.library = texts.next();
     if (!texts.at_end()) entry.result = texts.next();
     if (!texts.at_end()) entry.arguments = texts.next();

@@ -31,12 +31,12 @@ std::optional<ValueType> uc_argument_kind(char letter);
 
 // A function's own resource: the library that holds it (empty for the one that carries the resource), its result
 // letters and its argument letters.
-struct LibraryEntry {
+struct FunctionResource {
     std::string library;
     std::string result;
     std::string arguments;
 };
-std::optional<LibraryEntry> uc_library_entry(os::ModuleId module, std::string_view function_name);
+std::optional<FunctionResource> uc_library_entry(os::ModuleId module, std::string_view function_name);
 
 // The export that the library's function list gives for the function: its own name, or the one after "=".
 std::optional<std::string> uc_listed_export(os::ModuleId module, std::string_view function_name);
