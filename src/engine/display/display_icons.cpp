@@ -50,7 +50,7 @@ int32_t layer_for_show(IconId icon) {
 }
 
 // Where the author placed the display: the centre of `rect` moved by the icon's offset item.
-std::optional<Point> item_position(IconId icon, const Rect& rect) {
+std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
     const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
     if (!item || item.length() < 4) return std::nullopt;
     ByteReader in{item.data()};
@@ -69,7 +69,7 @@ void move_centre_to(DisplayObject& object, Point centre) {
 }
 
 // Members are refreshed, then the bounds are theirs joined with the content.
-void update_object(DisplayGraphicsObject& object) {
+void ex_disp_update_object(DisplayGraphicsObject& object) {
     (void)object.send(OBJ_ERASE);
     object.content = object.saved_content;
     Rect bounds = object.content;
@@ -91,7 +91,7 @@ struct MemberParse {
     int16_t count = 0;
 };
 
-PigResult add_text_member(PigStream& stream, MemberParse& parse) {
+PigResult ex_disp_add_item(PigStream& stream, MemberParse& parse) {
     const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
     if (!embedded) return PigResult::damaged;
     std::unique_ptr<DisplayTextMember> member =
@@ -106,13 +106,13 @@ PigResult add_text_member(PigStream& stream, MemberParse& parse) {
 const PigTable<MemberParse>& member_table() {
     static const PigTable<MemberParse> table = [] {
         PigTable<MemberParse> built{};
-        built[pig_op::text_object] = add_text_member;
+        built[pig_op::text_object] = ex_disp_add_item;
         return built;
     }();
     return table;
 }
 
-void parse_members(DisplayGraphicsObject& object, const HeldRecord& held, WorldNumber world) {
+void ex_disp_parse_graphics(DisplayGraphicsObject& object, const HeldRecord& held, WorldNumber world) {
     std::optional<PigStream> stream = PigStream::over(held.bytes(), world);
     if (!stream) return;
     // Text resolves its styles in the file of the library icon that a linked icon shows.
@@ -124,7 +124,7 @@ void parse_members(DisplayGraphicsObject& object, const HeldRecord& held, WorldN
     }
 }
 
-bool build_object(IconId icon, int32_t layer) {
+bool ex_disp_build_object(IconId icon, int32_t layer) {
     const RecordRef record = lib_get_graphic_record(icon);
     HeldRecord held = record ? HeldRecord::load(record.world, record.number) : HeldRecord{};
     const std::optional<Rect> bounds = held ? pig_get_bounds(held.bytes()) : std::nullopt;
@@ -144,7 +144,7 @@ bool build_object(IconId icon, int32_t layer) {
         return false;
     }
     if (auto* made = graphics_of(*ex_obj_find(icon, object_kind::display))) {
-        parse_members(*made, held, record.world);
+        ex_disp_parse_graphics(*made, held, record.world);
         (void)made->send(OBJ_INVALIDATE);
     }
     return true;
@@ -154,7 +154,7 @@ Point picture_offset(const DisplayGraphicsObject& object) {
     return object.content.top_left() - object.picture_bounds.top_left();
 }
 
-void draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
+void ex_disp_draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     const IconId icon = object.tail.icon;
     const RecordRef record = lib_get_graphic_record(icon);
     const gfx::SavedDc saved(dc);
@@ -250,9 +250,9 @@ int16_t ex_disp_show(IconId icon, uint16_t flags) {
     int16_t given = 0;
     if (EngineObject* found = ex_obj_find(icon, object_kind::display)) {
         if (auto* object = graphics_of(*found)) {
-            update_object(*object);
+            ex_disp_update_object(*object);
             object->tail.mover = icon;
-            const std::optional<Point> at = item_position(icon, object->bounds);
+            const std::optional<Point> at = ex_disp_item_position(icon, object->bounds);
             if (at && nd_get_kind(icon) != IconKind::interaction) move_centre_to(*object, *at);
             if (layer_was_pending) ex_obj_set_draw_plane(*object, plane_for(layer));
             object->tail.sequence = sequence;
@@ -262,12 +262,13 @@ int16_t ex_disp_show(IconId icon, uint16_t flags) {
     } else {
         if (transition == 0 && !ex_wind_effect_locked()) ex_wind_update_screen();
         (void)ex_wind_set_effect(transition, icon, tag::icon::transition_name);
-        if (build_object(icon, layer)) {
+        if (ex_disp_build_object(icon, layer)) {
             EngineObject* object = ex_obj_find(icon, object_kind::display);
             object->tail.sequence = sequence;
             object->tail.erasable = nd_get_property(icon, selector::computed::no_automatic_erase) != 0 ? 0 : 1;
             object->tail.mover = icon;
-            if (const std::optional<Point> at = item_position(icon, object->bounds)) move_centre_to(*object, *at);
+            if (const std::optional<Point> at = ex_disp_item_position(icon, object->bounds))
+                move_centre_to(*object, *at);
             object->redraw = RectList{};
             (void)object->send(OBJ_INVALIDATE);
             ex_trig_fire_now(TriggerEvent::display_shown, icon);
@@ -283,7 +284,7 @@ int16_t ex_disp_show(IconId icon, uint16_t flags) {
 
 void ex_disp_redisplay(IconId icon) {
     if (auto* object = ex_obj_find(icon, object_kind::display); object && graphics_of(*object)) {
-        update_object(*graphics_of(*object));
+        ex_disp_update_object(*graphics_of(*object));
         ex_wind_update_screen();
         return;
     }
@@ -308,7 +309,7 @@ int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMes
     if (drawing_message && !lib_get_graphic_record(object->tail.icon)) return 0;
     switch (code) {
         case OBJ_DRAW:
-            if (message && message->dc) draw(*object, *message->dc);
+            if (message && message->dc) ex_disp_draw(*object, *message->dc);
             return gfx_group_handler(base, code, message);
         case OBJ_HIT_TEST: {
             if (!message || !object->bounds.contains(message->point)) return 0;

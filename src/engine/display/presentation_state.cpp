@@ -199,6 +199,7 @@ Error ex_wind_set_effect(int32_t code, IconId icon, PropertyTag property) {
 
 void ex_wind_reset_effect() { (void)ex_wind_set_effect(effect_code::plain, 0, 0); }
 const PendingEffect& ex_wind_effect() { return state.effect; }
+IconId ex_wind_effect_icon() { return state.effect.icon; }
 void ex_wind_set_effect_code(int32_t code) { state.effect.code = code; }
 void ex_wind_clear_effect_state() { state.effect = PendingEffect{}; }
 void ex_wind_set_effect_lock(bool locked) { state.effect.locked = locked; }

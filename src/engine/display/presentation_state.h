@@ -37,6 +37,7 @@ struct PendingEffect {
 Error ex_wind_set_effect(int32_t code, IconId icon, PropertyTag property);
 void ex_wind_reset_effect();
 const PendingEffect& ex_wind_effect();
+IconId ex_wind_effect_icon();
 void ex_wind_set_effect_code(int32_t code);
 void ex_wind_clear_effect_state();
 void ex_wind_set_effect_lock(bool locked);

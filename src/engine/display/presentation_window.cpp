@@ -14,6 +14,8 @@ namespace {
 
 // The first WM_SHOWWINDOW after WM_CREATE tells the modules that the window is up.
 bool first_show_pending = false;
+// The message the last look saw; none when nothing waited.
+std::optional<ui::MessageId> last_peeked;
 
 bool is_mouse_message(ui::MessageId message) { return message >= ui::WM_MOUSEMOVE && message <= ui::WM_MBUTTONDBLCLK; }
 
@@ -44,6 +46,33 @@ std::optional<ForwardedMouse> ForwardedMouse::decode(ByteSpan bytes) {
     record.sender = WindowId{in.u16()};
     if (!in.ok() || !is_mouse_message(record.message)) return std::nullopt;
     return record;
+}
+
+bool ex_w_peek_message(bool skip_repeated_timer) {
+    ui::Message waiting;
+    if (!ui::peek_message(waiting)) {
+        last_peeked.reset();
+        return false;
+    }
+    const bool repeated_timer = waiting.message == ui::WM_TIMER && last_peeked == ui::WM_TIMER;
+    last_peeked = waiting.message;
+    return !(skip_repeated_timer && repeated_timer);
+}
+
+bool ex_w_is_active() { return dsp_window() != WindowId::none && ui::active_window() == dsp_window(); }
+
+void ex_w_flush_input(uint32_t flags) {
+    const WindowId stage = dsp_window();
+    if (stage == WindowId::none) return;
+    ui::Message dropped;
+    if ((flags & flush_input::mouse) != 0) {
+        while (ui::peek_message(dropped, stage, ui::WM_MOUSEFIRST, ui::WM_MOUSELAST, ui::PM_REMOVE)) {
+        }
+    }
+    if ((flags & flush_input::keys) != 0) {
+        while (ui::peek_message(dropped, stage, ui::WM_KEYFIRST, ui::WM_KEYLAST, ui::PM_REMOVE)) {
+        }
+    }
 }
 
 void ex_w_mouse_message(ui::MessageId message, Point) {

@@ -34,6 +34,17 @@ struct ForwardedMouse {
 // are left to the window's own procedure.
 bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam,
                          ui::LResult& result);
+// Whether a window message waits, without taking it; with `skip_repeated_timer` a timer message that follows the
+// timer message the previous look saw does not count.
+bool ex_w_peek_message(bool skip_repeated_timer);
+bool ex_w_is_active();
+namespace flush_input {
+inline constexpr uint32_t mouse = 1;
+inline constexpr uint32_t keys = 2;
+}  // namespace flush_input
+// Drops the presentation window's waiting mouse and key messages.
+void ex_w_flush_input(uint32_t flags);
+
 // The trigger events of a mouse message of the presentation window.
 void ex_w_mouse_message(ui::MessageId message, Point point);
 

@@ -385,3 +385,24 @@ TEST(DisplayIcons, ReenteredWithATransitionItIsErasedAndNumberedAnew) {
 
 }  // namespace
 }  // namespace qs
+
+namespace qs {
+namespace {
+
+TEST(PresentationWindow, FlushingDropsOnlyTheKindsAskedFor) {
+    PieceBuilder piece;
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    (void)ui::post_message(dsp_window(), ui::WM_LBUTTONDOWN);
+    (void)ui::post_message(dsp_window(), ui::WM_KEYDOWN, 'A');
+    ex_w_flush_input(flush_input::mouse);
+    ui::Message left;
+    ASSERT_TRUE(ui::peek_message(left, dsp_window()));
+    EXPECT_EQ(left.message, ui::WM_KEYDOWN);
+    ex_w_flush_input(flush_input::keys);
+    EXPECT_FALSE(ui::peek_message(left, dsp_window(), ui::WM_KEYFIRST, ui::WM_MOUSELAST));
+}
+
+}  // namespace
+}  // namespace qs
