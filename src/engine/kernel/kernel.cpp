@@ -100,7 +100,10 @@ void run_handler() {
 bool pass_on() {
     const IconId icon = context_record.position.icon;
     const IconKind kind = context_record.position.kind;
-    if (is_container(kind)) (void)ex_kernel_send(IconMessageCode::leaving, icon);
+    if (is_container(kind)) {
+        ex_erase_container_level(icon, erase_level_leaving);
+        (void)ex_kernel_send(IconMessageCode::leaving, icon);
+    }
     if (number_of(icon) == icon_number::root) {
         set_state(KernelState::at_end);
         return true;
