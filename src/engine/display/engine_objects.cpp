@@ -131,10 +131,7 @@ size_t EngineObject::stored_data_size() const {
 }
 
 void EngineObject::encode_data(ByteWriter& out) const {
-    // The group writes its part padded to what it takes for the whole object's size; only its own part is kept.
-    ByteWriter group;
-    GroupObject::encode_data(group);
-    out.bytes(group.view().first(GroupObject::stored_data_size()));
+    GroupObject::encode_data(out);
     encode_class(out);
     tail.encode(out);
 }

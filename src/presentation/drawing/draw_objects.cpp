@@ -180,7 +180,8 @@ void GroupObject::encode_data(ByteWriter& out) const {
     const uint32_t length =
         list.empty() ? empty_member_list_size : static_cast<uint32_t>(gfx_encode_members(list).size());
     out.u32(0).u32(0).u32(length).i16(0);
-    out.zeros(stored_data_size() - member_list_record_size);
+    // The group's own part only: a class built on the group writes its own data after it.
+    out.zeros(GroupObject::stored_data_size() - member_list_record_size);
 }
 
 int32_t gfx_rect_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message) {
