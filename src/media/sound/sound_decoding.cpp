@@ -10,9 +10,12 @@ namespace qs {
 
 namespace {
 
+// The module stays mapped for the life of the process once loaded: the decoding library keeps allocations of its
+// own that would be left behind, unreachable, if it were unloaded.
 struct CodecModule {
     std::string host_path;  // empty: beside the player
     os::ModuleId module = os::ModuleId::none;
+    std::string module_path;  // the Windows path it was loaded from
     QsSoundDecode decode = nullptr;
     std::vector<int16_t> samples;
 };
@@ -76,6 +79,10 @@ int32_t snd_codec_load() {
     if (codec.decode) return 0;
     const auto path = module_path();
     if (!path) return driver_not_found;
+    if (codec.module != os::ModuleId::none && codec.module_path == *path) {
+        codec.decode = reinterpret_cast<QsSoundDecode>(os::module_symbol(codec.module, QS_SOUND_DECODE_SYMBOL));
+        return codec.decode ? 0 : library_failed;
+    }
     if (const Error checked = os::check_module_image(*path);
         checked == Error::file_not_found || checked == Error::path_not_found) {
         return driver_not_found;
@@ -90,6 +97,7 @@ int32_t snd_codec_load() {
         return library_failed;
     }
     codec.module = *loaded;
+    codec.module_path = *path;
     codec.decode = decode;
     return 0;
 }
@@ -97,8 +105,6 @@ int32_t snd_codec_load() {
 bool snd_codec_loaded() { return codec.decode != nullptr; }
 
 void snd_codec_unload() {
-    if (codec.module != os::ModuleId::none) (void)os::free_module(codec.module);
-    codec.module = os::ModuleId::none;
     codec.decode = nullptr;
     codec.samples = {};
 }
