@@ -8,6 +8,7 @@
 #include "builtins/text_words.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
@@ -413,6 +414,7 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
+        case SysVar::sound_playing: return snd_is_playing();
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);
         case SysVar::all_selected: {

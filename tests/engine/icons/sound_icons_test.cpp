@@ -96,10 +96,12 @@ TEST_F(SoundIcons, APcmSoundOverSeveralRecordsPlaysThreeTimesWithoutGapsAndTheFl
     EXPECT_EQ(ex_kernel_current_icon(), icon(7));
     EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
     EXPECT_TRUE(snd_is_playing());
+    EXPECT_EQ(player.eval("SoundPlaying"), "1");
 
     play_for(player, 1000);
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "three passes of 2500 samples last 680 ms";
     EXPECT_FALSE(snd_is_playing());
+    EXPECT_EQ(player.eval("SoundPlaying"), "0");
     const auto* stream = played(player);
     ASSERT_NE(stream, nullptr);
     std::vector<int16_t> expected;
