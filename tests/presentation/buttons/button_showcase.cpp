@@ -74,9 +74,8 @@ int main() {
     fnt_startup();
     if (!btn_startup()) return 1;
     btn_init_standard(running_piece_world);
-    (void)register_class({.name = "Buttons",
-                          .procedure = procedure,
-                          .background = ClassBackground::of_color(rgb(0xC0, 0xC0, 0xC0))});
+    (void)register_class(
+        {.name = "Buttons", .procedure = procedure, .background = ClassBackground::of_color(rgb(0xC0, 0xC0, 0xC0))});
     (void)create_window({.class_name = "Buttons",
                          .text = "Buttons",
                          .style = WS_OVERLAPPEDWINDOW | WS_VISIBLE,
