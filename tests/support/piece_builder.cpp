@@ -433,6 +433,15 @@ void PieceBuilder::store_variables(Store& store) const {
 }
 
 IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan samples) {
+    return icon_of(IconKind::sound, std::move(title))
+        .with_property(tag::icon::chunk_list, sound_chunks(header, samples));
+}
+
+RecordNumber PieceBuilder::add_field_record(const std::map<PropertyTag, Bytes>& items) {
+    return add_record(stored_group(items));
+}
+
+Bytes PieceBuilder::sound_chunks(SoundHeader header, ByteSpan samples) {
     if (header.total_length == 0) header.total_length = static_cast<uint32_t>(samples.size());
     if (header.chunk_size == 0) header.chunk_size = std::max<uint32_t>(1, static_cast<uint32_t>(samples.size()));
     Set32 list;
@@ -444,7 +453,7 @@ IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan sam
     }
     ByteWriter out;
     set_encode(out, list);
-    return icon_of(IconKind::sound, std::move(title)).with_property(tag::icon::chunk_list, out.take());
+    return out.take();
 }
 
 RecordNumber PieceBuilder::add_record(Bytes bytes) {

@@ -140,6 +140,10 @@ public:
     // A Sound icon with its sound: the header record (its lengths taken from the samples when they are 0) and the
     // samples cut into data records of the header's chunk size, listed in the icon's data records.
     IconSpec sound(std::string title, SoundHeader header, ByteSpan samples);
+    // The same sound's records as a stored chunk list, for a record that names sounds (such as a button's).
+    Bytes sound_chunks(SoundHeader header, ByteSpan samples);
+    // A record of the piece that is a field group of the items given.
+    RecordNumber add_field_record(const std::map<PropertyTag, Bytes>& items);
     // The piece's style table (see styled_text.h), in place of one without styles.
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.
