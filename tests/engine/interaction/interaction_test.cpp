@@ -10,8 +10,10 @@
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/responses.h"
+#include "engine/interaction/text_matching.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/response_statistics.h"
+#include "engine/triggers/triggers.h"
 #include "support/hex.h"
 #include "support/player.h"
 
@@ -229,6 +231,57 @@ TEST(Interaction, AContinuedClickIsRememberedAcrossASession) {
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->kind, input_kind::click);
     EXPECT_EQ(kept->click, (Point{20, 30}));
+}
+
+TEST(Interaction, AConditionThatTurnsTrueWhileTheInteractionWaitsChoosesItsResponse) {
+    PieceBuilder piece;
+    piece.variable("Ready");
+    Bytes condition;
+    {
+        Player compiler{piece};
+        condition = compiler.compiled("Ready = 1");
+    }
+    ByteWriter depends_on_ready;  // no period, the variable-changed event, of variable 1
+    depends_on_ready.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
+    depends_on_ready.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    auto quiz = piece.root().add(interaction("Waiting"));  // 7
+    quiz.add(text("skip", exit_branch));
+    quiz.add(response(ResponseType::conditional, "When ready")
+                 .branching(exit_branch)
+                 .with(selector::response::conditional_matching, 2)
+                 .with_property(tag::expression::condition, condition)
+                 .with_property(dependency_tag(tag::expression::condition), depends_on_ready.take()));  // 9
+    Player player{piece};
+    ex_kernel_set_icon_log_size(100);
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    player.eval("Ready := 0");
+    player.run();
+    EXPECT_TRUE(waiting_in(7));
+    player.eval("Ready := 1");
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(entered(), (std::vector<IconNumber>{1, 7, 9}));
+}
+
+TEST(Interaction, WordMatchesAndRememberedEventsOfAnyIconNumbersKeepApartInTheSession) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    piece.root().add(interaction("Colours")).add(text("red green", exit_branch));  // 7, 8
+    Player player{piece};
+    player.run();
+    Set16 words;
+    words.items = {mt_word_mark(1, 1)};
+    ex_judge_save_word_matches(icon(8), words);
+    // An Interaction numbered 16384 above it once shared the tag of these word matches.
+    const InputEvent event{.kind = input_kind::click, .click = {5, 6}};
+    ex_judge_remember_event(icon(7 + 16384), &event);
+
+    ASSERT_EQ(player.reopen(), Error::none);
+    EXPECT_EQ(ex_judge_load_word_matches(icon(8)).items, words.items);
+    const std::optional<InputEvent> kept = ex_judge_recall_event(icon(7 + 16384));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->click, (Point{5, 6}));
 }
 
 TEST(Interaction, ACalculatedAreaIsHeldToItsLimits) {
