@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/display/display_icons.h"
+#include "engine/display/engine_objects.h"
+#include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/interaction/judging.h"
@@ -58,14 +61,25 @@ void enter(IconId interaction, bool fresh) {
     ex_trig_notify(TriggerEvent::entry_text_changed, interaction);
     if (fresh) {
         ex_eval_run_calc(interaction);
+        if (ex_disp_has_graphics(interaction))
+            (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
 }
 
+// The Interaction's display and function picture leave the stage with its erase transition.
+void erase_display(IconId interaction) {
+    (void)ex_wind_set_effect(nd_get_property(interaction, selector::interaction::erase_transition), interaction,
+                             tag::icon::erase_transition_name);
+    ex_obj_erase(interaction, object_kind::display);
+    ex_obj_erase(interaction, object_kind::function_picture);
+}
+
 void leave(IconId interaction) {
     ex_brdata_set_timer(interaction, StopwatchCommand::stop);
     ex_answer_pass(interaction, ResponseMessageCode::deactivate);
+    if (nd_get_property(interaction, selector::computed::erase_option) <= 2) erase_display(interaction);
     (void)ex_perm_sync_reached(sync_mode::matched, IconKind::interaction, interaction);
     (void)ex_perm_sync_reached(sync_mode::finished, IconKind::interaction, interaction);
 }
@@ -93,6 +107,7 @@ void chosen(IconId interaction, IconId response, uint16_t flags) {
     }
     if ((flags & choice_flag::display_erased) != 0 &&
         nd_get_property(interaction, selector::computed::erase_option) < 2) {
+        erase_display(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::display_erased);
     }
     ResponseMessage after{.code = ResponseMessageCode::chosen, .context = interaction};
@@ -115,7 +130,10 @@ void start_waiting(IconId interaction) {
     }
     if (ex_ques_judge_preset(interaction)) return;
     ex_kernel_set_state(KernelState::waiting);
-    if (ex_brdata_get_selected_path(interaction) != 0) ex_answer_pass(interaction, ResponseMessageCode::reenable);
+    if (ex_brdata_get_selected_path(interaction) != 0) {
+        if (ex_disp_has_graphics(interaction)) (void)ex_disp_show(interaction, display_show::keep_sequence);
+        ex_answer_pass(interaction, ResponseMessageCode::reenable);
+    }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
 }
 

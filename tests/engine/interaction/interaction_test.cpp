@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/input_event.h"
 #include "engine/interaction/interaction_icon.h"
@@ -14,6 +15,7 @@
 #include "engine/kernel/kernel.h"
 #include "engine/session/response_statistics.h"
 #include "engine/triggers/triggers.h"
+#include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
 #include "support/player.h"
 
@@ -89,6 +91,23 @@ TEST(Interaction, TriesCountEachAnswerAndTheRightOneLeaves) {
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
     EXPECT_EQ(ex_score_get_var(score_variable::percent_correct), 50);
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
+}
+
+TEST(Interaction, ItsDisplayShowsWhileItWaitsAndLeavesWithIt) {
+    PieceBuilder piece;
+    const Rect box{0, 0, 40, 40};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    auto quiz = piece.root().add(interaction("Capital?").with_graphics(picture));  // 7
+    quiz.add(text("Paris", exit_branch));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    EXPECT_TRUE(ex_obj_exists(icon(7), object_kind::display));
+
+    EXPECT_TRUE(type(player, "Paris"));
+    EXPECT_TRUE(waiting_in(9));
+    EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::display)) << "erase option 0 erases the display on leaving";
 }
 
 TEST(Interaction, AnAlternativeTiedToTheSecondAttemptCountsThisAttempt) {
