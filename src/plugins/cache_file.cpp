@@ -12,6 +12,9 @@ namespace {
 constexpr uint32_t end_marker = 0xFFFFFFFF;
 constexpr uint32_t stored_pointer_size = 4;  // what a child dictionary's entry says it holds
 constexpr uint8_t entry_in_use = 1;
+constexpr size_t smallest_symbol_record = 4 + 2 + 1;
+constexpr size_t stored_entry_size = 12;
+constexpr int deepest_child = 64;  // dictionaries within dictionaries; the cache itself nests none
 
 bool written(const DictEntry& entry) {
     return entry.type != BOA_TYPE_OBJECT && !std::string_view(entry.key->name).starts_with(cache_key::run_time_prefix);
@@ -71,6 +74,8 @@ private:
     BoaResult read_symbols() {
         keys_.for_each([](SymbolTable::Symbol& symbol) { symbol.tag = 0; });
         const uint32_t count = in_.u32();
+        if (count > in_.remaining() / smallest_symbol_record) return damaged();
+        by_number_.assign(count + 1, nullptr);
         for (uint32_t i = 0; i < count && in_.ok(); ++i) {
             const uint32_t number = in_.u32();
             const uint16_t length = in_.u16();
@@ -79,11 +84,8 @@ private:
             if (!in_.ok() || name.back() != 0 || number == 0) return damaged();
             SymbolTable::Symbol* symbol = keys_.intern(text_before_nul(name));
             if (symbol == nullptr || text_before_nul(name).size() + 1 != length) return PLG_E_IO;
+            if (number > count) return PLG_E_IO;  // written as 1 to N
             symbol->tag = number;
-            if (number >= by_number_.size()) {
-                if (number > count * 2 + 1024) return PLG_E_IO;  // numbers are 1..N when written
-                by_number_.resize(number + 1);
-            }
             by_number_[number] = symbol;
         }
         return in_.ok() ? PLG_OK : damaged();
@@ -115,7 +117,8 @@ private:
         return result;
     }
 
-    BoaResult read_dictionary(Dictionary*& out) {
+    BoaResult read_dictionary(Dictionary*& out, int depth = 0) {
+        if (depth > deepest_child) return PLG_E_IO;
         out = nullptr;
         const uint32_t count = in_.u32();
         if (!in_.ok()) return damaged();
@@ -123,7 +126,7 @@ private:
         const uint32_t capacity = in_.u32();
         if (!in_.ok()) return damaged();
         if (capacity < count || capacity > 0x7FFF) return PLG_E_IO;
-        if (count > in_.remaining() / 12) return PLG_E_END_OF_DATA;
+        if (count > in_.remaining() / stored_entry_size) return PLG_E_END_OF_DATA;
         Dictionary* dict = Dictionary::create(keys_, capacity == 0 ? 4 : static_cast<int32_t>(capacity));
         if (dict == nullptr) return PLG_E_OUT_OF_MEMORY;
         struct Stored {
@@ -140,7 +143,7 @@ private:
         BoaResult result = in_.ok() ? PLG_OK : damaged();
         for (const auto& entry : stored) {
             if (result != PLG_OK) break;
-            result = read_entry(*dict, entry.number, entry.value, entry.size, entry.type);
+            result = read_entry(*dict, entry, depth);
         }
         if (result != PLG_OK) {
             dict->release();
@@ -158,14 +161,16 @@ private:
         return PLG_OK;
     }
 
-    BoaResult read_entry(Dictionary& dict, uint32_t number, uint32_t value, uint32_t size, uint32_t type) {
+    template <typename Stored>
+    BoaResult read_entry(Dictionary& dict, const Stored& stored, int depth) {
+        const auto [number, value, size, type] = stored;
         if (number >= by_number_.size() || by_number_[number] == nullptr) return PLG_E_IO;
         if (type == 0 || type == BOA_TYPE_OBJECT || type > last_value_type) return PLG_E_IO;
         DictEntry entry{by_number_[number], type, size, {}, nullptr};
         if (type == BOA_TYPE_DICT) {
             if (size != stored_pointer_size) return PLG_E_IO;
             Dictionary* child = nullptr;
-            if (const BoaResult result = read_dictionary(child); result != PLG_OK) return result;
+            if (const BoaResult result = read_dictionary(child, depth + 1); result != PLG_OK) return result;
             if (child == nullptr) return PLG_E_IO;  // an end marker where a child belongs
             entry.size = value_type_size(BOA_TYPE_DICT);
             entry.object = unknown_of(child);

@@ -90,6 +90,13 @@ void release_value(DictEntry& entry) {
 
 Dictionary* self_of(IBoaDict* self) { return Dictionary::of(self); }
 
+extern const IBoaDictVtbl dict_operations;
+
+Dictionary* as_dictionary(void* object) {
+    auto* dict = static_cast<IBoaDict*>(object);
+    return dict->vtbl == &dict_operations ? Dictionary::of(dict) : nullptr;
+}
+
 BoaResult dict_query(IBoaDict* self, const BoaGuid* iid, void** out) {
     if (out == nullptr || iid == nullptr) return PLG_E_INVALID_ARG;
     if (plg_guid_equal(*iid, IID_IUnknown) || plg_guid_equal(*iid, IID_IBoaDict)) {
@@ -149,9 +156,8 @@ const char* dict_symbol(IBoaDict* self, const char* name) {
     return symbol == nullptr ? nullptr : symbol->name.c_str();
 }
 
-constexpr IBoaDictVtbl dict_operations{dict_query,     dict_add_ref,   dict_release,  dict_reserve,
-                                       dict_add_child, dict_get,       dict_put,      dict_remove,
-                                       dict_count,     dict_get_entry, dict_get_info, dict_symbol};
+const IBoaDictVtbl dict_operations{dict_query, dict_add_ref, dict_release, dict_reserve,   dict_add_child, dict_get,
+                                   dict_put,   dict_remove,  dict_count,   dict_get_entry, dict_get_info,  dict_symbol};
 
 }  // namespace
 
@@ -203,7 +209,7 @@ BoaResult Dictionary::put(uint32_t type, const void* data, uint32_t size, const 
     if (type == BOA_TYPE_DICT || type == BOA_TYPE_OBJECT) {
         IBoaUnknown* object = nullptr;
         if (data != nullptr) std::memcpy(&object, data, sizeof object);
-        if (object != nullptr) object->vtbl->AddRef(object);
+        plg_add_ref(object);
         entry.object = object;
     } else {
         const auto* bytes = static_cast<const uint8_t*>(data);
@@ -337,6 +343,28 @@ void DictList::clear() {
     auto items = std::move(items_);
     items_.clear();
     for (Dictionary* dict : items) dict->release();
+}
+
+}  // namespace qs
+
+namespace qs {
+
+void plg_add_ref(void* object) {
+    if (object == nullptr) return;
+    if (Dictionary* dict = as_dictionary(object)) {
+        dict->add_ref();
+    } else {
+        static_cast<IBoaUnknown*>(object)->vtbl->AddRef(static_cast<IBoaUnknown*>(object));
+    }
+}
+
+void plg_release(void* object) {
+    if (object == nullptr) return;
+    if (Dictionary* dict = as_dictionary(object)) {
+        dict->release();
+    } else {
+        static_cast<IBoaUnknown*>(object)->vtbl->Release(static_cast<IBoaUnknown*>(object));
+    }
 }
 
 }  // namespace qs

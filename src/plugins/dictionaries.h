@@ -127,10 +127,10 @@ IBoaUnknown* unknown_of(Interface* object) {
     return reinterpret_cast<IBoaUnknown*>(object);
 }
 
-// Releases any object of the public kind.
-inline void plg_release(void* object) {
-    if (object != nullptr) static_cast<IBoaUnknown*>(object)->vtbl->Release(static_cast<IBoaUnknown*>(object));
-}
+// Counting any object of the public kind; null is ignored. Our own dictionaries are counted through their own
+// type, since their operations take a dictionary.
+void plg_add_ref(void* object);
+void plg_release(void* object);
 
 bool plg_guid_equal(const BoaGuid& a, const BoaGuid& b);
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/os/scope.h"
+#include "platform/os/windows_paths.h"
 #include "plugins/cache_keys.h"
 
 namespace qs {
@@ -54,6 +56,10 @@ uint32_t PluginModule::release() {
 BoaResult PluginModule::load() {
     if (!is_file_) return PLG_OK;
     if (library_ == os::ModuleId::none) {
+        // A plug-in finds the files it brings beside it from its own folder while it loads.
+        const std::string saved = os::current_folder();
+        (void)os::set_current_folder(os::folder_of(path_));
+        const ScopeExit restore{[&] { (void)os::set_current_folder(saved); }};
         auto library = os::load_module(path_);
         if (!library) return PLG_E_LOAD_FAILED;
         library_ = *library;

@@ -1,5 +1,6 @@
 #include "plugins/pool_allocator.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,16 +11,19 @@ namespace {
 
 // A chunk starts with a signed header: positive a free chunk of that many bytes (header included), negative a used
 // one, 0 the end of its block. A large block handed out alone has header 0 too, which is how Free knows it.
+// Plug-ins keep pointers in what they are given, so memory is aligned for them: chunks are multiples of eight bytes
+// and begin four bytes short of an eight-byte boundary, where their headers end.
 using ChunkHeader = int32_t;
 constexpr uint32_t header_size = sizeof(ChunkHeader);
+constexpr uint32_t alignment = 8;
 constexpr uint32_t smallest_split = 8;
 
 struct PoolBlock {
     PoolBlock* next;
     uint32_t size;
-    // The chunks follow.
+    // The chunks follow, from first_chunk.
 };
-constexpr uint32_t block_overhead = sizeof(PoolBlock);
+constexpr uint32_t first_chunk = ((sizeof(PoolBlock) + alignment - 1) & ~(alignment - 1)) + alignment - header_size;
 
 struct Pool : IBoaAllocator {
     uint32_t references = 1;
@@ -30,14 +34,18 @@ struct Pool : IBoaAllocator {
 
 ChunkHeader& header_at(uint8_t* chunk) { return *reinterpret_cast<ChunkHeader*>(chunk); }
 
-void* separate_block(uint32_t need) {
-    auto* block = static_cast<uint8_t*>(std::calloc(1, need));
+constexpr uint64_t aligned(uint64_t size) { return (size + alignment - 1) & ~uint64_t{alignment - 1}; }
+
+// A block of its own: the header sits just before the aligned memory.
+void* separate_block(uint64_t size) {
+    if (size > UINT32_MAX) return nullptr;
+    auto* block = static_cast<uint8_t*>(std::calloc(1, alignment + size));
     if (block == nullptr) return nullptr;
-    header_at(block) = 0;
-    return block + header_size;
+    header_at(block + alignment - header_size) = 0;
+    return block + alignment;
 }
 
-uint8_t* chunks_of(PoolBlock* block) { return reinterpret_cast<uint8_t*>(block) + block_overhead; }
+uint8_t* chunks_of(PoolBlock* block) { return reinterpret_cast<uint8_t*>(block) + first_chunk; }
 
 // The first chunk of the block that fits, joining free neighbours on the way.
 uint8_t* take_from_block(Pool& pool, PoolBlock* block, uint32_t need) {
@@ -89,26 +97,27 @@ PoolBlock* new_pool_block(Pool& pool) {
     if (block == nullptr) return nullptr;
     block->next = pool.blocks;
     block->size = pool.sizes.block_size;
-    header_at(chunks_of(block)) = static_cast<ChunkHeader>(pool.sizes.block_size - block_overhead);
+    header_at(chunks_of(block)) = static_cast<ChunkHeader>((pool.sizes.block_size - first_chunk) & ~(alignment - 1));
     pool.blocks = block;
     return block;
 }
 
 void* pool_alloc(IBoaAllocator* self, uint32_t size) {
     auto& pool = *static_cast<Pool*>(self);
-    if (size > pool.sizes.block_size) return separate_block(size + header_size);
-    const uint32_t need = ((size + 3) & ~3u) + header_size;
-    if (need >= pool.sizes.large_threshold) {
-        if (void* memory = separate_block(need)) return memory;
+    const uint64_t need_wide = aligned(uint64_t{size} + header_size);
+    if (need_wide >= pool.sizes.large_threshold || need_wide + first_chunk > pool.sizes.block_size) {
+        if (void* memory = separate_block(size)) return memory;
+        if (need_wide + first_chunk > pool.sizes.block_size) return nullptr;
     }
+    const auto need = static_cast<uint32_t>(need_wide);
     uint8_t* chunk = take_from_hint(pool, need);
     for (PoolBlock* block = pool.blocks; chunk == nullptr && block != nullptr; block = block->next) {
         chunk = take_from_block(pool, block, need);
     }
-    if (chunk == nullptr && need + block_overhead <= pool.sizes.block_size) {
+    if (chunk == nullptr) {
         if (PoolBlock* block = new_pool_block(pool)) chunk = take_from_block(pool, block, need);
     }
-    if (chunk == nullptr) return separate_block(need);
+    if (chunk == nullptr) return separate_block(size);
     std::memset(chunk + header_size, 0, size);
     return chunk + header_size;
 }
@@ -117,7 +126,7 @@ void pool_free(IBoaAllocator*, void* memory) {
     if (memory == nullptr) return;
     uint8_t* chunk = static_cast<uint8_t*>(memory) - header_size;
     if (header_at(chunk) == 0) {
-        std::free(chunk);
+        std::free(static_cast<uint8_t*>(memory) - alignment);
     } else if (header_at(chunk) < 0) {
         header_at(chunk) = -header_at(chunk);
     }

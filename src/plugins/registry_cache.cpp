@@ -16,6 +16,7 @@ namespace qs {
 namespace {
 
 constexpr size_t file_name_limit = 256;
+constexpr BoaResult no_file_name = 0xFFFFFFFF;  // the built-in module's file entry has none
 constexpr int32_t folder_capacity = 1;
 constexpr int32_t file_capacity = 6;
 constexpr int32_t addon_capacity = 4;
@@ -131,7 +132,7 @@ BoaResult RegistryCache::file_path(const Dictionary& file, std::string& path) co
     const DictEntry* name = file.find(cache_key::file_name);
     if (name != nullptr && name->size > file_name_limit) return PLG_E_BAD_SIZE;
     const std::string file_name = file.string(cache_key::file_name);
-    if (file_name.empty()) return static_cast<BoaResult>(-1);
+    if (file_name.empty()) return no_file_name;
     const Dictionary* folder = folder_of_file(file);
     std::string folder_path = folder == nullptr ? std::string() : folder->string(cache_key::folder_path);
     if (folder_path.size() + 1 > symbol_name_limit) folder_path.clear();

@@ -20,20 +20,21 @@ public:
     uint32_t add_ref() { return ++references_; }
     uint32_t release();
 
-    BoaResult read_file(const char* path);
-    BoaResult write_file(const char* path);
-    BoaResult rebuild_index();
-    BoaResult add_or_update_file(const char* path, os::FileTime time, uint32_t os_type, Dictionary** out);
-    BoaResult remove_file(const char* path);
-    BoaResult add_addon(Dictionary& file, IBoaUnknown* module, Dictionary** out);
-    BoaResult register_new();
-    BoaResult call_register(Dictionary* addon, const BoaGuid& class_id);
-    BoaResult apply_load_options();
-    BoaResult add_registration(Dictionary* addon, const BoaGuid& class_id, const BoaGuid& iid, Dictionary** out);
-    BoaResult scan_folder(const char* folder, int32_t depth, BoaScanCallback callback, void* user);
-    BoaResult get_instance(Dictionary& registration, const BoaGuid* iid, void** out);
-    BoaResult create_from_registration(Dictionary& registration, const BoaGuid* iid, void** out);
-    BoaResult file_path(const Dictionary& file, std::string& path) const;
+    [[nodiscard]] BoaResult read_file(const char* path);
+    [[nodiscard]] BoaResult write_file(const char* path);
+    [[nodiscard]] BoaResult rebuild_index();
+    [[nodiscard]] BoaResult add_or_update_file(const char* path, os::FileTime time, uint32_t os_type, Dictionary** out);
+    [[nodiscard]] BoaResult remove_file(const char* path);
+    [[nodiscard]] BoaResult add_addon(Dictionary& file, IBoaUnknown* module, Dictionary** out);
+    [[nodiscard]] BoaResult register_new();
+    [[nodiscard]] BoaResult call_register(Dictionary* addon, const BoaGuid& class_id);
+    [[nodiscard]] BoaResult apply_load_options();
+    [[nodiscard]] BoaResult add_registration(Dictionary* addon, const BoaGuid& class_id, const BoaGuid& iid,
+                                             Dictionary** out);
+    [[nodiscard]] BoaResult scan_folder(const char* folder, int32_t depth, BoaScanCallback callback, void* user);
+    [[nodiscard]] BoaResult get_instance(Dictionary& registration, const BoaGuid* iid, void** out);
+    [[nodiscard]] BoaResult create_from_registration(Dictionary& registration, const BoaGuid* iid, void** out);
+    [[nodiscard]] BoaResult file_path(const Dictionary& file, std::string& path) const;
 
     DictList& folders() { return *folders_; }
     PluginSession& session() { return *session_; }

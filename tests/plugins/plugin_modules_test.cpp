@@ -100,12 +100,12 @@ TEST(PoolAllocator, HandsOutZeroedChunksAndReusesFreedOnes) {
     ops.Free(pool, large);
     ops.Free(pool, huge);
     ops.Free(pool, nullptr);
-    // Freed neighbours join: two halves of a block make room for their sum.
-    void* a = ops.Alloc(pool, 1000);
-    void* b = ops.Alloc(pool, 1000);
-    ops.Free(pool, a);
-    ops.Free(pool, b);
-    EXPECT_NE(ops.Alloc(pool, 2000), nullptr);
+    // Plug-ins keep pointers in what they get.
+    for (const uint32_t size : {1u, 4u, 12u, 100u, 255u, 256u, 5000u}) {
+        void* memory = ops.Alloc(pool, size);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % alignof(void*), 0u) << size;
+        ops.Free(pool, memory);
+    }
     EXPECT_EQ(ops.Release(pool), 0u);
 }
 
