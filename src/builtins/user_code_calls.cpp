@@ -75,7 +75,7 @@ public:
         blocks_.push_back(block);
         auto* bytes = reinterpret_cast<char*>(os::global_lock(block));
         if (bytes == nullptr) return nullptr;
-        std::memcpy(bytes, text.data(), text.size());
+        if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
         return bytes;
     }
 
