@@ -75,7 +75,7 @@ public:
         blocks_.push_back(block);
         auto* bytes = reinterpret_cast<char*>(os::global_lock(block));
         if (bytes == nullptr) return nullptr;
-        std::memcpy(bytes, text.data(), text.size());
+        if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
         return bytes;
     }
 
@@ -141,7 +141,7 @@ void take_result(char letter, const NativeValue& returned, std::string_view func
 
 // The library that holds the function: the one the piece names, or another that its resource names.
 os::ModuleId holding_module(IconId file_icon, os::ModuleId module, std::string_view function_name) {
-    const std::optional<FunctionResource> entry = uc_library_entry(module, function_name);
+    const std::optional<FunctionHeader> entry = uc_function_header(module, function_name);
     if (!entry || entry->library.empty()) return module;
     return uc_library_module(FileSpec{entry->library}, file_icon, true);
 }
@@ -185,7 +185,7 @@ void uc_call(IconId icon, FunctionId id, std::span<Value> arguments, Value& resu
         uc_report_missing(icon, 0);
         return;
     }
-    const Signature signature = Signature::parse(*text);
+    const UserCodeSignature signature = UserCodeSignature::parse(*text);
     if (arguments.size() != signature.arguments.size() && !uc_library_file(file_icon, id)) {
         uc_report_error(uc_subtext::wrong_count, nd_icon_title(icon, title_capacity));
         return;
@@ -254,7 +254,7 @@ public:
         if (!is_user_code_function(id)) return sfn_signature(id);
         const std::optional<std::string> text = uc_get_signature(file_icon, id);
         if (!text) return std::nullopt;
-        const Signature letters = Signature::parse(*text);
+        const UserCodeSignature letters = UserCodeSignature::parse(*text);
         FunctionSignature signature;
         signature.required = letters.arguments.size();
         for (const char letter : letters.arguments) {

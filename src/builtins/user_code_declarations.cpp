@@ -88,7 +88,7 @@ std::optional<std::string> uc_get_signature(IconId file_icon, FunctionId id) {
     if (name.empty()) return std::nullopt;
     const os::ModuleId module = uc_get_module(file_icon, id, false);
     if (module == os::ModuleId::none) return std::nullopt;
-    const std::optional<FunctionResource> entry = uc_library_entry(module, name);
+    const std::optional<FunctionHeader> entry = uc_function_header(module, name);
     if (!entry || entry->arguments.empty()) return std::nullopt;
     return std::string(1, entry->result.empty() ? '\0' : entry->result.front()) + entry->arguments;
 }
@@ -96,7 +96,7 @@ std::optional<std::string> uc_get_signature(IconId file_icon, FunctionId id) {
 std::optional<ValueType> uc_arg_type(IconId file_icon, FunctionId id, size_t position) {
     const std::optional<std::string> text = uc_get_signature(file_icon, id);
     if (!text) return std::nullopt;
-    const Signature signature = Signature::parse(*text);
+    const UserCodeSignature signature = UserCodeSignature::parse(*text);
     if (position >= signature.arguments.size()) return std::nullopt;
     return uc_argument_kind(signature.arguments[position]);
 }
@@ -105,7 +105,7 @@ EvError uc_required_args(IconId file_icon, FunctionId id, size_t& count) {
     count = 0;
     const std::optional<std::string> text = uc_get_signature(file_icon, id);
     if (!text) return EvError::no_signature;
-    count = Signature::parse(*text).arguments.size();
+    count = UserCodeSignature::parse(*text).arguments.size();
     return EvError::none;
 }
 

@@ -36,8 +36,8 @@ private:
 
 }  // namespace
 
-Signature Signature::parse(std::string_view text) {
-    Signature signature;
+UserCodeSignature UserCodeSignature::parse(std::string_view text) {
+    UserCodeSignature signature;
     if (text.empty()) return signature;
     signature.result = text.front();
     std::string_view arguments = text.substr(1);
@@ -65,11 +65,11 @@ std::optional<ValueType> uc_argument_kind(char letter) {
     }
 }
 
-std::optional<FunctionResource> uc_library_entry(os::ModuleId module, std::string_view function_name) {
+std::optional<FunctionHeader> uc_function_header(os::ModuleId module, std::string_view function_name) {
     const std::optional<ByteSpan> data = res_load(module, function_name, header_resource_type);
     if (!data) return std::nullopt;
     ResourceTexts texts{*data};
-    FunctionResource entry;
+    FunctionHeader entry;
     entry.library = texts.next();
     if (!texts.at_end()) entry.result = texts.next();
     if (!texts.at_end()) entry.arguments = texts.next();

@@ -18,12 +18,12 @@ inline constexpr char text = 'S';
 
 // A signature as the call reads it: the result letter ('\0' when there is none) and one letter per argument of
 // the call.
-struct Signature {
+struct UserCodeSignature {
     char result = '\0';
     bool info_record = false;
     std::string arguments;
 
-    static Signature parse(std::string_view text);
+    static UserCodeSignature parse(std::string_view text);
 };
 
 // The kind the parser gives an argument of the letter; none for a letter that passes nothing.
@@ -31,12 +31,12 @@ std::optional<ValueType> uc_argument_kind(char letter);
 
 // A function's own resource: the library that holds it (empty for the one that carries the resource), its result
 // letters and its argument letters.
-struct FunctionResource {
+struct FunctionHeader {
     std::string library;
     std::string result;
     std::string arguments;
 };
-std::optional<FunctionResource> uc_library_entry(os::ModuleId module, std::string_view function_name);
+std::optional<FunctionHeader> uc_function_header(os::ModuleId module, std::string_view function_name);
 
 // The export that the library's function list gives for the function: its own name, or the one after "=".
 std::optional<std::string> uc_listed_export(os::ModuleId module, std::string_view function_name);
