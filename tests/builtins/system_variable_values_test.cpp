@@ -161,10 +161,7 @@ TEST(SystemVariableValues, TheDateAndTimeAreTheLocalOnes) {
 
 TEST(SystemVariableValues, KeysMouseAndThePresentationWindow) {
     test::UiSession ui;
-    ui::WindowClass plain{.name = "Stage", .procedure = ui::def_window_proc};
-    ASSERT_TRUE(ui::register_class(plain));
-    const WindowId window =
-        ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {40, 30, 680, 510}});
+    const WindowId window = ui.plain_window({40, 30, 680, 510});
     ex_set_presentation_window(window);
 
     EXPECT_EQ(read_int("WindowWidth", 0), 640);

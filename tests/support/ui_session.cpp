@@ -1,6 +1,28 @@
 #include "support/ui_session.h"
 
+#include "platform/ui/window_dc.h"
+
 namespace qs::test {
+
+namespace {
+constexpr const char* plain_class = "Plain";
+}  // namespace
+
+WindowId UiSession::plain_window(const Rect& rect) {
+    if (ui::find_class(plain_class) == nullptr) {
+        (void)ui::register_class({.name = plain_class, .procedure = ui::def_window_proc});
+    }
+    return ui::create_window({.class_name = plain_class, .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = rect});
+}
+
+std::vector<ColorRef> UiSession::pixels(WindowId window, Size size) {
+    ui::WindowDc dc = ui::get_dc(window);
+    std::vector<ColorRef> all;
+    for (int32_t y = 0; y < size.height; ++y) {
+        for (int32_t x = 0; x < size.width; ++x) all.push_back(dc->pixel({x, y}).value_or(ColorRef{}));
+    }
+    return all;
+}
 
 void UiSession::drain() {
     ui::Message message;

@@ -2,6 +2,9 @@
 // the presented pixels of every window.
 #pragma once
 
+#include <vector>
+
+#include "platform/gfx/color.h"
 #include "platform/host/scripted_host.h"
 #include "platform/ui/windows.h"
 
@@ -19,6 +22,10 @@ public:
     // What a window shows on the desktop at a point of its client area.
     Pixel shown(WindowId window, Point client);
     host::HostWindow host_of(WindowId window) const { return ui::host_window_of(window); }
+    // A visible pop-up window that draws nothing of its own, such as a stage for the drawing to go to.
+    WindowId plain_window(const Rect& rect);
+    // The window's own pixels, row by row from its top left.
+    std::vector<ColorRef> pixels(WindowId window, Size size);
 
     host::ScriptedHost host;
 

@@ -28,11 +28,7 @@ class DrawObjects : public ::testing::Test {
 protected:
     void SetUp() override {
         clr_init();
-        ui::WindowClass stage_class{.name = "Stage"};
-        stage_class.procedure = ui::def_window_proc;
-        ASSERT_TRUE(ui::register_class(stage_class));
-        window = ui::create_window(
-            {.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = Rect::at({}, stage_size)});
+        window = session.plain_window(Rect::at({}, stage_size));
         (void)ui::validate_rect(window, nullptr);
         scr_attach_window(window);
     }
@@ -42,14 +38,7 @@ protected:
         clr_term();
     }
 
-    std::vector<ColorRef> pixels() {
-        ui::WindowDc dc = ui::get_dc(window);
-        std::vector<ColorRef> all;
-        for (int32_t y = 0; y < stage_size.height; ++y) {
-            for (int32_t x = 0; x < stage_size.width; ++x) all.push_back(dc->pixel({x, y}).value_or(ColorRef{}));
-        }
-        return all;
-    }
+    std::vector<ColorRef> pixels() { return session.pixels(window, stage_size); }
 
     GroupObject& add_group() {
         auto group = gfx_new_group(shown_back);

@@ -133,9 +133,7 @@ TEST_F(Colors, PieceTakingAllEntriesChangesSystemColoursOnlyWhileActive) {
     start(8);
     const ColorRef menu = ui::system_color(ui::COLOR_MENU);
     const ColorRef caption = ui::system_color(ui::COLOR_ACTIVECAPTION);
-    ASSERT_TRUE(ui::register_class({.name = "Stage", .procedure = ui::def_window_proc}));
-    const WindowId stage =
-        ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 40, 30}});
+    const WindowId stage = session.plain_window({0, 0, 40, 30});
     PieceBuilder piece;
     piece.setting(selector::piece::take_all_palette_entries, 1);
     run(piece);
@@ -165,9 +163,7 @@ TEST_F(Colors, PieceTakingAllEntriesChangesSystemColoursOnlyWhileActive) {
 
 TEST_F(Colors, PieceKeepingTheStaticColoursLeavesSystemColoursAlone) {
     start(8);
-    ASSERT_TRUE(ui::register_class({.name = "Stage", .procedure = ui::def_window_proc}));
-    const WindowId stage =
-        ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 40, 30}});
+    const WindowId stage = session.plain_window({0, 0, 40, 30});
     run(PieceBuilder{});
     ASSERT_TRUE(clr_load_file_palette());
     clr_on_activate(stage);

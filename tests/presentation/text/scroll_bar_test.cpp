@@ -18,13 +18,7 @@ struct Change {
 
 class ScrollBars : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ui::WindowClass stage{.name = "Stage"};
-        stage.procedure = ui::def_window_proc;
-        ASSERT_TRUE(ui::register_class(stage));
-        window = ui::create_window(
-            {.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 300, 300}});
-    }
+    void SetUp() override { window = session.plain_window({0, 0, 300, 300}); }
 
     // A bar of 16 x `length` at (100, 20), with 201 positions, a page of 10 and steps of 1 and 25.
     std::unique_ptr<ScrollBar> bar(int32_t length, bool old_look = false, int32_t unit = 1) {

@@ -36,11 +36,7 @@ int32_t new_pixels(const gfx::DeviceContext& dc, const Rect& area) {
 class Transitions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::WindowClass stage{.name = "Stage"};
-        stage.procedure = ui::def_window_proc;
-        ASSERT_TRUE(ui::register_class(stage));
-        window =
-            ui::create_window({.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 64, 48}});
+        window = session.plain_window({0, 0, 64, 48});
         (void)ui::set_focus(window);
         trn_init();
         trn_set_hooks({.evaluate =
