@@ -77,10 +77,6 @@ struct InUse {
     bool container;
 };
 
-bool is_container(IconKind kind) {
-    return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
-}
-
 // Whether a display object on the stage carries a number in [low, high).
 bool object_between(const std::vector<int16_t>& objects, int16_t low, int16_t high) {
     const auto at = std::lower_bound(objects.begin(), objects.end(), low);
@@ -195,7 +191,7 @@ bool ex_seq_renumber() {
             return true;
         }
         numbered.push_back(icon);
-        const bool container = is_container(nd_get_kind(icon));
+        const bool container = nd_is_branching(icon);
         used.push_back({number, container});
         if (!container) return true;
         if (BranchDataRecord* record = ex_brdata_find(icon, false); record && record->erase_entries) {

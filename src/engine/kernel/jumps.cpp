@@ -29,10 +29,6 @@ struct JumpQueue {
 };
 JumpQueue queue;
 
-bool is_container(IconKind kind) {
-    return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
-}
-
 bool is_ancestor(IconId a, IconId of) { return a != of && nd_is_within(of, a); }
 
 uint16_t choice_flags(int16_t flags) {
@@ -152,7 +148,7 @@ void enter_container(const JumpAction& action) {
     const IconId container = action.icon;
     const IconId child = action.other;
     const auto ancestor = static_cast<IconId>(action.state);
-    if (is_container(nd_get_kind(container))) {
+    if (nd_is_branching(container)) {
         ex_kernel_set_current_container(container);
         if (ex_seq_icon_number(container) == 0 ||
             (container != ancestor && nd_get_kind(container) != IconKind::framework)) {
@@ -172,7 +168,7 @@ void enter_container(const JumpAction& action) {
 void exit_icon(const JumpAction& action) {
     const IconId icon = action.icon;
     (void)ex_kernel_send(IconMessageCode::jumped_out, icon);
-    if (is_container(nd_get_kind(nd_get_parent(icon))) && ex_seq_icon_number(icon) == ex_seq_counter()) {
+    if (nd_is_branching(nd_get_parent(icon)) && ex_seq_icon_number(icon) == ex_seq_counter()) {
         (void)ex_seq_next();
     }
     notify_if_watched(icon);

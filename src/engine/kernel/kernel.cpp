@@ -26,10 +26,6 @@ KernelContext context_record;
 // The branching option of a response that is entered by a call and returns to its caller.
 constexpr int32_t response_branch_return = 3;
 
-bool is_container(IconKind kind) {
-    return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
-}
-
 KernelState state() { return context_record.position.state; }
 void set_state(KernelState state) { context_record.position.state = state; }
 
@@ -71,7 +67,7 @@ void enter_current() {
     if (context_record.log_length > 0) ex_kernel_log_icon(icon);
     fire_if_watched(icon);
     set_state(KernelState::run_handler);
-    if (is_container(kind)) {
+    if (nd_is_branching_kind(kind)) {
         ex_seq_set_icon_number(icon, ex_seq_next());
         ex_kernel_set_current_container(icon);
         (void)ex_kernel_send(IconMessageCode::enter, icon);
@@ -92,15 +88,15 @@ void enter_current() {
 void run_handler() {
     const IconId icon = context_record.position.icon;
     set_state(KernelState::leave);
-    (void)ex_kernel_send(is_container(context_record.position.kind) ? IconMessageCode::choose : IconMessageCode::enter,
-                         icon);
+    (void)ex_kernel_send(
+        nd_is_branching_kind(context_record.position.kind) ? IconMessageCode::choose : IconMessageCode::enter, icon);
 }
 
 // The icon is done: pass on to what follows it. Whether the kernel has nothing more to do now.
 bool pass_on() {
     const IconId icon = context_record.position.icon;
     const IconKind kind = context_record.position.kind;
-    if (is_container(kind)) {
+    if (nd_is_branching_kind(kind)) {
         ex_erase_container_level(icon, erase_level_leaving);
         (void)ex_kernel_send(IconMessageCode::leaving, icon);
     }

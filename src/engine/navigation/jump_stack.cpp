@@ -29,31 +29,14 @@ constexpr std::string_view resume_extension = "QP0";
 
 JumpStack held;
 
-Bytes stored_reference(const FileSpec& spec) {
-    FileRefSet set;
-    if (failed(set.SetFromSpec(spec))) return {};
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
-}
-
-std::optional<FileSpec> read_reference(ByteSpan stored) {
-    FileRefSet set;
-    if (stored.empty() || failed(set.Read(stored))) return std::nullopt;
-    FileSpec spec;
-    bool converted = false;
-    if (failed(spec.SetFromRefSet(set, converted)) || spec.GetText().empty()) return std::nullopt;
-    return spec;
-}
-
 ByteSpan item_of(ByteSpan group, uint16_t tag) {
     const std::optional<GroupItem> item = mg_find(group, tag);
     return item ? group.subspan(item->data_offset(), item->length) : ByteSpan{};
 }
 
 std::optional<Bytes> encode_entry(const JumpStackEntry& entry) {
-    const Bytes piece = stored_reference(entry.piece);
-    const Bytes records = stored_reference(entry.records);
+    const Bytes piece = jmp_stored_reference(entry.piece);
+    const Bytes records = jmp_stored_reference(entry.records);
     if (piece.empty() || records.empty()) return std::nullopt;
     ByteWriter out;
     mg_write_item(out, entry_tag::piece, piece);
@@ -70,8 +53,8 @@ std::optional<Bytes> encode_entry(const JumpStackEntry& entry) {
 }
 
 std::optional<JumpStackEntry> decode_entry(ByteSpan group) {
-    std::optional<FileSpec> piece = read_reference(item_of(group, entry_tag::piece));
-    std::optional<FileSpec> records = read_reference(item_of(group, entry_tag::records));
+    std::optional<FileSpec> piece = jmp_read_reference(item_of(group, entry_tag::piece));
+    std::optional<FileSpec> records = jmp_read_reference(item_of(group, entry_tag::records));
     if (!piece || !records) return std::nullopt;
     JumpStackEntry entry;
     entry.piece.CopyFrom(*piece);
@@ -94,6 +77,23 @@ JumpStackEntry copy_of(const JumpStackEntry& entry) {
 }
 
 }  // namespace
+
+Bytes jmp_stored_reference(const FileSpec& spec) {
+    FileRefSet set;
+    if (failed(set.SetFromSpec(spec))) return {};
+    ByteWriter out;
+    set.Write(out);
+    return out.take();
+}
+
+std::optional<FileSpec> jmp_read_reference(ByteSpan stored) {
+    FileRefSet set;
+    if (stored.empty() || failed(set.Read(stored))) return std::nullopt;
+    FileSpec spec;
+    bool converted = false;
+    if (failed(spec.SetFromRefSet(set, converted)) || spec.GetText().empty()) return std::nullopt;
+    return spec;
+}
 
 std::optional<JumpStack> JumpStack::decode(ByteSpan stored) {
     const ByteSpan count_item = item_of(stored, stack_tag::count);

@@ -33,6 +33,10 @@ struct JumpStack {
 };
 
 // False when the entry cannot be stored (alert 28 tells so).
+// A file as the jump records store it, a file reference set; and back, none for a reference that names no file.
+Bytes jmp_stored_reference(const FileSpec& spec);
+std::optional<FileSpec> jmp_read_reference(ByteSpan stored);
+
 bool jmp_stk_push(const FileSpec& piece, const FileSpec& records, const std::optional<std::string>& names);
 std::optional<JumpStackEntry> jmp_stk_pop();
 bool jmp_stk_is_empty();

@@ -62,23 +62,10 @@ FileSpec copy_of(const FileSpec& spec) {
     return copy;
 }
 
-Bytes stored_reference(const FileSpec& spec) {
-    FileRefSet set;
-    if (failed(set.SetFromSpec(spec))) return {};
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
-}
-
 std::optional<FileSpec> read_reference(ByteSpan group, uint16_t tag) {
     const std::optional<GroupItem> item = mg_find(group, tag);
     if (!item) return std::nullopt;
-    FileRefSet set;
-    if (failed(set.Read(group.subspan(item->data_offset(), item->length)))) return std::nullopt;
-    FileSpec spec;
-    bool converted = false;
-    if (failed(spec.SetFromRefSet(set, converted)) || spec.GetText().empty()) return std::nullopt;
-    return spec;
+    return jmp_read_reference(group.subspan(item->data_offset(), item->length));
 }
 
 // The file in the folder of `location`, under the name of `named` and the extension.
@@ -251,8 +238,8 @@ void jmp_crs_save_resume() {
 }
 
 std::optional<Bytes> PieceJumpRequest::encode() const {
-    const Bytes target_bytes = stored_reference(target);
-    const Bytes records_bytes = stored_reference(records);
+    const Bytes target_bytes = jmp_stored_reference(target);
+    const Bytes records_bytes = jmp_stored_reference(records);
     if (target_bytes.empty() || records_bytes.empty()) return std::nullopt;
     ByteWriter out;
     mg_write_item(out, request_tag::target, target_bytes);

@@ -252,10 +252,11 @@ bool nd_is_within(IconId a, IconId b) {
     return false;
 }
 
-bool nd_is_branching(IconId icon) {
-    const IconKind kind = nd_get_kind(icon);
+bool nd_is_branching_kind(IconKind kind) {
     return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
 }
+
+bool nd_is_branching(IconId icon) { return nd_is_branching_kind(nd_get_kind(icon)); }
 
 bool nd_is_response(IconId icon) { return is_kind(nd_get_parent(icon), IconKind::interaction); }
 bool nd_is_decision_path(IconId icon) { return is_kind(nd_get_parent(icon), IconKind::decision); }

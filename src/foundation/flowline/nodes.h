@@ -37,6 +37,8 @@ unsigned nd_count_children_in(IconId icon, ChildList list);
 
 // Whether b is a or one of a's ancestors, in the same world.
 bool nd_is_within(IconId a, IconId b);
+// An Interaction, a Decision or a Framework: the kinds that choose which of their children runs.
+bool nd_is_branching_kind(IconKind kind);
 bool nd_is_branching(IconId icon);
 bool nd_is_branch(IconId icon);
 bool nd_is_response(IconId icon);
