@@ -341,12 +341,10 @@ void ex_kernel_set_navigation(IconId from, IconId to, int32_t flags) {
     context_record.navigating = flags;
 }
 
-bool ex_kernel_resume_enabled() {
-    return context_record.resume && nd_get_property(icon_id(1, icon_number::root), selector::piece::resumes) != 0;
-}
+bool ex_kernel_resume_enabled() { return context_record.resume && nd_piece_setting(selector::piece::resumes); }
 
 void ex_kernel_set_resume(bool resume) {
-    if (nd_get_property(icon_id(1, icon_number::root), selector::piece::resumes) == 0) return;
+    if (!nd_piece_setting(selector::piece::resumes)) return;
     if (resume == context_record.resume) return;
     context_record.resume = resume;
     // What the next session resumes is the state at this point.

@@ -6,6 +6,7 @@
 #include "foundation/containers/tagged_group.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/flowline/worlds.h"
 #include "platform/os/scope.h"
 
 namespace qs {
@@ -21,7 +22,7 @@ void log_changed() {
     for (const int32_t function : icon_log_functions) ex_trig_notify(TriggerEvent::function_value, function);
 }
 
-bool root_resumes() { return nd_get_property(icon_id(1, icon_number::root), selector::piece::resumes) != 0; }
+bool root_resumes() { return nd_piece_setting(selector::piece::resumes); }
 
 void encode_request(const KernelRequest& request, ByteWriter& out) {
     // The callback is a place in this process: it is stored as 0, and a restored request is cleared anyway.
@@ -184,7 +185,7 @@ void CallFrame::encode(ByteWriter& out) const {
 void ex_kernel_reset() {
     KernelContext& k = kernel();
     k = KernelContext{};
-    ex_kernel_set_current(icon_id(1, icon_number::root), KernelState::enter);
+    ex_kernel_set_current(icon_id(running_piece_world, icon_number::root), KernelState::enter);
     k.resume = root_resumes();
 }
 

@@ -280,6 +280,16 @@ bool nd_is_valid(IconId icon) {
     return kind >= 1 && kind <= icon_kind_count;
 }
 
+IconId nd_running_root() {
+    const IconId root = icon_id(running_piece_world, icon_number::root);
+    return nd_is_valid(root) ? root : 0;
+}
+
+bool nd_piece_setting(PropertySelector selector) {
+    const IconId root = nd_running_root();
+    return root != 0 && nd_get_property(root, selector) != 0;
+}
+
 IconId nd_walk(IconId start, WalkMode mode, const IconVisitor& visit) {
     if (number_of(start) == 0 || !nd_is_world_open(world_of(start))) return 0;
     IconId stopped = 0;

@@ -47,6 +47,10 @@ bool nd_is_page(IconId icon);
 IconId nd_find_branching_ancestor(IconId icon);
 // The world is open, the number within its node count, the kind 1 to 13.
 bool nd_is_valid(IconId icon);
+// The root icon of the running piece; 0 while none is open.
+IconId nd_running_root();
+// Whether a setting of the running piece (stored in its root icon) is on; false while no piece is open.
+bool nd_piece_setting(PropertySelector selector);
 
 enum class WalkMode : uint8_t {
     children = 0,

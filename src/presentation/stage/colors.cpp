@@ -41,18 +41,8 @@ ColorState state;
 const gfx::Display& display() { return ui::screen_display(); }
 
 // The root icon of the running piece, whose settings hold its colours; 0 while no piece runs.
-IconId running_root() {
-    const IconId root = icon_id(running_piece_world, icon_number::root);
-    return nd_is_valid(root) ? root : 0;
-}
-
-bool piece_setting(PropertySelector selector) {
-    const IconId root = running_root();
-    return root != 0 && nd_get_property(root, selector) != 0;
-}
-
 std::optional<ColorRef> piece_color(PropertyTag tag) {
-    const IconId root = running_root();
+    const IconId root = nd_running_root();
     if (root == 0) return std::nullopt;
     const PropertyAccess item = nd_lock_prop(root, tag);
     ByteReader in(item.data());
@@ -62,7 +52,7 @@ std::optional<ColorRef> piece_color(PropertyTag tag) {
 }
 
 std::optional<std::vector<gfx::PaletteEntry>> piece_palette() {
-    const IconId root = running_root();
+    const IconId root = nd_running_root();
     if (root == 0) return std::nullopt;
     const PropertyAccess item = nd_lock_prop(root, tag::piece::palette);
     if (!item) return std::nullopt;
@@ -173,7 +163,7 @@ void clr_make_current(std::shared_ptr<gfx::Palette> palette, uint32_t hash, bool
 }
 
 bool clr_load_file_palette() {
-    return clr_set_palette_record(nullptr, !piece_setting(selector::piece::take_all_palette_entries));
+    return clr_set_palette_record(nullptr, !nd_piece_setting(selector::piece::take_all_palette_entries));
 }
 
 Bytes clr_save_palette() {
@@ -228,7 +218,7 @@ bool clr_set_syspal_use(WindowId stage, bool keeps_static) {
 void clr_on_activate(WindowId stage) {
     state.active = true;
     state.stage = stage;
-    if (running_root() != 0 && state.palette && !state.system_taken && display().has_palette()) {
+    if (nd_running_root() != 0 && state.palette && !state.system_taken && display().has_palette()) {
         (void)clr_set_syspal_use(stage, state.keeps_static);
         state.system_taken = true;
     }
@@ -248,8 +238,8 @@ void clr_on_palette_changed(WindowId stage, WindowId changed_by) {
 }
 
 ColorRef clr_get_back_color() {
-    if (running_root() == 0) return colors::white;
-    if (piece_setting(selector::piece::system_window_colour)) return ui::system_color(ui::COLOR_WINDOW);
+    if (nd_running_root() == 0) return colors::white;
+    if (nd_piece_setting(selector::piece::system_window_colour)) return ui::system_color(ui::COLOR_WINDOW);
     return piece_color(tag::piece::background_colour).value_or(colors::white);
 }
 

@@ -28,16 +28,6 @@ struct Placement {
 };
 Placement placement;
 
-IconId running_root() {
-    const IconId root = icon_id(running_piece_world, icon_number::root);
-    return nd_is_valid(root) ? root : 0;
-}
-
-bool piece_setting(PropertySelector selector) {
-    const IconId root = running_root();
-    return root != 0 && nd_get_property(root, selector) != 0;
-}
-
 std::optional<Rect> rect_item(IconId icon, PropertyTag tag) {
     if (icon == 0) return std::nullopt;
     const PropertyAccess item = nd_lock_prop(icon, tag);
@@ -57,7 +47,7 @@ bool has_caption(WindowId window) { return (ui::window_style(window) & ui::WS_CA
 }  // namespace
 
 StageKind wnd_stage_kind() {
-    const IconId root = running_root();
+    const IconId root = nd_running_root();
     return static_cast<StageKind>(root != 0 ? nd_get_property(root, selector::piece::window_size) : 0);
 }
 
@@ -87,7 +77,7 @@ Size wnd_stage_size(StageKind kind) {
 }
 
 bool wnd_get_stage_bounds(StageKind kind, Rect& out) {
-    const std::optional<Rect> stored = rect_item(running_root(), tag::piece::stage_rect);
+    const std::optional<Rect> stored = rect_item(nd_running_root(), tag::piece::stage_rect);
     const Point at = stored ? stored->top_left() : Point{};
     Size size = wnd_stage_size(kind);
     if (kind == StageKind::stored && stored) size = {std::abs(stored->right), std::abs(stored->bottom)};
@@ -100,7 +90,7 @@ bool wnd_get_stage_rect(Rect& out) {
     const bool stored = wnd_get_stage_bounds(kind, out);
     if (!stored || wnd_stage_fills_screen()) out = Rect::at({-1, -1}, out.size());
     // The title bar's height comes out of the stage (less one row), as pieces have always been laid out.
-    if (!(kind == StageKind::stored && stored) && piece_setting(selector::piece::title_bar)) {
+    if (!(kind == StageKind::stored && stored) && nd_piece_setting(selector::piece::title_bar)) {
         out.bottom -= caption_height() - 1;
     }
     return stored;
@@ -108,8 +98,8 @@ bool wnd_get_stage_rect(Rect& out) {
 
 void wnd_get_stage_rect_menu(Rect& out) {
     (void)wnd_get_stage_rect(out);
-    if (piece_setting(selector::piece::menu_bar) &&
-        (piece_setting(selector::piece::title_bar) || wnd_stage_kind() != StageKind::screen)) {
+    if (nd_piece_setting(selector::piece::menu_bar) &&
+        (nd_piece_setting(selector::piece::title_bar) || wnd_stage_kind() != StageKind::screen)) {
         out.bottom -= wnd_menu_height();
     }
 }
@@ -131,9 +121,9 @@ void wnd_set_pause_query(PauseQuery query) { placement.paused = query; }
 void wnd_fit_to_stage(WindowId window) {
     Rect stage;
     const bool stored = wnd_get_stage_rect(stage);
-    const bool title = piece_setting(selector::piece::title_bar);
-    const bool menu = piece_setting(selector::piece::menu_bar);
-    const bool menu_hidden = piece_setting(selector::piece::menu_bar_hidden);
+    const bool title = nd_piece_setting(selector::piece::title_bar);
+    const bool menu = nd_piece_setting(selector::piece::menu_bar);
+    const bool menu_hidden = nd_piece_setting(selector::piece::menu_bar_hidden);
     ui::set_window_has_menu(window, menu && !menu_hidden);
     const ui::WindowStyle style = ui::window_style(window);
     const Size screen = screen_size();
@@ -158,7 +148,7 @@ void wnd_fit_to_stage(WindowId window) {
 
     bool centre = false;
     if (frame.height() < screen.height || frame.width() < screen.width) {
-        centre = piece_setting(selector::piece::centre_on_screen) || !stored;
+        centre = nd_piece_setting(selector::piece::centre_on_screen) || !stored;
     } else if (title && ui::system_look().shell == ui::Shell::newer) {
         const int32_t fw = metric(ui::SM_CXFRAME);
         const int32_t fh = metric(ui::SM_CYFRAME);
@@ -172,7 +162,8 @@ void wnd_center(WindowId window) {
     const Rect outer = ui::window_rect(window);
     const Size screen = screen_size();
     // A caption kept above the screen's top is not part of what is seen, so the rest is centred.
-    const int32_t hidden = has_caption(window) && !piece_setting(selector::piece::title_bar) ? caption_height() - 1 : 0;
+    const int32_t hidden =
+        has_caption(window) && !nd_piece_setting(selector::piece::title_bar) ? caption_height() - 1 : 0;
     const Size seen{outer.width(), outer.height() - hidden};
     Rect centred = Rect::at({(screen.width - seen.width) / 2, (screen.height - seen.height) / 2}, seen);
     centred = window == wnd_main_window() ? wnd_keep_on_screen(centred) : wnd_keep_in_main(centred, true);
@@ -180,7 +171,7 @@ void wnd_center(WindowId window) {
 }
 
 void wnd_center_if_set(WindowId window) {
-    if (piece_setting(selector::piece::centre_on_screen)) wnd_center(window);
+    if (nd_piece_setting(selector::piece::centre_on_screen)) wnd_center(window);
 }
 
 void wnd_show_caption(bool shown) {
@@ -206,7 +197,7 @@ bool wnd_taskbar_overlaps() {
 
 void wnd_maximize_stage() {
     const WindowId window = wnd_main_window();
-    if (window == WindowId::none || placement.maximized_for_taskbar || !piece_setting(selector::piece::title_bar) ||
+    if (window == WindowId::none || placement.maximized_for_taskbar || !nd_piece_setting(selector::piece::title_bar) ||
         !wnd_taskbar_overlaps()) {
         return;
     }
