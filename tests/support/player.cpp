@@ -13,6 +13,7 @@
 #include "language/evaluator.h"
 #include "language/parser.h"
 #include "language/values.h"
+#include "presentation/stage/display_objects.h"
 
 namespace qs::test {
 
@@ -67,6 +68,47 @@ Player& Player::step(int count) {
 
 Player& Player::advance(uint32_t ms) {
     ui.host.advance(ms);
+    return *this;
+}
+
+host::HostWindow Player::stage() const { return ui.host_of(dsp_window()); }
+
+Player& Player::move(Point at) {
+    ui.host.move_mouse(stage(), at);
+    run();
+    return *this;
+}
+
+Player& Player::press(Point at) {
+    ui.host.press(stage(), at);
+    run();
+    return *this;
+}
+
+Player& Player::release(Point at) {
+    ui.host.release(stage(), at);
+    run();
+    return *this;
+}
+
+Player& Player::click(Point at) {
+    ui.host.click(stage(), at);
+    run();
+    return *this;
+}
+
+Player& Player::type(std::string_view text) {
+    ui.host.type(stage(), text);
+    run();
+    return *this;
+}
+
+Player& Player::key(uint8_t virtual_key, uint8_t modifiers) {
+    ui.host.set_modifiers(modifiers);
+    ui.host.key_down(stage(), virtual_key);
+    ui.host.key_up(stage(), virtual_key);
+    ui.host.set_modifiers(0);
+    run();
     return *this;
 }
 

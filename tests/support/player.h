@@ -40,6 +40,15 @@ public:
     Player& step(int count = 1);
     Player& advance(uint32_t ms);
 
+    // The learner's input to the stage, at points of its client area; each is queued by the virtual clock and the
+    // player then runs until it has nothing to do. Modifiers are the host's bits, held for the keys given with them.
+    Player& move(Point at);
+    Player& press(Point at);
+    Player& release(Point at);
+    Player& click(Point at);
+    Player& type(std::string_view text);
+    Player& key(uint8_t virtual_key, uint8_t modifiers = 0);
+
     // The source evaluated for the piece's root icon, as text; the error's code in angle brackets when one was raised.
     std::string eval(std::string_view source);
     // The stored form of an expression (or, in script mode, a calculation), compiled against the open piece's names.
@@ -62,6 +71,8 @@ public:
     int alert_button = 0;
 
 private:
+    host::HostWindow stage() const;
+
     Error opened_ = Error::none;
 };
 
