@@ -6,6 +6,7 @@
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/triggers/property_evaluation.h"
@@ -37,7 +38,7 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     nullptr,              // 5 text-entry field
     ex_fcnpic_handler,    // 6 function picture
     nullptr,              // 7 time-limit clock
-    nullptr,              // 8 check marks
+    ex_mark_handler,      // 8 check marks
     nullptr,              // 9 movie frames
 };
 

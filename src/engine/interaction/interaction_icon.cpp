@@ -7,6 +7,7 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/interaction/check_marks.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/responses.h"
@@ -64,6 +65,7 @@ void enter(IconId interaction, bool fresh) {
         ex_eval_run_calc(interaction);
         if (ex_disp_has_graphics(interaction))
             (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
+        ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
@@ -75,6 +77,7 @@ void erase_display(IconId interaction) {
                              tag::icon::erase_transition_name);
     ex_obj_erase(interaction, object_kind::display);
     ex_obj_erase(interaction, object_kind::function_picture);
+    ex_mark_erase(interaction);
 }
 
 void leave(IconId interaction) {
@@ -121,6 +124,7 @@ void chosen(IconId interaction, IconId response, uint16_t flags) {
     if (ex_brdata_get_status(interaction) == 0) {
         ex_brdata_set_status(interaction, nd_get_property(response, selector::response::judged_status));
     }
+    ex_mark_update(response, nullptr);
     (void)ex_perm_sync_reached(sync_mode::matched, IconKind::interaction, interaction);
     ex_trig_notify(TriggerEvent::interaction_changed, interaction);
 }
