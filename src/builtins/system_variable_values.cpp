@@ -9,6 +9,8 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/interaction/click_tracking.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
@@ -237,6 +239,13 @@ bool keeps_stored_value(SysVar variable) {
 constexpr double seconds_per_day = 86400.0;
 constexpr double seconds_per_hour = 3600.0;
 
+// Since the session began while nothing was clicked.
+double seconds_since_click() {
+    const LastClick last = ex_click_get_last();
+    const uint32_t since = last.time != 0 ? last.time : ex_perm_get_state().start_clock;
+    return (clk_now_ms() - since) / 1000.0;
+}
+
 uint32_t session_seconds() { return (clk_now_ms() - ex_perm_get_state().start_clock) / 1000; }
 
 double elapsed_days() {
@@ -341,6 +350,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
         case SysVar::window_height: return stage_height();
+        case SysVar::click_x: return ex_click_get_last().point.x;
+        case SysVar::click_y: return ex_click_get_last().point.y;
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());
@@ -448,6 +459,7 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::pi: return pi_as_typed;
         case SysVar::e: return e_value;
         case SysVar::system_seconds: return clk_now_ms() / 1000.0;
+        case SysVar::click_seconds: return seconds_since_click();
         case SysVar::elapsed_days: return elapsed_days();
         case SysVar::total_hours: return ex_perm_total_seconds() / seconds_per_hour;
         case SysVar::session_hours: return session_seconds() / seconds_per_hour;
@@ -602,6 +614,7 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
                     static_cast<uint8_t>(converted.integer() != 0 ? entry->watch | icon_watch::button_checked
                                                                   : entry->watch & ~icon_watch::button_checked);
             }
+            ex_button_sync_checked(target, object_kind::response);
             return;
         case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
         case SysVar::judged_interactions:

@@ -49,8 +49,9 @@ struct ClickTracker {
     IconId flash = 0;
     Rect flash_area;
     bool inside = false;
-    // A free drag keeps the object's centre this far from the pointer.
+    // A free drag keeps the object's centre this far from the pointer; where the object lay when it began.
     Point drag_offset{};
+    Rect drag_start;
     DragMoveCallback drag_move;
     DragEndCallback drag_end;
 };
@@ -93,6 +94,8 @@ void drag_step(Point point) {
     const Point target = point + tracker().drag_offset;
     const Point by = target - centre_of(object->bounds);
     if (by == Point{}) return;
+    // Each step moves from where the object lies now.
+    (void)object->send(OBJ_SAVE_BOUNDS);
     DisplayMessage message;
     message.rect = object->bounds.offset(by);
     (void)object->send(OBJ_MOVE, &message);
@@ -121,7 +124,7 @@ void end_drag() {
     EngineObject* object = pressed_object();
     put_buttons_back(clicks.pressed.icon);
     if (!object || ex_kernel_paused()) return;
-    if (object->bounds != object->saved_bounds) {
+    if (object->bounds != clicks.drag_start) {
         set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
         object->tail.mover = 0;
     }
@@ -295,6 +298,7 @@ void ex_click_begin_drag(IconId icon, ObjectKind kind, Point point) {
     const EngineObject* object = ex_obj_find(icon, kind);
     if (!object) return;
     tracker().drag_offset = centre_of(object->bounds) - point;
+    tracker().drag_start = object->bounds;
     if (nd_get_kind(icon) == IconKind::interaction) ex_button_walk_planes(icon, object_flag::middle);
 }
 

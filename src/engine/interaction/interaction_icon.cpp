@@ -137,6 +137,7 @@ void start_waiting(IconId interaction) {
     ex_kernel_set_state(KernelState::waiting);
     if (ex_brdata_get_selected_path(interaction) != 0) {
         if (ex_disp_has_graphics(interaction)) (void)ex_disp_show(interaction, display_show::keep_sequence);
+        ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::reenable);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);

@@ -7,6 +7,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
+#include "engine/interaction/click_tracking.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
@@ -331,7 +332,10 @@ Error ex_curs_state_handler(ModuleMessage& message) {
             if (message.block.size() < cursor_block_size) return session_error::size_mismatch;
             write_block(message.block);
             return save();
-        case ModuleCode::end_session: cursors = {}; return Error::none;
+        case ModuleCode::end_session:
+            cursors = {};
+            ex_click_reset();
+            return Error::none;
         case ModuleCode::discard:
             for (const ChunkNumber chunk : {cursors.areas_chunk, cursors.stored_chunk}) {
                 if (chunk != ChunkNumber::none) ex_rec_delete_chunk(chunk);

@@ -12,6 +12,7 @@
 #include "engine/kernel/kernel.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/stage/display_objects.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -75,11 +76,15 @@ TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanThe
     player.move({300, 300}).release({300, 300});
     EXPECT_TRUE(waiting_in(7)) << "released outside, the match is dropped";
 
+    player.advance(1000);
     player.press({120, 120});
     const uint32_t pressed = ex_click_get_last().time;
     player.release({125, 125});
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_GE(os::now_ms() - pressed, flash_ms);
+    EXPECT_EQ(player.eval("ClickX"), std::to_string(ex_click_get_last().point.x));
+    player.advance(2000);
+    EXPECT_EQ(player.eval("ClickSeconds"), "2.15");
 }
 
 TEST(ClickTracking, APressThatStraysIsNoClickForAWaitButAStillOneIs) {
@@ -146,6 +151,9 @@ TEST(ClickTracking, ACheckBoxTogglesOnlyOnAReleaseInside) {
     player.click(centre(face));
     EXPECT_EQ(player.eval("Checked@\"Sound\""), "1");
     EXPECT_TRUE(waiting_in(7));
+    EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::checked);
+    player.eval("Checked@\"Sound\" := 0");
+    EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::normal);
 }
 
 TEST(ClickTracking, ADisabledButtonDisappearsUnlessItStaysVisible) {
@@ -200,6 +208,105 @@ TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::hand}));
     player.move({300, 300});
     EXPECT_EQ(cur_get_current(), arrow_cursor);
+}
+
+// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
+Bytes object_list(std::initializer_list<IconNumber> icons) {
+    ByteWriter out;
+    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
+    return out.take();
+}
+
+RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
+    return piece.add_record(PigWriter(box).rectangle(box).finish());
+}
+
+TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
+    PieceBuilder piece;
+    const RecordNumber picture = box_picture(piece, {10, 10, 50, 50});
+    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
+    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
+    quiz.add(response(ResponseType::target_area, "Bin")
+                 .branching(exit_branch)
+                 .with_area(200, 100, 300, 200)
+                 .with_property(tag::icon::target_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(8));
+
+    player.press({30, 30}).move({40, 40}).release({40, 40});
+    EXPECT_TRUE(waiting_in(8)) << "dropped outside the target";
+    EXPECT_EQ(player.eval("ObjectMoved"), "Box");
+
+    player.advance(1000);
+    player.press({40, 40}).move({150, 100}).move({250, 150}).release({250, 150});
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(centre(bounds_of(7, object_kind::display)), (Point{250, 150}));
+    EXPECT_EQ(ex_brdata_get_object_matched(icon(8)), icon(7));
+}
+
+TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
+    PieceBuilder piece;
+    const RecordNumber picture = box_picture(piece, {200, 100, 240, 140});
+    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
+    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
+    quiz.add(response(ResponseType::target_area, "Here")
+                 .branching(exit_branch)
+                 .with_area(180, 80, 260, 160)
+                 .with_property(tag::icon::target_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+    player.press({220, 120}).release({220, 120});
+    EXPECT_TRUE(ex_kernel_at_end()) << "a click on the target's own object is a drop, not a click";
+    EXPECT_EQ(player.eval("ObjectMoved"), "");
+}
+
+TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+    PieceBuilder piece;
+    piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
+    piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
+    auto quiz = piece.root().add(interaction("Hover"));                                      // 9
+    quiz.add(response(ResponseType::hot_object, "Hovered")
+                 .branching(try_again)
+                 .with(selector::response::matched_on_pointer_over, 1)
+                 .with_property(tag::icon::hot_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+
+    player.move({30, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "0");
+    player.move({70, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
+    EXPECT_EQ(ex_brdata_get_object_matched(icon(9)), icon(7));
+}
+
+// The dark pixels of the stage in the rectangle.
+int dark_pixels(Player& player, const Rect& rect) {
+    const Rect stage = dsp_stage_rect();
+    const std::vector<ColorRef> pixels = player.ui.pixels(dsp_window(), stage.size());
+    int dark = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            if (pixels[static_cast<size_t>(y * stage.width() + x)] == colors::black) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST(ClickTracking, AMarkedHotSpotShowsAnEmptyBoxAtItsLeftAndATickOnceMatched) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Mark"));  // 7
+    quiz.add(hot_spot("Spot", try_again).with(selector::response::mark_when_matched, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(ex_obj_exists(icon(7), object_kind::check_marks));
+    const Rect mark = Rect::at({100 + 14 - 12, 120 - 12}, {24, 24});
+    const int empty = dark_pixels(player, mark);
+    EXPECT_GT(empty, 0) << "the empty box";
+
+    player.click({140, 120});
+    EXPECT_TRUE(waiting_in(7));
+    EXPECT_GT(dark_pixels(player, mark), empty) << "the tick";
 }
 
 }  // namespace
