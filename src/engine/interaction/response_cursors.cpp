@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/display/display_text.h"
 #include "engine/display/engine_objects.h"
 #include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
@@ -117,6 +118,7 @@ struct ObjectCursor {
 ObjectCursor object_cursor(Point point) {
     ObjectCursor said;
     bool answered = false;
+    ex_textd_begin_cursor_pass();
     (void)ex_obj_for_each([&](EngineObject& object) {
         DisplayMessage message;
         message.point = point;
@@ -132,6 +134,7 @@ ObjectCursor object_cursor(Point point) {
         }
         return true;
     });
+    ex_textd_end_cursor_pass();
     return said;
 }
 
