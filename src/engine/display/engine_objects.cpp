@@ -8,6 +8,7 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/interaction/check_marks.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
@@ -79,14 +80,9 @@ DisplayObject* find_by_id(ObjectList& list, ObjectId id) {
 }
 
 void hide_removed(EngineObject& object) {
+    ex_motion_object_removed(object);
     if (ex_wind_highlight_is_on(object.tail.icon, object.tail.kind)) ex_wind_clear_highlight();
     dsp_hide_object(object);
-}
-
-template <size_t N>
-void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
-    const ByteSpan bytes = in.bytes(N);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
 }
 
 }  // namespace
@@ -94,7 +90,9 @@ void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
 void EngineObjectTail::encode(ByteWriter& out) const {
     out.u32(ex_obj_handler_index(type)).i32(icon).i16(kind).i16(sequence).i32(layer);
     out.i32(static_cast<int32_t>(motion));
-    out.bytes(movable).bytes(point_motion).bytes(path_motion);
+    movable.encode(out);
+    point_motion.encode(out);
+    path_motion.encode(out);
     out.i32(active).u16(created_planes).i32(erasable).i32(mover);
 }
 
@@ -107,9 +105,9 @@ EngineObjectTail EngineObjectTail::decode(ByteReader& in) {
     tail.layer = in.i32();
     const int32_t motion = in.i32();
     tail.motion = motion == 0 || motion == 1 ? static_cast<MotionKind>(motion) : MotionKind::still;
-    read_block(in, tail.movable);
-    read_block(in, tail.point_motion);
-    read_block(in, tail.path_motion);
+    tail.movable = MovableSpec::decode(in);
+    tail.point_motion = PointMotion::decode(in);
+    tail.path_motion = PathMotion::decode(in);
     tail.active = in.i32();
     tail.created_planes = in.u16();
     tail.erasable = in.i32();
@@ -149,6 +147,7 @@ int32_t ex_obj_dispatch(DisplayObject& object, DisplayMessageCode code, DisplayM
         return dsp_default_handler(object, code, message);
     }
     if (code == OBJ_HIDE && ex_wind_highlight_is_on(engine->tail.icon, engine->tail.kind)) ex_wind_clear_highlight();
+    ex_motion_object_message(*engine, code, message);
     return engine->tail.type(object, code, message);
 }
 
@@ -342,7 +341,11 @@ void ex_obj_erase_layers(int32_t layer) {
     });
 }
 
-void ex_obj_set_active(EngineObject& object, bool active) { object.tail.active = active ? 1 : 0; }
+void ex_obj_set_active(EngineObject& object, bool active) {
+    object.tail.active = active ? 1 : 0;
+    // Active objects are ticked by the motion steps.
+    if (active) ex_motion_start_timer();
+}
 
 bool ex_obj_kind_draggable(ObjectKind kind) {
     return kind == object_kind::display || kind == object_kind::text_entry || kind == object_kind::function_picture;

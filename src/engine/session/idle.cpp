@@ -5,6 +5,7 @@
 #include "engine/display/presentation_state.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/session/session.h"
 #include "foundation/time/tasks.h"
 #include "platform/os/clock.h"
@@ -20,7 +21,12 @@ WindowId presentation_window = WindowId::none;
 
 }  // namespace
 
-void ex_set_presentation_window(WindowId window) { presentation_window = window; }
+void ex_set_presentation_window(WindowId window) {
+    presentation_window = window;
+    // A session resumed before its piece had a window: its engine tasks waited for one, and the window of an earlier
+    // piece is not shown a first time again.
+    if (window != WindowId::none && ex_session_open() && !ex_kernel_paused()) ex_task_enable_all(true);
+}
 
 WindowId ex_presentation_window() { return presentation_window; }
 
