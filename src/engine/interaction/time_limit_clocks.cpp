@@ -398,6 +398,8 @@ Error ex_clock_state_handler(ModuleMessage& message) {
             ex_clock_cancel_timeout();
             timeout = {};
             return Error::none;
+        // A time-out restored while the engine could not run it starts once it can.
+        case ModuleCode::resume:
         case ModuleCode::window_first_shown:
             if (timeout_set() && can_run()) ex_clock_start_timeout();
             return Error::none;

@@ -174,5 +174,21 @@ TEST(EntryField, AHalfTypedEntrySurvivesTheSession) {
     EXPECT_TRUE(answered());
 }
 
+TEST(EntryField, CutAndPasteWorkOnTheSelectionAndKeepTheEntry) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Paris");
+    ASSERT_TRUE(ex_textq_activate(icon(quiz_number), false)) << "activating selects the whole entry";
+    (void)player.eval("TextCut()");
+    EXPECT_EQ(field_text(), "");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "");
+    (void)player.eval("TextPaste()");
+    (void)player.eval("TextPaste()");
+    EXPECT_EQ(field_text(), "ParisParis");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "ParisParis");
+}
+
 }  // namespace
 }  // namespace qs::test
