@@ -12,6 +12,7 @@
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
@@ -494,6 +495,8 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::elapsed_days: return elapsed_days();
         case SysVar::total_hours: return ex_perm_total_seconds() / seconds_per_hour;
         case SysVar::session_hours: return session_seconds() / seconds_per_hour;
+        case SysVar::time_remaining: return ex_clock_time_remaining(icon) / 1000.0;
+        case SysVar::time_out_limit: return ex_clock_get_timeout_limit();
         default: return std::nullopt;
     }
 }
@@ -648,6 +651,7 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             ex_button_sync_checked(target, object_kind::response);
             return;
         case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
+        case SysVar::time_out_limit: ex_clock_set_timeout_limit(converted.real()); return;
         case SysVar::judged_interactions:
         case SysVar::judged_responses:
         case SysVar::total_correct:

@@ -7,7 +7,9 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/triggers/property_evaluation.h"
@@ -36,9 +38,9 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     nullptr,              // 2 movie
     ex_button_handler,    // 3 buttons
     nullptr,              // 4 reserved
-    nullptr,              // 5 text-entry field
+    ex_textq_handler,     // 5 text-entry field
     ex_fcnpic_handler,    // 6 function picture
-    nullptr,              // 7 time-limit clock
+    ex_clock_handler,     // 7 time-limit clock
     ex_mark_handler,      // 8 check marks
     nullptr,              // 9 movie frames
 };
@@ -380,6 +382,10 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
         object = ex_disp_decode_class(class_part);
     } else if (tail.type == ex_button_handler) {
         object = ButtonObject::decode_class(class_part);
+    } else if (tail.type == ex_textq_handler) {
+        object = ex_textq_decode_class(class_part);
+    } else if (tail.type == ex_clock_handler) {
+        object = ex_clock_decode_class(class_part);
     } else {
         object = std::make_unique<EngineObject>();
     }
