@@ -6,6 +6,7 @@
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/triggers/property_evaluation.h"
@@ -32,7 +33,7 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     dsp_default_handler,  // 0
     ex_disp_handler,      // 1 icon graphics
     nullptr,              // 2 movie
-    nullptr,              // 3 buttons
+    ex_button_handler,    // 3 buttons
     nullptr,              // 4 reserved
     nullptr,              // 5 text-entry field
     ex_fcnpic_handler,    // 6 function picture
@@ -373,8 +374,14 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object =
-        tail.type == ex_disp_handler ? ex_disp_decode_class(class_part) : std::make_unique<EngineObject>();
+    std::unique_ptr<EngineObject> object;
+    if (tail.type == ex_disp_handler) {
+        object = ex_disp_decode_class(class_part);
+    } else if (tail.type == ex_button_handler) {
+        object = ButtonObject::decode_class(class_part);
+    } else {
+        object = std::make_unique<EngineObject>();
+    }
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;

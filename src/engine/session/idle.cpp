@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/display/presentation_state.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/session.h"
@@ -41,6 +42,7 @@ bool ex_run_step() {
 bool ex_idle_step(uint16_t event_mask) {
     const bool stepping = !ex_kernel_paused() && presentation_window != WindowId::none;
     if (stepping) (void)ex_run_step();
+    ex_button_flush_refresh();
     task_tick(event_mask);
     const bool engine_idle = !stepping || !ex_kernel_has_work();
     // What the flowline drew reaches the screen once it has nothing more to do at once.
