@@ -3,6 +3,7 @@
 #include <array>
 
 #include "builtins/file_functions.h"
+#include "builtins/general_functions.h"
 #include "builtins/graphics_functions.h"
 #include "builtins/handler_support.h"
 #include "builtins/jump_functions.h"
@@ -29,8 +30,12 @@ constexpr SysFuncBinding store_functions[] = {
     {"Initialize", sf_Initialize},
 };
 
-constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
-                                                      "KillTrigger", "SetVideoDevice", "Test"};
+// Functions that mean nothing on this platform or in a player, kept so that the pieces that call them run on.
+constexpr std::array<std::string_view, 19> inert_names{
+    "NBF__",          "InfoWindRect",   "InfoWindFull",  "KillTrigger",   "SetVideoDevice",
+    "Test",           "ShowTitleBar",   "Trace",         "GoToNetPage",   "FlareFuncOne",
+    "FlareFuncTwo",   "FlareFuncThree", "FlareFuncFour", "FlareFuncFive", "FlareFuncSix",
+    "FlareFuncSeven", "FlareFuncEight", "FlareFuncNine", "FlareFuncTen"};
 
 bool install(std::span<const SysFuncBinding> family) {
     bool all_found = true;
@@ -46,8 +51,8 @@ bool sf_install_handlers() {
     bool ok = true;
     for (const auto family :
          {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
-          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_graphics_functions(),
-          std::span<const SysFuncBinding>{store_functions}}) {
+          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_general_functions(),
+          sf_graphics_functions(), std::span<const SysFuncBinding>{store_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
