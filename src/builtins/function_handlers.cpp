@@ -5,6 +5,7 @@
 #include "builtins/back_door.h"
 #include "builtins/file_functions.h"
 #include "builtins/general_functions.h"
+#include "builtins/graphics_functions.h"
 #include "builtins/handler_support.h"
 #include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
@@ -49,10 +50,14 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family :
-         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
-          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_general_functions(),
-          sf_interaction_functions(), sf_back_door_functions(), std::span<const SysFuncBinding>{store_functions}}) {
+    // One family of handlers a line, each from the file of its theme.
+    const std::span<const SysFuncBinding> families[] = {
+        sf_text_functions(),     sf_pattern_functions(), sf_word_functions(),        sf_line_functions(),
+        sf_math_functions(),     sf_time_functions(),    sf_sync_functions(),        sf_file_functions(),
+        sf_jump_functions(),     sf_general_functions(), sf_interaction_functions(), sf_back_door_functions(),
+        sf_graphics_functions(), store_functions,
+    };
+    for (const std::span<const SysFuncBinding> family : families) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
