@@ -376,6 +376,17 @@ bool register_dialog_class(std::string_view name, ui::WindowProc procedure) {
     return ui::register_class(std::move(dialog_class));
 }
 
+// Under the older shell the caption is the player's, inside the window that the dialog manager sized for a plain
+// frame: the window grows until its client area holds the layout again.
+void fit_client_to_layout(WindowId window, const ui::DialogTemplate& layout) {
+    const Rect wanted = ui::map_dialog_rect(window, {0, 0, layout.rect.width(), layout.rect.height()});
+    const Size have = ui::client_rect(window).size();
+    const Size outer = ui::window_rect(window).size();
+    const int32_t grow_x = wanted.width() - have.width;
+    const int32_t grow_y = wanted.height() - have.height;
+    if (grow_x != 0 || grow_y != 0) wnd_resize(window, outer.width + grow_x, outer.height + grow_y);
+}
+
 // ---- The default handler's edit commands
 
 WindowId edit_target(WindowId dialog) {
@@ -460,6 +471,7 @@ WindowId dlg_create_woid(int16_t layout, intptr_t user_data, const Point* at) {
         (void)msg_alert(dialog_problem, creation_failed_subtext);
         return WindowId::none;
     }
+    if (!ut_new_shell()) fit_client_to_layout(window, *found);
     wnd_register(window, static_cast<WindowKind>(layout), reinterpret_cast<void*>(user_data));
     (void)ui::set_window_pos(window, {ui::Stacking::top}, {}, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_NOACTIVATE);
     if (send(window, woid_event::modality) == 0) disable_behind(window, *record_of(window));

@@ -7,6 +7,7 @@
 
 #include "foundation/messages/window_table.h"
 #include "foundation/utilities/os_version.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
 #include "presentation/text/standard_fonts.h"
@@ -77,6 +78,8 @@ TEST_F(OlderShellFloating, TheCaptionIsThinWithARaisedCloseBoxAndFollowsActivati
     EXPECT_EQ(caption, fnt_stock_ascent(StandardFont{8}) + fnt_stock_descent(StandardFont{8}) + 1);
     EXPECT_EQ(wdd_frame_side_width(), 1);
     EXPECT_EQ(ui::client_to_screen(dialog, {0, 0}) - ui::window_rect(dialog).top_left(), (Point{1, caption}));
+    // The window grew round its layout, which its client area holds whole.
+    EXPECT_EQ(ui::client_rect(dialog).size(), ui::map_dialog_rect(dialog, {0, 0, 100, 100}).size());
     const int32_t width = ui::window_rect(dialog).width();
     EXPECT_EQ(at({0, 0}), of(ui::COLOR_WINDOWFRAME));
     EXPECT_EQ(at({2, 1}), pixel_of(colors::white));              // the box's lit top edge
