@@ -69,6 +69,7 @@
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/transitions/transitions.h"
+#include "presentation/windows/floating_dialogs.h"
 
 namespace qs {
 
@@ -253,6 +254,7 @@ bool app_init_main(ui::ShowCommand show) {
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     if (!lib_init() || !lib_list_init()) return false;
+    if (!dlg_register_classes()) return false;
     trn_init();
     return true;
 }
