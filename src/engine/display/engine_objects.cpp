@@ -5,8 +5,10 @@
 
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/session/engine_alerts.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
@@ -24,6 +26,8 @@ int32_t walk_depth = 0;
 ObjectId captured_shape = ObjectId::none;
 
 constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
+// Active objects (movies that play) are ticked by the motion timer this often.
+constexpr uint32_t active_tick_period_ms = 1;
 
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
@@ -37,7 +41,7 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     ex_fcnpic_handler,    // 6 function picture
     nullptr,              // 7 time-limit clock
     nullptr,              // 8 check marks
-    nullptr,              // 9 movie frames
+    fmv_object_handler,   // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -340,7 +344,24 @@ void ex_obj_erase_layers(int32_t layer) {
     });
 }
 
-void ex_obj_set_active(EngineObject& object, bool active) { object.tail.active = active ? 1 : 0; }
+void ex_obj_set_active(EngineObject& object, bool active) {
+    object.tail.active = active ? 1 : 0;
+    if (active) ex_task_ensure(EngineTaskKind::motion_step, 0, 0, active_tick_period_ms);
+}
+
+bool ex_obj_tick_active() {
+    bool any = false;
+    (void)ex_obj_for_each([&any](EngineObject& object) {
+        if (object.tail.active == 0) return true;
+        if (object.send(OBJ_TICK) != 0) {
+            object.tail.active = 0;
+        } else {
+            any = true;
+        }
+        return true;
+    });
+    return any;
+}
 
 bool ex_obj_kind_draggable(ObjectKind kind) {
     return kind == object_kind::display || kind == object_kind::text_entry || kind == object_kind::function_picture;
@@ -370,8 +391,9 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object =
-        tail.type == ex_disp_handler ? ex_disp_decode_class(class_part) : std::make_unique<EngineObject>();
+    std::unique_ptr<EngineObject> object = tail.type == ex_disp_handler      ? ex_disp_decode_class(class_part)
+                                           : tail.type == fmv_object_handler ? xmo_decode_class(class_part)
+                                                                             : std::make_unique<EngineObject>();
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;
