@@ -17,6 +17,7 @@
 #include "builtins/system_variables.h"
 #include "builtins/user_code.h"
 #include "engine/display/display_text.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion_icon.h"
@@ -246,6 +247,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
+    if (!xmo_init()) return false;
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
     if (!btn_register_bmpbutt_class()) return false;

@@ -9,6 +9,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/response_buttons.h"
@@ -358,6 +359,7 @@ int32_t display_layer(IconId icon) {
     const EngineObject* object = ex_obj_find(icon, object_kind::display);
     return object != nullptr ? object->tail.layer : -1;
 }
+bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
 
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
@@ -378,6 +380,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
+        case SysVar::media_position: return is_movie(icon) ? xmo_position(icon) : 1;
+        case SysVar::media_length: return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
@@ -458,6 +462,9 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::sound_playing: return snd_is_playing();
+        case SysVar::media_playing:
+            if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
+            return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);
         case SysVar::all_selected: {
