@@ -54,6 +54,8 @@
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
+#include "plugins/player_classes.h"
+#include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
@@ -251,6 +253,13 @@ bool app_init_main(ui::ShowCommand show) {
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     if (!lib_init() || !lib_list_init()) return false;
+    boa_set_hooks({
+        .piece_path = [] { return path_or_empty(app_current_file().piece); },
+        .presentation_window = ex_presentation_window,
+    });
+    // Without a plug-in session the player runs on, without plug-ins.
+    (void)boa_init();
+    boa_create_symbol_dict();
     trn_init();
     return true;
 }
