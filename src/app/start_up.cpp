@@ -51,6 +51,7 @@
 #include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
+#include "platform/os/module_host.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
@@ -212,6 +213,11 @@ bool app_init_subsystems() {
         .system_variables = &sv_table(),
     });
     uc_reset_error_stop();
+    os::set_module_message_handler([](uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+        ui::LResult result = 0;
+        (void)uc_dispatch_api_message(WindowId{window}, message, wparam, lparam, result);
+        return result;
+    });
     uc_set_library_finder([](const FileSpec& library) -> std::optional<FileSpec> {
         FileSpec file;
         file.CopyFrom(library);
