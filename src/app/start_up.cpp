@@ -19,6 +19,7 @@
 #include "engine/display/display_text.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
 #include "engine/session/picture_memory.h"
@@ -201,6 +202,7 @@ bool app_init_subsystems() {
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     ex_disp_install();
+    ex_anim_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({

@@ -6,6 +6,7 @@
 
 #include "builtins/system_variables.h"
 #include "builtins/text_words.h"
+#include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sound_icons.h"
@@ -326,9 +327,39 @@ MatchCounts match_counts(IconId container) {
     return counts;
 }
 
+// Where the icon's display lies on the stage; all 0 when it shows nothing.
+int32_t display_measure(SysVar variable, IconId icon) {
+    Rect bounds;
+    Point centre;
+    if (!ex_obj_get_rect(icon, object_kind::display, bounds) ||
+        !ex_obj_get_center(icon, object_kind::display, centre)) {
+        return 0;
+    }
+    switch (variable) {
+        case SysVar::display_x: return centre.x;
+        case SysVar::display_y: return centre.y;
+        case SysVar::display_top: return bounds.top;
+        case SysVar::display_left: return bounds.left;
+        case SysVar::display_width: return bounds.width();
+        default: return bounds.height();
+    }
+}
+
+int32_t display_layer(IconId icon) {
+    const EngineObject* object = ex_obj_find(icon, object_kind::display);
+    return object != nullptr ? object->tail.layer : -1;
+}
+
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
     switch (variable) {
+        case SysVar::display_x:
+        case SysVar::display_y:
+        case SysVar::display_top:
+        case SysVar::display_left:
+        case SysVar::display_width:
+        case SysVar::display_height: return display_measure(variable, icon);
+        case SysVar::layer: return display_layer(icon);
         case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
         case SysVar::choice_count: return static_cast<int32_t>(nd_count_children(icon));
         case SysVar::correct_choice: return static_cast<int32_t>(first_correct_response(icon).position);

@@ -6,6 +6,8 @@
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/response_buttons.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
@@ -31,7 +33,7 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     dsp_default_handler,  // 0
     ex_disp_handler,      // 1 icon graphics
     nullptr,              // 2 movie
-    nullptr,              // 3 buttons
+    ex_button_handler,    // 3 buttons
     nullptr,              // 4 reserved
     nullptr,              // 5 text-entry field
     ex_fcnpic_handler,    // 6 function picture
@@ -77,14 +79,9 @@ DisplayObject* find_by_id(ObjectList& list, ObjectId id) {
 }
 
 void hide_removed(EngineObject& object) {
+    ex_motion_object_removed(object);
     if (ex_wind_highlight_is_on(object.tail.icon, object.tail.kind)) ex_wind_clear_highlight();
     dsp_hide_object(object);
-}
-
-template <size_t N>
-void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
-    const ByteSpan bytes = in.bytes(N);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
 }
 
 }  // namespace
@@ -92,7 +89,9 @@ void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
 void EngineObjectTail::encode(ByteWriter& out) const {
     out.u32(ex_obj_handler_index(type)).i32(icon).i16(kind).i16(sequence).i32(layer);
     out.i32(static_cast<int32_t>(motion));
-    out.bytes(movable).bytes(point_motion).bytes(path_motion);
+    movable.encode(out);
+    point_motion.encode(out);
+    path_motion.encode(out);
     out.i32(active).u16(created_planes).i32(erasable).i32(mover);
 }
 
@@ -105,9 +104,9 @@ EngineObjectTail EngineObjectTail::decode(ByteReader& in) {
     tail.layer = in.i32();
     const int32_t motion = in.i32();
     tail.motion = motion == 0 || motion == 1 ? static_cast<MotionKind>(motion) : MotionKind::still;
-    read_block(in, tail.movable);
-    read_block(in, tail.point_motion);
-    read_block(in, tail.path_motion);
+    tail.movable = MovableSpec::decode(in);
+    tail.point_motion = PointMotion::decode(in);
+    tail.path_motion = PathMotion::decode(in);
     tail.active = in.i32();
     tail.created_planes = in.u16();
     tail.erasable = in.i32();
@@ -147,6 +146,7 @@ int32_t ex_obj_dispatch(DisplayObject& object, DisplayMessageCode code, DisplayM
         return dsp_default_handler(object, code, message);
     }
     if (code == OBJ_HIDE && ex_wind_highlight_is_on(engine->tail.icon, engine->tail.kind)) ex_wind_clear_highlight();
+    ex_motion_object_message(*engine, code, message);
     return engine->tail.type(object, code, message);
 }
 
@@ -340,7 +340,11 @@ void ex_obj_erase_layers(int32_t layer) {
     });
 }
 
-void ex_obj_set_active(EngineObject& object, bool active) { object.tail.active = active ? 1 : 0; }
+void ex_obj_set_active(EngineObject& object, bool active) {
+    object.tail.active = active ? 1 : 0;
+    // Active objects are ticked by the motion steps.
+    if (active) ex_motion_start_timer();
+}
 
 bool ex_obj_kind_draggable(ObjectKind kind) {
     return kind == object_kind::display || kind == object_kind::text_entry || kind == object_kind::function_picture;
@@ -370,8 +374,14 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object =
-        tail.type == ex_disp_handler ? ex_disp_decode_class(class_part) : std::make_unique<EngineObject>();
+    std::unique_ptr<EngineObject> object;
+    if (tail.type == ex_disp_handler) {
+        object = ex_disp_decode_class(class_part);
+    } else if (tail.type == ex_button_handler) {
+        object = ButtonObject::decode_class(class_part);
+    } else {
+        object = std::make_unique<EngineObject>();
+    }
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;

@@ -8,6 +8,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/jumps.h"
 #include "engine/session/drawing_state.h"
@@ -227,6 +228,15 @@ bool ex_ques_child_done(IconId interaction, IconId response) {
         return true;
     }
     return false;
+}
+
+bool ex_ques_enter_key() {
+    ButtonObject* button = ex_button_default();
+    if (!button || button->tail.kind != object_kind::response || !ex_button_can_press(*button)) return false;
+    // The flash presses the button, which chooses the response: going to it here as well would tell the
+    // Interaction twice.
+    ex_button_click_flash(button->tail.icon, button->tail.kind);
+    return true;
 }
 
 bool ex_ques_judge_preset(IconId interaction) {

@@ -9,6 +9,7 @@
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/optional_keys.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
@@ -214,29 +215,48 @@ void keypress(IconId response, ResponseMessage& message) {
     }
 }
 
+void activate_button(IconId response) {
+    const bool enabled = active_if(response);
+    watch_area(response);
+    ex_button_create(response, object_kind::response, enabled);
+    ex_answer_set_active(response, enabled);
+    watch(response, tag::expression::active_if);
+}
+
 void button(IconId response, ResponseMessage& message) {
     switch (message.code) {
-        case ResponseMessageCode::activate:
-            watch_area(response);
-            ex_answer_set_active(response, active_if(response));
-            watch(response, tag::expression::active_if);
-            return;
+        case ResponseMessageCode::activate: activate_button(response); return;
         case ResponseMessageCode::deactivate:
         case ResponseMessageCode::display_erased:
+            ex_obj_erase(response, object_kind::response);
             forget_area(response);
             ex_answer_set_active(response, false);
             return;
         case ResponseMessageCode::suspend:
-            if (!ex_answer_is_perpetual(response)) ex_answer_set_active(response, false);
+            if (!ex_answer_is_perpetual(response)) {
+                ex_answer_set_active(response, false);
+                (void)ex_button_set_active(response, false);
+            }
             return;
         case ResponseMessageCode::reenable:
         case ResponseMessageCode::reenable_after_call:
+            // Hiding the button dropped its triggers, so a button made again is activated afresh.
+            if (!ex_obj_exists(response, object_kind::response)) {
+                activate_button(response);
+                return;
+            }
             ex_answer_set_active(response, true);
+            (void)ex_button_set_active(response, true);
             recompute_area(response);
             return;
         case ResponseMessageCode::area_changed: recompute_area(response); return;
-        case ResponseMessageCode::enable: ex_answer_set_active(response, true); return;
-        case ResponseMessageCode::disable: ex_answer_set_active(response, false); return;
+        case ResponseMessageCode::enable:
+        case ResponseMessageCode::disable: {
+            const bool on = message.code == ResponseMessageCode::enable;
+            ex_answer_set_active(response, on);
+            (void)ex_button_set_enabled(response, on);
+            return;
+        }
         case ResponseMessageCode::judge: message.result = message.event.chosen == response ? 1 : 0; return;
         default: return;
     }

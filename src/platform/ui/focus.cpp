@@ -24,7 +24,7 @@ WindowId set_active_window(WindowId id) {
     if (id != WindowId::none && top == WindowId::none) return previous;
     if (top == previous && ui.app_active) return previous;
     if (previous != WindowId::none && previous != top && is_window(previous)) {
-        send_message(previous, WM_NCACTIVATE, 0, 0);
+        send_message(previous, WM_NCACTIVATE, 0, static_cast<LParam>(raw(top)));
         send_message(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(raw(top)));
         // The focus does not stay in a window that is no longer active.
         const WindowId focus = ui.focus;
