@@ -245,6 +245,25 @@ TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
     EXPECT_EQ(ex_brdata_get_object_matched(icon(8)), icon(7));
 }
 
+TEST(ClickTracking, ADisplayMovableInAnAreaIsDraggedOnlyInsideIt) {
+    PieceBuilder piece;
+    ByteWriter area;
+    area.i16(100).i16(20).i16(20).i16(200);  // stored corners in any order
+    piece.root().add(display("Box")
+                         .with_graphics(box_picture(piece, {10, 10, 50, 50}))
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 4)
+                         .with_property(tag::icon::line_or_area, area.take()));  // 7
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+
+    player.press({30, 30}).move({60, 120}).move({400, 300});
+    EXPECT_EQ(centre(bounds_of(7, object_kind::display)), (Point{100, 200})) << "held at the area's corner";
+    player.release({400, 300});
+    EXPECT_EQ(player.eval("ObjectMoved"), "Box");
+}
+
 TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
     PieceBuilder piece;
     const RecordNumber picture = box_picture(piece, {200, 100, 240, 140});
