@@ -117,6 +117,27 @@ TEST(ClickTracking, AContinueButtonWithoutAPlaceSitsNearTheCornerAndEndsTheWait)
     EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::continue_button));
 }
 
+TEST(ClickTracking, AnInteractionLeftAsAResponseWaitsForItsContinueButtonOrAClick) {
+    for (const bool with_button : {true, false}) {
+        PieceBuilder piece;
+        piece.root().add(interaction("Note")
+                             .with(selector::interaction::leaves_as_response, 1)
+                             .with(selector::interaction::continue_button, with_button ? 1 : 0));  // 7
+        Player player{piece};
+        player.run();
+        ASSERT_EQ(ex_kernel_state(), KernelState::response_matched) << with_button;
+        EXPECT_EQ(ex_obj_exists(icon(7), object_kind::continue_button), with_button);
+
+        player.click({300, 300});
+        EXPECT_EQ(ex_kernel_at_end(), !with_button) << "a click ends it only without a continue button";
+        if (with_button) {
+            player.advance(1000).click(centre(bounds_of(7, object_kind::continue_button)));
+            EXPECT_TRUE(ex_kernel_at_end());
+            EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::continue_button));
+        }
+    }
+}
+
 TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Which?"));  // 7
