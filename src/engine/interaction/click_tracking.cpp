@@ -357,6 +357,22 @@ ClickState ex_click_state() { return tracker().state; }
 
 Rect ex_click_normalize_rect(const Rect& rect) { return rect.normalized(); }
 
+void ex_click_cancel() {
+    ClickTracker& clicks = tracker();
+    const ClickState state = std::exchange(clicks.state, ClickState::idle);
+    if (state == ClickState::idle) return;
+    if (state == ClickState::flashing) {
+        if (clicks.inside) ex_button_invert_hot(clicks.flash);
+        ex_task_enable_all(true);
+        clicks.matched = 0;
+        clicks.flash = 0;
+    }
+    if (state == ClickState::dragging) ex_motion_stop_all();
+    clicks.drag_move = nullptr;
+    clicks.drag_end = nullptr;
+    release();
+}
+
 void ex_click_reset() {
     if (tracker().state == ClickState::flashing) ex_task_enable_all(true);
     if (tracker().state != ClickState::idle) release();

@@ -52,6 +52,9 @@ LastClick ex_click_get_last();
 ClickState ex_click_state();
 Rect ex_click_normalize_rect(const Rect& rect);
 
+// The mouse was taken away, or the engine paused, in the middle of a tracking: it ends without acting, and the
+// tasks a flash held back run again.
+void ex_click_cancel();
 // Forgets every tracking, as a session ends.
 void ex_click_reset();
 

@@ -10,6 +10,7 @@
 #include "engine/interaction/check_marks.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/jumps.h"
 #include "engine/session/drawing_state.h"
@@ -67,6 +68,7 @@ void enter(IconId interaction, bool fresh) {
             (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
         ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
+        ex_curs_update(nullptr, false, false);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
 }
@@ -139,6 +141,8 @@ void start_waiting(IconId interaction) {
         if (ex_disp_has_graphics(interaction)) (void)ex_disp_show(interaction, display_show::keep_sequence);
         ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::reenable);
+        ex_curs_arm_feedback_erase();
+        ex_curs_update(nullptr, false, false);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
 }

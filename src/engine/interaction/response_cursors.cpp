@@ -346,6 +346,10 @@ Error ex_curs_state_handler(ModuleMessage& message) {
             cursors = {};
             return Error::none;
         case ModuleCode::program_start: return Error::none;
+        case ModuleCode::pause:
+            ex_click_cancel();
+            if (dsp_window() != WindowId::none) ex_curs_reset();
+            return Error::none;
         default:
             if (dsp_window() != WindowId::none) ex_curs_reset();
             return Error::none;

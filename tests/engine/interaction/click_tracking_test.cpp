@@ -10,6 +10,7 @@
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -42,6 +43,17 @@ Rect bounds_of(IconNumber number, ObjectKind kind) {
 }
 
 Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
+Bytes object_list(std::initializer_list<IconNumber> icons) {
+    ByteWriter out;
+    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
+    return out.take();
+}
+
+RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
+    return piece.add_record(PigWriter(box).rectangle(box).finish());
+}
 
 TEST(ClickTracking, AButtonChoosesItsResponseOnlyWhenReleasedOnIt) {
     PieceBuilder piece;
@@ -85,6 +97,21 @@ TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanThe
     EXPECT_EQ(player.eval("ClickX"), std::to_string(ex_click_get_last().point.x));
     player.advance(2000);
     EXPECT_EQ(player.eval("ClickSeconds"), "2.15");
+}
+
+TEST(ClickTracking, APauseDuringAFlashEndsItWithoutAChoice) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Where?"));  // 7
+    quiz.add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
+    Player player{piece};
+    player.run();
+    player.press({120, 120});
+    ASSERT_EQ(ex_click_state(), ClickState::flashing);
+    ex_module_broadcast(ModuleCode::pause);
+    ex_module_broadcast(ModuleCode::resume);
+    EXPECT_EQ(ex_click_state(), ClickState::idle);
+    player.release({120, 120});
+    EXPECT_TRUE(waiting_in(7));
 }
 
 TEST(ClickTracking, APressThatStraysIsNoClickForAWaitButAStillOneIs) {
@@ -214,6 +241,40 @@ TEST(ClickTracking, APointerOverHotSpotMatchesOnceOnEachEntry) {
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
 }
 
+TEST(ClickTracking, AHotSpotOverAPictureShowsItsCursor) {
+    PieceBuilder piece;
+    piece.root().add(display("Map").with_graphics(box_picture(piece, {90, 90, 200, 200})));
+    piece.root()
+        .add(interaction("Where?"))
+        .add(hot_spot("Spot", try_again).with(selector::response::cursor, cursor_kind::cross));
+    Player player{piece};
+    player.run();
+    player.move({120, 120});
+    EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::cross}));
+}
+
+TEST(ClickTracking, ButtonsAndPointerOverAreasComeBackWithAResumedSession) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    auto quiz = piece.root().add(interaction("Again"));  // 7
+    quiz.add(hot_spot("Over", try_again).with(selector::response::matched_on_pointer_over, 1));
+    quiz.add(button("Leave", exit_branch).with_area(300, 40, 400, 70));
+    Player player{piece};
+    player.run();
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    const ButtonObject* leave = ex_button_find(icon(9), object_kind::response);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->label, "Leave");
+
+    player.move({120, 120});
+    EXPECT_EQ(player.eval("TimesMatched@\"Over\""), "1");
+    player.click({350, 55});
+    EXPECT_TRUE(ex_kernel_at_end());
+}
+
 TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Pointers"));  // 7
@@ -229,17 +290,6 @@ TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::hand}));
     player.move({300, 300});
     EXPECT_EQ(cur_get_current(), arrow_cursor);
-}
-
-// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
-Bytes object_list(std::initializer_list<IconNumber> icons) {
-    ByteWriter out;
-    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
-    return out.take();
-}
-
-RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
-    return piece.add_record(PigWriter(box).rectangle(box).finish());
 }
 
 TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
