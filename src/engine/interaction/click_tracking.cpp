@@ -28,15 +28,6 @@ namespace qs {
 
 namespace {
 
-namespace click_variable {
-inline constexpr VariableId last_object_clicked = variable_id::first_system + 130;
-inline constexpr VariableId object_moved = variable_id::first_system + 134;
-inline constexpr VariableId object_matched = variable_id::first_system + 135;
-inline constexpr VariableId word_clicked = variable_id::first_system + 151;
-inline constexpr VariableId line_clicked = variable_id::first_system + 152;
-inline constexpr VariableId object_clicked = variable_id::first_system + 157;
-}  // namespace click_variable
-
 constexpr size_t title_capacity = 256;
 
 // A display whose movable option is 2 is dragged as its positioning says: along its path or inside its area.
@@ -68,12 +59,6 @@ struct ClickTracker {
 ClickTracker& tracker() {
     static ClickTracker clicks;
     return clicks;
-}
-
-void set_text(VariableId variable, std::string_view text) {
-    Value value;
-    (void)ev_value_set_text(value, text);
-    (void)var_set_runtime_value(variable, value);
 }
 
 void capture() {
@@ -122,7 +107,7 @@ void end_drag() {
     EngineObject* object = pressed_object();
     if (!object || ex_kernel_paused()) return;
     if (object->bounds != clicks.drag_start) {
-        set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
+        ex_click_set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
         object->tail.mover = 0;
     }
     const InputEvent event{.kind = input_kind::drop,
@@ -143,21 +128,33 @@ void flowline_click(Point point) {
 
 }  // namespace
 
+void ex_click_set_text(VariableId variable, std::string_view text) {
+    Value value;
+    (void)ev_value_set_text(value, text);
+    (void)var_set_runtime_value(variable, value);
+}
+
+void ex_click_set_integer(VariableId variable, int32_t number) {
+    Value value;
+    ev_value_set_int(number, value);
+    (void)var_set_runtime_value(variable, value);
+}
+
 void ex_click_down(Point point, bool double_click) {
     ClickTracker& clicks = tracker();
     if (clicks.state != ClickState::idle) ex_click_up(point);
     clicks.last = {.point = point, .time = clk_now_ms(), .double_click = double_click};
     clicks.pointer = point;
-    set_text(click_variable::object_clicked, "");
-    set_text(click_variable::word_clicked, "");
-    set_text(click_variable::line_clicked, "");
+    ex_click_set_text(click_variable::object_clicked, "");
+    ex_click_set_text(click_variable::word_clicked, "");
+    ex_click_set_text(click_variable::line_clicked, "");
 
     EngineObject* object = ex_obj_find_at_point(point);
     clicks.pressed = object ? PressedObject{object->tail.icon, object->tail.kind} : PressedObject{};
     if (object) {
         const std::string title = nd_get_title(object->tail.icon, title_capacity);
-        set_text(click_variable::object_clicked, title);
-        set_text(click_variable::last_object_clicked, title);
+        ex_click_set_text(click_variable::object_clicked, title);
+        ex_click_set_text(click_variable::last_object_clicked, title);
         DisplayMessage message;
         message.point = point;
         message.code = double_click ? 1 : 0;

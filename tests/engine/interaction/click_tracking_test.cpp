@@ -292,16 +292,22 @@ TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     EXPECT_EQ(cur_get_current(), arrow_cursor);
 }
 
-TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
+// A movable display "Box" (icon 7) and an Interaction (8) whose target area takes it.
+PieceBuilder sorting_piece(const Rect& box, const Rect& target) {
     PieceBuilder piece;
-    const RecordNumber picture = box_picture(piece, {10, 10, 50, 50});
-    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
-    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
-    quiz.add(response(ResponseType::target_area, "Bin")
+    piece.root().add(display("Box").with_graphics(box_picture(piece, box)).with(selector::display::movable, 1));
+    piece.root()
+        .add(interaction("Sort"))
+        .add(response(ResponseType::target_area, "Bin")
                  .branching(exit_branch)
-                 .with_area(200, 100, 300, 200)
+                 .with_area(static_cast<int16_t>(target.left), static_cast<int16_t>(target.top),
+                            static_cast<int16_t>(target.right), static_cast<int16_t>(target.bottom))
                  .with_property(tag::icon::target_objects, object_list({7})));
-    Player player{piece};
+    return piece;
+}
+
+TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
+    Player player{sorting_piece({10, 10, 50, 50}, {200, 100, 300, 200})};
     player.run();
     ASSERT_TRUE(waiting_in(8));
 
@@ -336,15 +342,7 @@ TEST(ClickTracking, ADisplayMovableInAnAreaIsDraggedOnlyInsideIt) {
 }
 
 TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
-    PieceBuilder piece;
-    const RecordNumber picture = box_picture(piece, {200, 100, 240, 140});
-    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
-    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
-    quiz.add(response(ResponseType::target_area, "Here")
-                 .branching(exit_branch)
-                 .with_area(180, 80, 260, 160)
-                 .with_property(tag::icon::target_objects, object_list({7})));
-    Player player{piece};
+    Player player{sorting_piece({200, 100, 240, 140}, {180, 80, 260, 160})};
     player.run();
     player.press({220, 120}).release({220, 120});
     EXPECT_TRUE(ex_kernel_at_end()) << "a click on the target's own object is a drop, not a click";
