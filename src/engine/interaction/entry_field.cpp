@@ -60,21 +60,6 @@ TextEdit* text_of(EntryFieldObject& field) {
     return member != nullptr && member->text ? member->text.get() : nullptr;
 }
 
-// The context of one operation: the message's, else one of the presentation window.
-class [[nodiscard]] FieldDc {
-public:
-    explicit FieldDc(gfx::DeviceContext* given) : dc_(given) {
-        if (dc_ != nullptr || dsp_window() == WindowId::none) return;
-        window_ = scr_get_dc(dsp_window());
-        dc_ = window_.get();
-    }
-    gfx::DeviceContext* get() const { return dc_; }
-
-private:
-    ui::WindowDc window_;
-    gfx::DeviceContext* dc_;
-};
-
 Rect frame_rect(const EntryFieldObject& field) {
     Rect frame = field.bounds;
     if (field.marker_shown) frame.left -= marker_band;
@@ -194,7 +179,7 @@ void judge(EntryFieldObject& field) { (void)ex_judge_text_entry(text_now(field))
 int32_t key_down(EntryFieldObject& field, DisplayMessage& message) {
     TextEdit* text = text_of(field);
     if (!field.active || text == nullptr || message.key == nullptr) return 0;
-    const FieldDc dc(message.dc);
+    const MessageDc dc(message.dc);
     if (ed_key_down(*text, dc.get(), message.key->code)) refresh(field, dc.get());
     if (is_terminating(field, message.key->code)) {
         swallow_character();
@@ -211,7 +196,7 @@ int32_t character(EntryFieldObject& field, DisplayMessage& message) {
     if (c == tab || is_terminating(field, static_cast<uint8_t>(c))) return 0;
     // The key-down has already edited the text.
     if (c == backspace) return 1;
-    const FieldDc dc(message.dc);
+    const MessageDc dc(message.dc);
     const bool taken = insert_character(field, *text, dc.get(), c);
     refresh(field, dc.get());
     const IconId interaction = field.interaction;
@@ -228,7 +213,7 @@ int32_t focus(EntryFieldObject& field, DisplayMessage* message) {
     const bool on = message != nullptr && message->code != 0;
     if (on && !field.active) return 0;
     if (TextEdit* text = text_of(field)) {
-        const FieldDc dc(message != nullptr ? message->dc : nullptr);
+        const MessageDc dc(message != nullptr ? message->dc : nullptr);
         ed_activate(*text, dc.get(), on);
         ed_show_caret(*text, dc.get());
     }
@@ -250,7 +235,7 @@ void draw_extras(EntryFieldObject& field, DisplayMessage& message) {
 void set_rect(EntryFieldObject& field, DisplayMessage& message) {
     message.rect = fitted(message.rect, field.line_height);
     if (DisplayTextMember* member = text_member(field)) {
-        const FieldDc dc(message.dc);
+        const MessageDc dc(message.dc);
         (void)txt_object_set_bounds(*member, message.rect, dc.get());
         member->bounds = message.rect;
     }
@@ -400,14 +385,14 @@ int32_t ex_textq_handler(DisplayObject& object, DisplayMessageCode code, Display
             TextEdit* text = text_of(*field);
             if (!field->active || text == nullptr || !message) return 0;
             give_highlight(field->interaction);
-            const FieldDc dc(message->dc);
+            const MessageDc dc(message->dc);
             ed_mouse_down(*text, dc.get(), message->point.x, message->point.y, ui::key_down(os::VK_SHIFT),
                           message->code != 0);
             return 1;
         }
         case OBJ_MOUSE_MOVE:
             if (TextEdit* text = text_of(*field); text && message && field->active) {
-                const FieldDc dc(message->dc);
+                const MessageDc dc(message->dc);
                 ed_mouse_drag(*text, dc.get(), message->point.x, message->point.y);
             }
             return 0;
@@ -447,7 +432,7 @@ bool ex_textq_activate(IconId interaction, bool keep_selection) {
     field->active = true;
     field->frame_shown = false;
     if (TextEdit* text = text_of(*field); text && !keep_selection) {
-        const FieldDc dc(nullptr);
+        const MessageDc dc(nullptr);
         select_all(*text, dc.get());
     }
     restack(interaction, top_layer);
@@ -461,7 +446,7 @@ bool ex_textq_deactivate(IconId interaction) {
     field->active = false;
     if (ex_wind_highlight_is_on(interaction, object_kind::text_entry)) ex_wind_clear_highlight();
     if (TextEdit* text = text_of(*field)) {
-        const FieldDc dc(nullptr);
+        const MessageDc dc(nullptr);
         ed_activate(*text, dc.get(), false);
     }
     return true;
@@ -492,7 +477,7 @@ void ex_textq_set_text(IconId interaction, std::string_view text) {
     EntryFieldObject* field = field_of(interaction);
     TextEdit* edit = field ? text_of(*field) : nullptr;
     if (edit == nullptr) return;
-    const FieldDc dc(nullptr);
+    const MessageDc dc(nullptr);
     select_all(*edit, dc.get());
     ed_replace_selection(*edit, text);
     refresh(*field, dc.get());

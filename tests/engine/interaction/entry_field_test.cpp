@@ -2,6 +2,7 @@
 // a half-typed answer that outlives the session.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "foundation/keys/key_codes.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -188,6 +190,30 @@ TEST(EntryField, CutAndPasteWorkOnTheSelectionAndKeepTheEntry) {
     (void)player.eval("TextPaste()");
     EXPECT_EQ(field_text(), "ParisParis");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "ParisParis");
+}
+
+TEST(EntryField, ItsStoredFieldsFollowTheTextsPlaceAndHoldNoHandles) {
+    EntryFieldObject entry;
+    entry.marker_shown = true;
+    entry.active = true;
+    entry.line_height = 18;
+    entry.interaction = icon(quiz_number);
+    (void)set_add32(entry.terminating_keys, 13);
+    ByteWriter out;
+    entry.encode_class(out);
+    const Bytes stored = out.take();
+    ASSERT_EQ(stored.size(), EntryFieldObject::stored_size);
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 52), Bytes(52, 0));
+    EXPECT_EQ(Bytes(stored.begin() + 52, stored.end()),
+              hex("00000000 00000000  01000000 00000000 01000000  00000000 00000000  12000000 07000100"));
+
+    ByteReader in{stored};
+    const std::unique_ptr<EngineObject> back = ex_textq_decode_class(in);
+    const auto* restored = dynamic_cast<const EntryFieldObject*>(back.get());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->marker_shown && restored->active && !restored->frame_shown);
+    EXPECT_EQ(restored->line_height, 18);
+    EXPECT_EQ(restored->interaction, icon(quiz_number));
 }
 
 }  // namespace
