@@ -9,6 +9,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
@@ -78,6 +79,9 @@ TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     player.run();
     ASSERT_NE(field(), nullptr);
     EXPECT_EQ(field()->bounds, (Rect{150, 150, 320, 168}));
+    Rect area;
+    EXPECT_TRUE(ex_answer_response_rect(icon(answer_number), area));
+    EXPECT_EQ(area, field()->bounds) << "a text response's area is its field";
 
     type_keys(player, "Pari");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Pari") << "each character is kept as it is typed";
