@@ -17,6 +17,7 @@
 #include "builtins/system_variables.h"
 #include "builtins/user_code.h"
 #include "engine/display/display_text.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion_icon.h"
@@ -69,6 +70,7 @@
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/transitions/transitions.h"
+#include "presentation/windows/floating_dialogs.h"
 
 namespace qs {
 
@@ -245,6 +247,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
+    if (!xmo_init()) return false;
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
     if (!btn_register_bmpbutt_class()) return false;
@@ -253,6 +256,7 @@ bool app_init_main(ui::ShowCommand show) {
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     if (!lib_init() || !lib_list_init()) return false;
+    if (!dlg_register_classes()) return false;
     trn_init();
     return true;
 }

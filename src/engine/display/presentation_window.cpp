@@ -2,12 +2,14 @@
 
 #include <optional>
 
+#include "engine/interaction/click_tracking.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 
@@ -84,16 +86,33 @@ void ex_w_flush_input(uint32_t flags) {
     }
 }
 
-void ex_w_mouse_message(ui::MessageId message, Point) {
+void ex_w_mouse_message(ui::MessageId message, Point client) {
+    Point point = client;
+    scr_client_to_stage_pt(point);
     switch (message) {
-        case ui::WM_MOUSEMOVE: ex_trig_fire_now(TriggerEvent::mouse_moved, 0); break;
+        case ui::WM_MOUSEMOVE:
+            ex_click_move(point);
+            ex_trig_fire_now(TriggerEvent::mouse_moved, 0);
+            break;
         case ui::WM_LBUTTONDOWN:
+            ex_click_down(point, false);
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            break;
         case ui::WM_LBUTTONUP:
+            ex_click_up(point);
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            break;
+        // Double clicks raise no mouse event of their own.
+        case ui::WM_LBUTTONDBLCLK: ex_click_down(point, true); break;
+        case ui::WM_RBUTTONDBLCLK:
+        case ui::WM_MBUTTONDBLCLK: ex_click_other_button(message, point); break;
         case ui::WM_RBUTTONDOWN:
         case ui::WM_RBUTTONUP:
         case ui::WM_MBUTTONDOWN:
-        case ui::WM_MBUTTONUP: ex_trig_fire_now(TriggerEvent::mouse_button, 0); break;
-        // Double clicks raise no mouse event of their own.
+        case ui::WM_MBUTTONUP:
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            ex_click_other_button(message, point);
+            break;
         default: break;
     }
 }

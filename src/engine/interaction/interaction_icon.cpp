@@ -7,6 +7,7 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/interaction/check_marks.h"
 #include "engine/interaction/entry_field.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_buttons.h"
@@ -66,6 +67,7 @@ void enter(IconId interaction, bool fresh) {
         ex_eval_run_calc(interaction);
         if (ex_disp_has_graphics(interaction))
             (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
+        ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
@@ -77,6 +79,7 @@ void erase_display(IconId interaction) {
                              tag::icon::erase_transition_name);
     ex_obj_erase(interaction, object_kind::display);
     ex_obj_erase(interaction, object_kind::function_picture);
+    ex_mark_erase(interaction);
 }
 
 void leave(IconId interaction) {
@@ -126,6 +129,7 @@ void chosen(IconId interaction, IconId response, uint16_t flags) {
     if (ex_brdata_get_status(interaction) == 0) {
         ex_brdata_set_status(interaction, nd_get_property(response, selector::response::judged_status));
     }
+    ex_mark_update(response, nullptr);
     (void)ex_perm_sync_reached(sync_mode::matched, IconKind::interaction, interaction);
     ex_trig_notify(TriggerEvent::interaction_changed, interaction);
 }
@@ -138,6 +142,7 @@ void start_waiting(IconId interaction) {
     ex_kernel_set_state(KernelState::waiting);
     if (ex_brdata_get_selected_path(interaction) != 0) {
         if (ex_disp_has_graphics(interaction)) (void)ex_disp_show(interaction, display_show::keep_sequence);
+        ex_mark_show(interaction);
         if (const std::optional<std::string_view> entry = var_entry_text(interaction)) {
             ex_textq_set_text(interaction, *entry);
         }

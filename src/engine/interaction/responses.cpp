@@ -7,11 +7,13 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
 #include "engine/interaction/entry_field.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/optional_keys.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/response_cursors.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
@@ -117,19 +119,42 @@ void text_entry(IconId response, ResponseMessage& message) {
     if (message.code == ResponseMessageCode::judge) judge_text(response, message);
 }
 
+uint16_t cursor_area_flags(IconId response) {
+    uint16_t flags = 0;
+    if (nd_get_property(response, selector::response::cursor) != 0) flags |= cursor_area_flag::has_cursor;
+    if (pointer_over(response)) flags |= cursor_area_flag::pointer_over;
+    return flags;
+}
+
 void hot_spot(IconId response, ResponseMessage& message) {
     switch (message.code) {
-        case ResponseMessageCode::activate:
+        case ResponseMessageCode::activate: {
             watch_area(response);
+            const uint16_t flags = cursor_area_flags(response);
+            if (flags == 0 || (ex_answer_is_perpetual(response) && ex_curs_has_area(response))) return;
+            ex_curs_add_area(response, flags);
             watch(response, tag::expression::active_if);
             return;
+        }
         case ResponseMessageCode::deactivate:
+            ex_curs_remove_area(response);
             forget_area(response);
             ex_trig_remove_icon(response, TriggerKind::response);
             return;
+        case ResponseMessageCode::suspend:
+            if (!ex_answer_is_perpetual(response)) ex_curs_set_active(response, false);
+            return;
         case ResponseMessageCode::reenable:
         case ResponseMessageCode::reenable_after_call:
+            ex_curs_set_active(response, true);
+            recompute_area(response);
+            return;
         case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::enable:
+        case ResponseMessageCode::disable:
+            ex_curs_set_enabled(response, message.code == ResponseMessageCode::enable);
+            ex_curs_update(nullptr, false, false);
+            return;
         case ResponseMessageCode::judge: {
             Rect area;
             message.result = !pointer_over(response) && ex_answer_response_rect(response, area) &&
@@ -584,7 +609,10 @@ Rect ex_answer_area_rect(IconId response) {
     Rect area{held(left), held(top), held(left + width), held(top + height)};
     area.right = std::max(area.right, area.left);
     area.bottom = std::max(area.bottom, area.top);
+    const auto kept = state().areas.find(response);
+    const std::optional<Rect> old = kept != state().areas.end() ? std::optional<Rect>{kept->second} : std::nullopt;
     state().areas[response] = area;
+    if (old && *old != area) ex_mark_update(response, &*old);
     return area;
 }
 
