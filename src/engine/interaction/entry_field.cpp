@@ -27,6 +27,7 @@
 #include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/symbols.h"
+#include "presentation/text/font_request.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_layout.h"
 
@@ -99,12 +100,14 @@ void build_terminating_keys(EntryFieldObject& field) {
     if (field.terminating_keys.items.empty()) (void)set_add32(field.terminating_keys, static_cast<int32_t>(enter_key));
 }
 
-// The height of a line of the style at the selection, from the laid-out line that holds it.
+// The height of a line of the style at the selection: ascent, descent and external leading of its font.
 int32_t line_height_of(TextEdit& text) {
-    if (text.line_count() < 1) return default_line_height;
-    const int32_t line = std::clamp(ed_line_of_position(text, text.selection_start), 0, text.line_count() - 1);
-    const auto at = static_cast<size_t>(line);
-    const int32_t height = text.lines[at + 1].top - text.lines[at].top;
+    const SelectionStyle style = ed_get_selection_style(text);
+    FontRequest request;
+    fnt_req_set_face(request, style.face_name);
+    fnt_req_set_size(request, style.size);
+    fnt_req_set_flags(request, style.font_flags);
+    const int32_t height = fnt_line_height(request);
     return height > 0 ? height : default_line_height;
 }
 
@@ -229,7 +232,8 @@ void draw_extras(EntryFieldObject& field, DisplayMessage& message) {
     if (field.marker_shown) {
         sym_draw_at_hotspot(dc, symbol::entry_marker, {field.bounds.left, field.bounds.top + field.line_height / 2});
     }
-    if (field.frame_shown) ui::draw_focus_rect(dc, frame);
+    const Rect& b = field.bounds;
+    if (field.frame_shown) ui::draw_focus_rect(dc, {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1});
 }
 
 void set_rect(EntryFieldObject& field, DisplayMessage& message) {

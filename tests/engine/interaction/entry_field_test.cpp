@@ -90,6 +90,23 @@ TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
 }
 
+TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Capital?"));
+    quiz.add(answer("Paris"));
+    quiz.add(response(ResponseType::text_entry, "*").branching(0));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Rome\r");
+    ASSERT_EQ(ex_kernel_current_icon(), icon(quiz_number));
+    EXPECT_EQ(field_text(), "Rome");
+    const auto* text = dynamic_cast<TextObject*>(field()->list.first());
+    EXPECT_EQ(text->text->selection_start, 0);
+    EXPECT_EQ(text->text->selection_end, 4);
+    type_keys(player, "Paris\r");
+    EXPECT_TRUE(answered()) << "typing replaces the selected entry";
+}
+
 TEST(EntryField, AFullFieldJudgesOnlyWhenTheInteractionSaysSo) {
     for (const bool ends_when_full : {true, false}) {
         PieceBuilder piece;

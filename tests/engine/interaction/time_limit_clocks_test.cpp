@@ -71,6 +71,22 @@ TEST(TimeLimitClock, ATwoSecondLimitFillsItsPieBeepsAndGoesToItsResponse) {
     EXPECT_FALSE(ex_obj_exists(icon(9), object_kind::clock)) << "the Interaction was left";
 }
 
+TEST(TimeLimitClock, AResumedSessionKeepsTheTimeLeft) {
+    PieceBuilder piece = timed_quiz();
+    piece.setting(selector::piece::resumes, 1);
+    Player player{piece};
+    player.run();
+    player.advance(800).run();
+    player.close();
+    player.advance(60000);
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_TRUE(ex_obj_exists(icon(9), object_kind::clock));
+    EXPECT_NEAR(std::stod(player.eval("TimeRemaining@\"Quick?\"")), 1.2, 0.1);
+    player.advance(1300).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(10));
+}
+
 TEST(TimeLimitClock, AResponseThatIsNotActiveWhenTimeIsUpOnlyStopsItsClock) {
     Player player{timed_quiz(0)};
     player.run();
