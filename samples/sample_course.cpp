@@ -12,8 +12,10 @@
 #include "engine/display/engine_objects.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/paths.h"
+#include "presentation/buttons/button_table.h"
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_window.h"
 #include "presentation/text/packed_text.h"
 #include "support/flowline_session.h"
@@ -92,6 +94,15 @@ Bytes shapes() {
     picture.embedded(pig_op::text_object, caption,
                      text("Every shape is drawn by the player's own rasteriser, edge for edge as authored.", caption));
     hint(picture);
+    return picture.finish();
+}
+
+Bytes choices() {
+    PigWriter picture = page("Buttons and marks");
+    const Rect body{40, 120, 600, 200};
+    picture.embedded(pig_op::text_object, body,
+                     text("Tick the box, click the orange square until its box shows a tick, then press Done.", body));
+    picture.pen(false).fill(true).fill_color(accent).rectangle({300, 260, 360, 320});
     return picture.finish();
 }
 
@@ -177,6 +188,19 @@ test::PieceBuilder course() {
     piece.root().add(wait_for_learner());
     piece.root().add(test::display("Shapes").with_graphics(piece.add_record(shapes())));
     piece.root().add(wait_for_learner());
+    auto quiz = piece.root().add(test::interaction("Buttons and marks").with_graphics(piece.add_record(choices())));
+    quiz.add(test::response(ResponseType::button, "Remember my place")
+                 .with(selector::response::button, system_button::windows95_check_box)
+                 .with_area(40, 220, 240, 244));
+    quiz.add(test::response(ResponseType::hot_spot, "Square")
+                 .with(selector::response::mark_when_matched, 1)
+                 .with(selector::response::highlight_when_matched, 1)
+                 .with(selector::response::cursor, cursor_kind::hand)
+                 .with_area(300, 260, 360, 320));
+    quiz.add(test::response(ResponseType::button, "Done")
+                 .branching(1)
+                 .with(selector::response::default_button, 1)
+                 .with_area(480, 380, 600, 410));
     test::IconSpec clear_motion = add_motion_page(piece);
     piece.root().add(wait_for_learner());
     piece.root().add(std::move(clear_motion));
