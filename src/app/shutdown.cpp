@@ -15,6 +15,7 @@
 #include "platform/os/case_blind.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -71,6 +72,7 @@ void app_shutdown() {
     app_sysmenu_term();
     clr_term();
     bc_term();
+    prn_release_printer();
     dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();

@@ -12,7 +12,10 @@
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
 #include "builtins/word_functions.h"
+#include "engine/display/presentation_state.h"
+#include "engine/kernel/kernel.h"
 #include "language/variable_store.h"
+#include "presentation/printing/screen_printing.h"
 
 namespace qs {
 
@@ -21,12 +24,22 @@ namespace {
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
 
+// PrintScreen: unless the piece is paused, the printer's options, then the presentation window as it stands now.
+void sf_PrintScreen(std::span<Value>, Value& result) {
+    result.set_int(0);
+    if (ex_kernel_paused() || !prn_setup_dialog()) return;
+    ex_wind_update_screen();
+    prn_print_screen(false);
+}
+
 // The session array and the reset of every variable live with the variable store.
 constexpr SysFuncBinding store_functions[] = {
     {"ArrayGet", sf_ArrayGet},
     {"ArraySet", sf_ArraySet},
     {"Initialize", sf_Initialize},
 };
+
+constexpr SysFuncBinding printing_functions[] = {{"PrintScreen", sf_PrintScreen}};
 
 constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
                                                       "KillTrigger", "SetVideoDevice", "Test"};
@@ -43,9 +56,10 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family : {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(),
-                              sf_math_functions(), sf_time_functions(), sf_sync_functions(), sf_file_functions(),
-                              sf_jump_functions(), std::span<const SysFuncBinding>{store_functions}}) {
+    for (const auto family :
+         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
+          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(),
+          std::span<const SysFuncBinding>{store_functions}, std::span<const SysFuncBinding>{printing_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
