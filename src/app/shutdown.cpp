@@ -16,6 +16,7 @@
 #include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -72,6 +73,7 @@ void app_shutdown() {
     app_sysmenu_term();
     clr_term();
     bc_term();
+    prn_release_printer();
     dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();
