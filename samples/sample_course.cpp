@@ -2,7 +2,9 @@
 //
 //     sample_course OUTPUT.qpp
 //
-// Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click.
+// Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click; one page plays a
+// frame movie.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -12,7 +14,9 @@
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/stage_window.h"
 #include "presentation/text/packed_text.h"
+#include "support/frame_movies.h"
 #include "support/piece_builder.h"
+#include "support/player.h"
 #include "support/styled_text.h"
 
 namespace qs::sample {
@@ -89,6 +93,58 @@ Bytes shapes() {
     return picture.finish();
 }
 
+Bytes movie_page() {
+    PigWriter picture = page("A frame movie");
+    const Rect body{40, 130, 600, 200};
+    picture.embedded(
+        pig_op::text_object, body,
+        text("A movie stored in the piece plays frame after frame by the clock, while the course goes on.", body));
+    hint(picture);
+    return picture.finish();
+}
+
+// A ball bouncing along a band, 32 frames: the first whole, every other one as its difference to the one before.
+constexpr uint16_t ball_width = 240;
+constexpr uint16_t ball_height = 140;
+constexpr int ball_frames = 32;
+constexpr int ball_radius = 18;
+
+test::FrameMovieSpec bouncing_ball() {
+    test::FrameMovieSpec spec;
+    spec.width = ball_width;
+    spec.height = ball_height;
+    std::vector<ColorRef> table(256, paper);
+    table[1] = accent;
+    table[2] = band;
+    table[3] = ink;
+    spec.color_tables.push_back(table);
+    for (int n = 0; n < ball_frames; ++n) {
+        std::vector<uint8_t> pixels(size_t{ball_width} * ball_height, 0);
+        const double phase = n / static_cast<double>(ball_frames);
+        const int cx = ball_radius + static_cast<int>(phase * (ball_width - 2 * ball_radius));
+        const int cy =
+            ball_height - 20 - ball_radius - static_cast<int>(std::fabs(std::sin(phase * 6.2831853 * 2)) * 80);
+        for (int y = 0; y < ball_height; ++y) {
+            for (int x = 0; x < ball_width; ++x) {
+                const int dx = x - cx;
+                const int dy = y - cy;
+                uint8_t colour = y >= ball_height - 20 ? 2 : 0;
+                if (dx * dx + dy * dy <= ball_radius * ball_radius) colour = 1;
+                if (dx * dx + dy * dy <= 25 && dx < 0 && dy < 0) colour = 3;
+                pixels[static_cast<size_t>(y) * ball_width + static_cast<size_t>(x)] = colour;
+            }
+        }
+        spec.frames.push_back({.pixels = std::move(pixels), .key = n == 0});
+    }
+    return spec;
+}
+
+// A constant as an expression property holds it, compiled by the player itself.
+Bytes constant(int value) {
+    test::Player compiler{test::PieceBuilder{}};
+    return compiler.compiled(std::to_string(value));
+}
+
 Bytes farewell() {
     PigWriter picture = page("That is all for now");
     const Rect body{40, 130, 600, 300};
@@ -97,6 +153,18 @@ Bytes farewell() {
                           "again where you left off.",
                           body));
     return picture.finish();
+}
+
+Bytes offset_item(Point by) {
+    ByteWriter out;
+    out.i16(static_cast<int16_t>(by.x)).i16(static_cast<int16_t>(by.y));
+    return out.take();
+}
+
+Bytes erase_item(IconNumber icon) {
+    ByteWriter out;
+    out.u16(icon).u16(0);
+    return out.take();
 }
 
 test::PieceBuilder course() {
@@ -116,6 +184,17 @@ test::PieceBuilder course() {
     piece.root().add(wait_for_learner());
     piece.root().add(test::display("Shapes").with_graphics(piece.add_record(shapes())));
     piece.root().add(wait_for_learner());
+    piece.root().add(test::display("Movies").with_graphics(piece.add_record(movie_page())));
+    // Played over and over (until a stop condition that never comes), beside the flowline.
+    const auto ball = piece.root().add(test::frame_movie(piece, "Ball", bouncing_ball(), 3, 1)
+                                           .with(selector::movie::play_mode, 2)
+                                           .with_property(tag::icon::offset, offset_item({200, 170}))
+                                           .with_property(tag::expression::first_frame, constant(1))
+                                           .with_property(tag::expression::last_frame, constant(ball_frames))
+                                           .with_property(tag::expression::frame_rate, constant(16)));
+    piece.root().add(wait_for_learner());
+    piece.root().add(test::icon_of(IconKind::erase, "Stop the ball")
+                         .with_property(tag::icon::erase_list, erase_item(ball.number())));
     piece.root().add(test::display("Farewell").with_graphics(piece.add_record(farewell())));
     return piece;
 }

@@ -32,16 +32,16 @@ constexpr uint32_t active_tick_period_ms = 1;
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
 constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
-    dsp_default_handler,  // 0
-    ex_disp_handler,      // 1 icon graphics
-    nullptr,              // 2 movie
-    nullptr,              // 3 buttons
-    nullptr,              // 4 reserved
-    nullptr,              // 5 text-entry field
-    ex_fcnpic_handler,    // 6 function picture
-    nullptr,              // 7 time-limit clock
-    nullptr,              // 8 check marks
-    fmv_object_handler,   // 9 movie frames
+    dsp_default_handler,        // 0
+    ex_disp_handler,            // 1 icon graphics
+    xmo_driver_object_handler,  // 2 movie
+    nullptr,                    // 3 buttons
+    nullptr,                    // 4 reserved
+    nullptr,                    // 5 text-entry field
+    ex_fcnpic_handler,          // 6 function picture
+    nullptr,                    // 7 time-limit clock
+    nullptr,                    // 8 check marks
+    fmv_object_handler,         // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -391,9 +391,10 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object = tail.type == ex_disp_handler      ? ex_disp_decode_class(class_part)
-                                           : tail.type == fmv_object_handler ? xmo_decode_class(class_part)
-                                                                             : std::make_unique<EngineObject>();
+    std::unique_ptr<EngineObject> object = tail.type == ex_disp_handler ? ex_disp_decode_class(class_part)
+                                           : tail.type == fmv_object_handler || tail.type == xmo_driver_object_handler
+                                               ? xmo_decode_class(class_part)
+                                               : std::make_unique<EngineObject>();
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;
