@@ -188,7 +188,7 @@ test::PieceBuilder course() {
     // Played over and over (until a stop condition that never comes), beside the flowline.
     const auto ball = piece.root().add(test::frame_movie(piece, "Ball", bouncing_ball(), 3, 1)
                                            .with(selector::movie::play_mode, 2)
-                                           .with_property(tag::icon::offset, offset_item({200, 170}))
+                                           .with_property(tag::icon::offset, offset_item({200, 240}))
                                            .with_property(tag::expression::first_frame, constant(1))
                                            .with_property(tag::expression::last_frame, constant(ball_frames))
                                            .with_property(tag::expression::frame_rate, constant(16)));

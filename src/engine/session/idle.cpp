@@ -45,7 +45,12 @@ bool ex_idle_step(uint16_t event_mask) {
 
 void ex_idle_loop(uint16_t event_mask) {
     while (ui::ui_started() && !ui::message_waiting()) {
-        if (!ex_idle_step(event_mask)) continue;
+        if (!ex_idle_step(event_mask)) {
+            // A task that is always due (a movie or a motion at the timer's pace) keeps the loop from waiting, so
+            // what it drew is shown here instead.
+            ui::present();
+            continue;
+        }
         const std::optional<uint32_t> due_in = task_next_due(event_mask);
         (void)ui::wait_message(due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt);
     }
