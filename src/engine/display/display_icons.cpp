@@ -329,7 +329,9 @@ int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMes
             return gfx_group_handler(base, code, message);
         case OBJ_SET_RECT: {
             if (!message) return 0;
-            const Rect& from = object->bounds;
+            // The saved content is mapped from the bounds saved with it, so that a motion may move the object
+            // step by step after one save.
+            const Rect& from = object->saved_bounds;
             const Rect& to = message->rect;
             const Rect& saved = object->saved_content;
             object->content = Rect::between(saved.top_left() + (to.top_left() - from.top_left()),

@@ -7,6 +7,11 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
+#include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
@@ -27,7 +32,6 @@ ObjectId captured_shape = ObjectId::none;
 
 constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
 // Active objects (movies that play) are ticked by the motion timer this often.
-constexpr uint32_t active_tick_period_ms = 1;
 
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
@@ -35,12 +39,12 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     dsp_default_handler,        // 0
     ex_disp_handler,            // 1 icon graphics
     xmo_driver_object_handler,  // 2 movie
-    nullptr,                    // 3 buttons
+    ex_button_handler,          // 3 buttons
     nullptr,                    // 4 reserved
-    nullptr,                    // 5 text-entry field
+    ex_textq_handler,           // 5 text-entry field
     ex_fcnpic_handler,          // 6 function picture
-    nullptr,                    // 7 time-limit clock
-    nullptr,                    // 8 check marks
+    ex_clock_handler,           // 7 time-limit clock
+    ex_mark_handler,            // 8 check marks
     fmv_object_handler,         // 9 movie frames
 };
 
@@ -81,14 +85,9 @@ DisplayObject* find_by_id(ObjectList& list, ObjectId id) {
 }
 
 void hide_removed(EngineObject& object) {
+    ex_motion_object_removed(object);
     if (ex_wind_highlight_is_on(object.tail.icon, object.tail.kind)) ex_wind_clear_highlight();
     dsp_hide_object(object);
-}
-
-template <size_t N>
-void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
-    const ByteSpan bytes = in.bytes(N);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
 }
 
 }  // namespace
@@ -96,7 +95,9 @@ void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
 void EngineObjectTail::encode(ByteWriter& out) const {
     out.u32(ex_obj_handler_index(type)).i32(icon).i16(kind).i16(sequence).i32(layer);
     out.i32(static_cast<int32_t>(motion));
-    out.bytes(movable).bytes(point_motion).bytes(path_motion);
+    movable.encode(out);
+    point_motion.encode(out);
+    path_motion.encode(out);
     out.i32(active).u16(created_planes).i32(erasable).i32(mover);
 }
 
@@ -109,9 +110,9 @@ EngineObjectTail EngineObjectTail::decode(ByteReader& in) {
     tail.layer = in.i32();
     const int32_t motion = in.i32();
     tail.motion = motion == 0 || motion == 1 ? static_cast<MotionKind>(motion) : MotionKind::still;
-    read_block(in, tail.movable);
-    read_block(in, tail.point_motion);
-    read_block(in, tail.path_motion);
+    tail.movable = MovableSpec::decode(in);
+    tail.point_motion = PointMotion::decode(in);
+    tail.path_motion = PathMotion::decode(in);
     tail.active = in.i32();
     tail.created_planes = in.u16();
     tail.erasable = in.i32();
@@ -151,6 +152,7 @@ int32_t ex_obj_dispatch(DisplayObject& object, DisplayMessageCode code, DisplayM
         return dsp_default_handler(object, code, message);
     }
     if (code == OBJ_HIDE && ex_wind_highlight_is_on(engine->tail.icon, engine->tail.kind)) ex_wind_clear_highlight();
+    ex_motion_object_message(*engine, code, message);
     return engine->tail.type(object, code, message);
 }
 
@@ -346,21 +348,8 @@ void ex_obj_erase_layers(int32_t layer) {
 
 void ex_obj_set_active(EngineObject& object, bool active) {
     object.tail.active = active ? 1 : 0;
-    if (active) ex_task_ensure(EngineTaskKind::motion_step, 0, 0, active_tick_period_ms);
-}
-
-bool ex_obj_tick_active() {
-    bool any = false;
-    (void)ex_obj_for_each([&any](EngineObject& object) {
-        if (object.tail.active == 0) return true;
-        if (object.send(OBJ_TICK) != 0) {
-            object.tail.active = 0;
-        } else {
-            any = true;
-        }
-        return true;
-    });
-    return any;
+    // Active objects are ticked by the motion steps.
+    if (active) ex_motion_start_timer();
 }
 
 bool ex_obj_kind_draggable(ObjectKind kind) {
@@ -391,10 +380,20 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object = tail.type == ex_disp_handler ? ex_disp_decode_class(class_part)
-                                           : tail.type == fmv_object_handler || tail.type == xmo_driver_object_handler
-                                               ? xmo_decode_class(class_part)
-                                               : std::make_unique<EngineObject>();
+    std::unique_ptr<EngineObject> object;
+    if (tail.type == ex_disp_handler) {
+        object = ex_disp_decode_class(class_part);
+    } else if (tail.type == ex_button_handler) {
+        object = ButtonObject::decode_class(class_part);
+    } else if (tail.type == ex_textq_handler) {
+        object = ex_textq_decode_class(class_part);
+    } else if (tail.type == ex_clock_handler) {
+        object = ex_clock_decode_class(class_part);
+    } else if (tail.type == fmv_object_handler || tail.type == xmo_driver_object_handler) {
+        object = xmo_decode_class(class_part);
+    } else {
+        object = std::make_unique<EngineObject>();
+    }
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;

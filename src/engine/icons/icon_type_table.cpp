@@ -5,6 +5,7 @@
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/interaction_icon.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/navigation/navigation.h"
 
 namespace qs {
@@ -15,7 +16,7 @@ namespace {
 constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = {
     nullptr,                   // 0
     ex_display_handler,        // 1 Display
-    nullptr,                   // 2 Motion
+    ex_motion_icon_handler,    // 2 Motion
     ex_erase_handler,          // 3 Erase
     ex_ques_handler,           // 4 Interaction
     ex_decision_handler,       // 5 Decision

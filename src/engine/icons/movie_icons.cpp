@@ -1,5 +1,7 @@
 #include "engine/icons/movie_icons.h"
 
+#include "engine/motion/motion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/session/idle.h"
 #include "engine/session/session_timing.h"
@@ -80,11 +83,6 @@ void show_frame(MovieObject& movie, int32_t frame) {
     dsp_request_update();
 }
 
-uint32_t point_motion_duration(const MovieObject& movie) {
-    ByteReader in{movie.tail.point_motion};
-    return in.u32();
-}
-
 struct GivenRange {
     int32_t first = 0;
     int32_t last = 0;
@@ -105,8 +103,9 @@ void apply_play_state(MovieObject& movie, GivenRange given) {
         }
         if (movie.play_mode == MoviePlayMode::during_motion && movie.tail.motion == MotionKind::to_point) {
             movie.repeat_count = movie.motion_repeat;
-            movie.pass_ms =
-                movie.repeat_count > 0 ? point_motion_duration(movie) / static_cast<uint32_t>(movie.repeat_count) : 0;
+            movie.pass_ms = movie.repeat_count > 0
+                                ? ex_motion_get_point_motion(movie).duration / static_cast<uint32_t>(movie.repeat_count)
+                                : 0;
             duration_set = true;
             movie.current = -1;
         } else {

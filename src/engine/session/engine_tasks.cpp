@@ -4,9 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "engine/display/engine_objects.h"
 #include "engine/interaction/responses.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
 #include "engine/session/idle.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/triggers.h"
@@ -21,16 +22,14 @@ bool poll_trigger(int32_t icon, int32_t property) {
     return ex_trig_evaluate_property(icon, static_cast<PropertyTag>(property));
 }
 
-bool tick_active_objects(int32_t, int32_t) { return ex_obj_tick_active(); }
-
 // Indexed by kind. The modules that poll videos, step motions, write the records, run the clocks and poll
 // conditional responses put their routines here.
 constexpr std::array<EngineTaskRoutine, engine_task_kind_count> routines = {
     poll_trigger,              // 0 trigger poll
     nullptr,                   // 1 video polling
-    tick_active_objects,       // 2 motion steps
-    nullptr,                   // 3 periodic writing of the records
-    nullptr,                   // 4 time-limit clocks and the inactivity time-out
+    ex_motion_step,            // 2 motion steps
+    ex_task_save_records,      // 3 periodic writing of the records
+    ex_clock_task,             // 4 time-limit clocks and the inactivity time-out
     ex_answer_condition_task,  // 5 conditional responses
 };
 
