@@ -149,6 +149,15 @@ int32_t current_frame(MovieObject& movie) {
     return movie.current;
 }
 
+// The driver's picture reaches the stage only through the object's drawing, so a new frame redraws the object.
+void follow_frame(MovieObject& movie) {
+    const int32_t frame = current_frame(movie);
+    if (frame == movie.current) return;
+    movie.current = frame;
+    dsp_add_redraw_rect(movie, movie.bounds);
+    dsp_request_update();
+}
+
 void stop(MovieObject& movie) { (void)movie.instance->call(XMO_STOP, ex_kernel_paused() ? 1 : 0); }
 
 void hide(MovieObject& movie) {
@@ -238,7 +247,7 @@ int32_t driver_play_step(MovieObject& movie) {
         movie.stopped = true;
         if (movie.repeat_count != 0) movie.passes = std::max(0, movie.passes - 1);
     }
-    movie.current = current_frame(movie);
+    follow_frame(movie);
     return movie.finished ? 1 : 0;
 }
 
@@ -359,7 +368,7 @@ void xmo_driver_seek(MovieObject& movie, int32_t frame) {
     const bool was_paused = movie.paused;
     if (!was_paused) stop(movie);
     (void)movie.instance->call(XMO_SEEK, static_cast<uint64_t>(frame));
-    movie.current = current_frame(movie);
+    follow_frame(movie);
     if (!was_paused) movie.stopped = true;
 }
 

@@ -563,6 +563,7 @@ bool xmo_seek(IconId icon, int32_t frame) {
     if (index < 0 || index > movie->last_index) return false;
     if (movie->movie_kind == MovieKind::driver) {
         xmo_driver_seek(*movie, index);
+        ex_wind_update_screen();
         return !movie->finished;
     }
     show_frame(*movie, index);

@@ -1,12 +1,15 @@
 // Movies that a driver plays, told through what the driver is asked: two movies of one format share one loaded
-// driver, a movie of a format nobody serves is reported, and unloading spares the movie on the stage.
+// driver, a movie of a format nobody serves is reported, and unloading spares the movie on the stage; and movie
+// files made by the ffmpeg command, played by the driver that ships with the player.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/files/file_ref_set.h"
@@ -144,6 +147,74 @@ TEST_F(DriverMovies, AMovieOfAFormatNoDriverServesIsReportedAndThePieceGoesOn) {
     EXPECT_TRUE(ex_kernel_at_end());
     ASSERT_EQ(player.alerts.size(), 1u);
     EXPECT_EQ(player.alerts[0], "Unable to locate external movie driver for: C:\\Lessons\\c.zzz");
+}
+
+// Movie files made here by the ffmpeg command, played by the driver that ships with the player.
+class MovieFiles : public ::testing::Test {
+protected:
+    void SetUp() override { xmo_set_driver_folder(MOVIE_DRIVERS); }
+    void TearDown() override { xmo_set_driver_folder({}); }
+};
+
+// The command's output as bytes; empty when it failed.
+std::string run_command(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    return pclose(pipe) == 0 ? out : std::string{};
+}
+
+constexpr int movie_width = 64;
+constexpr int movie_height = 48;
+
+Bytes sized_movie_data() {
+    ByteWriter out;
+    out.u16(MovieData::driver_movie_type).u32(0).i16(0).i16(movie_width).i16(movie_height).u8(0);
+    out.zeros(7);
+    return out.take();
+}
+
+TEST_F(MovieFiles, AFrameSoughtToIsTheOneTheCommandDecodes) {
+    struct Case {
+        const char* file;
+        const char* codec;
+    };
+    for (const Case c : {Case{"clip.avi", "cinepak"}, Case{"clip.mov", "qtrle"}, Case{"clip.mpg", "mpeg1video"}}) {
+        SCOPED_TRACE(c.file);
+        PieceBuilder piece;
+        piece.root().add(icon_of(IconKind::movie, "Clip")
+                             .with(selector::movie::play_mode, 1)
+                             .with(selector::movie::concurrency, 1)
+                             .with_property(tag::icon::driver_movie, sized_movie_data())
+                             .with_property(tag::icon::movie_file, file_reference(c.file)));
+        piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+        Player player{piece};
+        const std::string host = player.drives.host(std::string("Lessons/") + c.file);
+        ASSERT_FALSE(run_command("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v " +
+                                 std::string(c.codec) + " '" + host + "' && echo made")
+                         .empty());
+        player.run();
+        EXPECT_EQ(player.eval("MediaLength@\"Clip\""), "12");
+        EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 8)"), "");
+        player.run();
+        EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "8");
+
+        const std::string expected = run_command("ffmpeg -loglevel error -i '" + host +
+                                                 "' -vf 'select=eq(n\\,7)' -frames:v 1 -f rawvideo -pix_fmt bgr0 -");
+        ASSERT_EQ(expected.size(), size_t{movie_width} * movie_height * 4);
+        int differing = 0;
+        for (int y = 0; y < movie_height; ++y) {
+            for (int x = 0; x < movie_width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * movie_width + static_cast<size_t>(x)) * 4;
+                const Pixel wanted = static_cast<uint8_t>(expected[at]) | static_cast<uint8_t>(expected[at + 1]) << 8 |
+                                     static_cast<uint32_t>(static_cast<uint8_t>(expected[at + 2])) << 16;
+                differing += (player.ui.shown(dsp_window(), {x, y}) & 0xFFFFFF) != wanted;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace
