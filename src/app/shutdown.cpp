@@ -2,6 +2,7 @@
 
 #include "app/piece_files.h"
 #include "app/system_menu.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/navigation/jump_stack.h"
 #include "foundation/files/file_ref_functions.h"
@@ -74,6 +75,7 @@ void app_shutdown() {
     clr_term();
     bc_term();
     prn_release_printer();
+    xmo_term();
     dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();
