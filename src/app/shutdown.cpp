@@ -12,6 +12,7 @@
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
+#include "ole/ole_support.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
 #include "plugins/plugin_host.h"
@@ -83,6 +84,7 @@ void app_shutdown() {
     nd_world_term();
     trn_term();
     boa_term();
+    ole_stop();
     fsp_destroy_provider();
 }
 
