@@ -5,6 +5,7 @@
 #include "builtins/file_functions.h"
 #include "builtins/handler_support.h"
 #include "builtins/jump_functions.h"
+#include "builtins/key_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
 #include "builtins/pattern_functions.h"
@@ -43,9 +44,10 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family : {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(),
-                              sf_math_functions(), sf_time_functions(), sf_sync_functions(), sf_file_functions(),
-                              sf_jump_functions(), std::span<const SysFuncBinding>{store_functions}}) {
+    for (const auto family :
+         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
+          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_key_functions(),
+          std::span<const SysFuncBinding>{store_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
