@@ -9,6 +9,7 @@
 #include "builtins/handler_support.h"
 #include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
+#include "builtins/key_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
 #include "builtins/media_functions.h"
@@ -70,6 +71,7 @@ bool sf_install_handlers() {
         sf_graphics_functions(),
         sf_media_functions(),
         sf_page_functions(),
+        sf_key_functions(),
         store_functions,
     };
     // clang-format on
