@@ -9,10 +9,13 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/page_search.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
@@ -357,6 +360,7 @@ int32_t display_layer(IconId icon) {
     const EngineObject* object = ex_obj_find(icon, object_kind::display);
     return object != nullptr ? object->tail.layer : -1;
 }
+bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
 
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
@@ -377,6 +381,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
+        case SysVar::media_position: return is_movie(icon) ? xmo_position(icon) : 1;
+        case SysVar::media_length: return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
@@ -420,6 +426,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::correct_choices_matched: return match_counts(icon).correct_matched;
         case SysVar::wrong_choices_matched: return match_counts(icon).wrong_matched;
         case SysVar::current_page_id: return ex_brdata_get_selected_path(icon);
+        case SysVar::match_count: return ex_hylk_match_count();
+        case SysVar::search_percent_complete: return ex_hylk_search_percent();
         case SysVar::current_page_num:
             return static_cast<int32_t>(nd_child_position(ex_brdata_get_selected_path(icon)));
         case SysVar::sessions: return ex_perm_get_state().sessions;
@@ -457,6 +465,9 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::sound_playing: return snd_is_playing();
+        case SysVar::media_playing:
+            if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
+            return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);
         case SysVar::all_selected: {
@@ -494,6 +505,8 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::elapsed_days: return elapsed_days();
         case SysVar::total_hours: return ex_perm_total_seconds() / seconds_per_hour;
         case SysVar::session_hours: return session_seconds() / seconds_per_hour;
+        case SysVar::time_remaining: return ex_clock_time_remaining(icon) / 1000.0;
+        case SysVar::time_out_limit: return ex_clock_get_timeout_limit();
         default: return std::nullopt;
     }
 }
@@ -648,6 +661,7 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             ex_button_sync_checked(target, object_kind::response);
             return;
         case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
+        case SysVar::time_out_limit: ex_clock_set_timeout_limit(converted.real()); return;
         case SysVar::judged_interactions:
         case SysVar::judged_responses:
         case SysVar::total_correct:
