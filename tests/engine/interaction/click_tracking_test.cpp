@@ -165,6 +165,28 @@ TEST(ClickTracking, AnInteractionLeftAsAResponseWaitsForItsContinueButtonOrAClic
     }
 }
 
+TEST(ClickTracking, APerpetualButtonCalledFromAWaitGreysItsContinueButtonUntilItReturns) {
+    PieceBuilder piece;
+    auto menu = piece.root().add(interaction("Menu"));                                                           // 7
+    auto help = menu.add(button("Help", 3).with(selector::response::perpetual, 1).with_area(400, 10, 500, 40));  // 8
+    help.add(wait("Read the help").with(selector::wait::ends_on_click, 1));
+    menu.add(button("Start", exit_branch).with_area(400, 60, 500, 90));
+    piece.root().add(wait("Hold").with(selector::wait::continue_button, 1));  // 11
+    Player player{piece};
+    player.run();
+    player.click({450, 75});
+    ASSERT_TRUE(waiting_in(11));
+    const auto look = [] { return ex_button_find(icon(11), object_kind::continue_button)->state; };
+    EXPECT_EQ(look(), DrawingState::normal);
+
+    player.click({450, 25});
+    ASSERT_TRUE(waiting_in(9));
+    EXPECT_EQ(look(), DrawingState::disabled);
+    player.advance(1000).click({200, 200});
+    EXPECT_TRUE(waiting_in(11));
+    EXPECT_EQ(look(), DrawingState::normal);
+}
+
 TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Which?"));  // 7
