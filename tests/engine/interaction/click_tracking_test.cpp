@@ -226,6 +226,60 @@ TEST(ClickTracking, ACheckBoxTogglesOnlyOnAReleaseInside) {
     EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::normal);
 }
 
+TEST(ClickTracking, AButtonWithAPointerOverLookShowsItWhileThePointerIsOnIt) {
+    PieceBuilder piece;
+    ButtonRecord look;
+    look.flags = button_flag::native;
+    look.look = static_cast<uint16_t>(ButtonKind::win95_push);
+    look.state(DrawingState::pointer_over).parts = part_bit::has_label;
+    piece.button(40, look);
+    piece.root()
+        .add(interaction("Hover"))
+        .add(button("Lit", try_again).with(selector::response::button, 40).with_area(20, 20, 140, 44));  // 8
+    Player player{piece};
+    player.run();
+    const auto state = [] { return ex_button_find(icon(8), object_kind::response)->state; };
+    player.move({80, 32});
+    EXPECT_EQ(state(), DrawingState::pointer_over);
+    player.move({300, 300});
+    EXPECT_EQ(state(), DrawingState::normal);
+}
+
+TEST(ClickTracking, ADoubleClickHotSpotTakesOnlyADoubleClick) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Twice")).add(hot_spot("Spot", exit_branch).with(selector::response::double_click, 1));
+    Player player{piece};
+    player.run();
+    player.click({120, 120});
+    EXPECT_TRUE(waiting_in(7));
+    player.click({120, 120});
+    EXPECT_TRUE(ex_kernel_at_end());
+}
+
+TEST(ClickTracking, AKeyFlashesAHighlightedHotSpotForAMomentAndLeavesTheStageAsItWas) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Where?")).add(hot_spot("Spot", exit_branch));  // 7, 8
+    Player player{piece};
+    player.run();
+    const Rect stage = dsp_stage_rect();
+    const auto pixels = [&] { return player.ui.pixels(dsp_window(), stage.size()); };
+    const auto at = [&](const std::vector<ColorRef>& shown, Point p) {
+        return shown[static_cast<size_t>(p.y * stage.width() + p.x)];
+    };
+    const std::vector<ColorRef> before = pixels();
+    ex_button_invert_hot(icon(8));
+    const std::vector<ColorRef> inverted = pixels();
+    EXPECT_NE(at(inverted, {130, 120}), at(before, {130, 120}));
+    EXPECT_EQ(at(inverted, {100, 100}), at(before, {100, 100})) << "the area's edge is left as it was";
+    ex_button_invert_hot(icon(8));
+    EXPECT_EQ(pixels(), before);
+
+    const uint32_t start = os::now_ms();
+    ex_button_flash_hot(icon(8));
+    EXPECT_GE(os::now_ms() - start, flash_ms);
+    EXPECT_EQ(pixels(), before);
+}
+
 TEST(ClickTracking, ADisabledButtonDisappearsUnlessItStaysVisible) {
     PieceBuilder piece;
     Player compiler{PieceBuilder{}};
