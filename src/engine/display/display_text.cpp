@@ -7,9 +7,8 @@
 #include "engine/navigation/text_links.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
-#include "language/language_ids.h"
-#include "language/variable_store.h"
 #include "language/wildcard_match.h"
+#include "ole/ole_objects.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -361,6 +360,7 @@ int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, Display
 
 void ex_disp_install() {
     gfx_set_member_class(DrawObjectKind::display_text, ex_textd_handler, ex_textd_decode);
+    ole_install();
     ex_trig_set_apply(TriggerKind::display, redisplay_value);
 }
 

@@ -589,6 +589,11 @@ void ex_answer_erase_path_responses(IconId icon) {
 
 bool ex_answer_response_rect(IconId response, Rect& out) {
     const ResponseType type = nd_get_response_type(response);
+    if (type == ResponseType::text_entry) {
+        const EngineObject* field = ex_obj_find(interaction_of(response), object_kind::text_entry);
+        if (field != nullptr) out = field->bounds;
+        return field != nullptr;
+    }
     if (type != ResponseType::hot_spot && type != ResponseType::target_area && type != ResponseType::button) {
         return false;
     }
