@@ -76,6 +76,20 @@ TEST(ClickTracking, AButtonChoosesItsResponseOnlyWhenReleasedOnIt) {
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
 }
 
+TEST(ClickTracking, AButtonErasedWithItsDisplayComesBackWhenTheInteractionWaitsAgain) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Again")).add(button("Once more", try_again).with_area(40, 40, 140, 70));  // 7, 8
+    Player player{piece};
+    player.run();
+    player.click({90, 55});
+    ASSERT_TRUE(waiting_in(7));
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
+    ASSERT_TRUE(ex_button_enabled(icon(8), object_kind::response));
+
+    player.advance(1000).click({90, 55});
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
+}
+
 TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanTheFlash) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Where?"));  // 7
