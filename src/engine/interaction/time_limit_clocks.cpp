@@ -98,7 +98,7 @@ bool check_expired(ClockObject& clock) {
     if (clock.watch.stopped) return false;
     if (clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit)) < fx16_one) return true;
     clk_sw_command(clock.watch, StopwatchCommand::stop);
-    const IconId owner = clock.owner;
+    const IconId owner = clock.tail.icon;  // the one it is found by, whatever its stored field says
     if (clock.for_response) {
         ResponseMessage ask{.code = ResponseMessageCode::chosen, .context = nd_get_parent(owner)};
         if (ex_answer_dispatch(owner, ask) == 0) return false;
@@ -408,6 +408,8 @@ Error ex_clock_state_handler(ModuleMessage& message) {
 }
 
 bool ex_task_save_records(int32_t flag, int32_t) {
+    // The kernel holds one request at a time: with another waiting, the writing waits for the next tick.
+    if (ex_kernel_request_pending()) return true;
     ex_kernel_request({.kind = KernelRequestKind::callback, .callback = request_record_writing});
     return flag != 0;
 }
