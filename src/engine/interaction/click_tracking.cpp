@@ -10,12 +10,17 @@
 #include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_tasks.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/selectors.h"
 #include "foundation/time/stopwatch.h"
 #include "language/language_ids.h"
 #include "language/variable_store.h"
+#include "platform/gfx/geometry_codec.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_waiting.h"
 
@@ -49,8 +54,7 @@ struct ClickTracker {
     IconId flash = 0;
     Rect flash_area;
     bool inside = false;
-    // A free drag keeps the object's centre this far from the pointer; where the object lay when it began.
-    Point drag_offset{};
+    // Where the dragged object lay when the drag began.
     Rect drag_start;
     DragMoveCallback drag_move;
     DragEndCallback drag_end;
@@ -88,17 +92,39 @@ void put_buttons_back(IconId icon) {
 
 Point centre_of(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-void drag_step(Point point) {
-    EngineObject* object = pressed_object();
-    if (!object) return;
-    const Point target = point + tracker().drag_offset;
-    const Point by = target - centre_of(object->bounds);
-    if (by == Point{}) return;
-    // Each step moves from where the object lies now.
-    (void)object->send(OBJ_SAVE_BOUNDS);
-    DisplayMessage message;
-    message.rect = object->bounds.offset(by);
-    (void)object->send(OBJ_MOVE, &message);
+// A display the author let the learner move along its path or inside its area (movable option 2) is dragged there.
+constexpr uint32_t movable_on_path_or_area = 2;
+constexpr uint32_t positioned_on_path = 2;
+constexpr uint32_t positioned_in_area = 4;
+
+// The drag of a display along its path: the begin and end of its position (x) variables, and the segment of the
+// point nearest the object's centre.
+void drag_along_path(IconId icon, EngineObject& object, PathMotion& block, MovableSpec& spec) {
+    const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
+    if (!item) return;
+    crv_set_points(block.path, item.data());
+    if (block.path.points.size() < 2) return;
+    block.mode = DragMode::along_path;
+    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+    spec.icon = icon;
+    Point nearest;
+    block.segment = static_cast<int16_t>(crv_nearest(block.path, centre_of(object.bounds), nearest));
+    spec.position = crv_position_of(block.path, centre_of(object.bounds), block.segment);
+}
+
+void drag_in_area(IconId icon, PathMotion& block, MovableSpec& spec) {
+    const PropertyAccess item = nd_lock_prop(icon, tag::icon::line_or_area);
+    if (!item || item.length() < 8) return;
+    ByteReader in{item.data()};
+    block.area = ex_click_normalize_rect(read_rect16(in));
+    block.mode = DragMode::inside_area;
+    if (spec.icon == icon) return;
+    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+    spec.begin_y = ex_eval_real_property(icon, tag::expression::begin_y, 0);
+    spec.end_y = ex_eval_real_property(icon, tag::expression::end_y, 0);
+    spec.icon = icon;
 }
 
 void end_flash(Point point) {
@@ -121,6 +147,7 @@ void end_flash(Point point) {
 
 void end_drag() {
     ClickTracker& clicks = tracker();
+    ex_motion_stop_all();
     EngineObject* object = pressed_object();
     put_buttons_back(clicks.pressed.icon);
     if (!object || ex_kernel_paused()) return;
@@ -173,6 +200,7 @@ void ex_click_down(Point point, bool double_click) {
     if (ex_click_judge(point, double_click)) return;
     if (double_click) {
         // An unmatched double click is swallowed: it ends no Wait.
+        ex_motion_stop_all();
         put_buttons_back(clicks.pressed.icon);
         release();
         return;
@@ -242,7 +270,7 @@ void ex_click_move(Point point) {
             if (by.x * by.x + by.y * by.y > click_slop_squared) clicks.state = ClickState::idle;
             break;
         }
-        case ClickState::dragging: drag_step(point); break;
+        case ClickState::dragging: ex_motion_drag_all(point); break;
         case ClickState::click_through: break;
     }
     if (!ex_kernel_paused() && !cur_hidden() && cur_get_current() == cur_get_base()) cur_apply_base();
@@ -295,10 +323,22 @@ void ex_click_other_button(ui::MessageId message, Point point) {
 }
 
 void ex_click_begin_drag(IconId icon, ObjectKind kind, Point point) {
-    const EngineObject* object = ex_obj_find(icon, kind);
+    EngineObject* object = ex_obj_find(icon, kind);
     if (!object) return;
-    tracker().drag_offset = centre_of(object->bounds) - point;
     tracker().drag_start = object->bounds;
+    PathMotion block = ex_motion_get_path_motion(*object);
+    MovableSpec spec = object->tail.movable;
+    block.mode = DragMode::free;
+    const Point centre = centre_of(object->bounds);
+    block.offset_x = centre.x - point.x;
+    block.offset_y = centre.y - point.y;
+    if (kind == object_kind::display && nd_get_property(icon, selector::display::movable) == movable_on_path_or_area) {
+        const auto positioning = static_cast<uint32_t>(nd_get_property(icon, selector::computed::positioning));
+        if (positioning == positioned_on_path) drag_along_path(icon, *object, block, spec);
+        if (positioning == positioned_in_area) drag_in_area(icon, block, spec);
+    }
+    ex_motion_set_movable(*object, spec);
+    ex_motion_set_path_motion(*object, block);
     if (nd_get_kind(icon) == IconKind::interaction) ex_button_walk_planes(icon, object_flag::middle);
 }
 
