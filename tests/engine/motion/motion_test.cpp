@@ -10,6 +10,7 @@
 #include "engine/motion/paths.h"
 #include "engine/triggers/triggers.h"
 #include "presentation/pictures/picture_stream.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs {
@@ -248,6 +249,31 @@ TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
     EXPECT_EQ(centre(), (Point{150, 50}));
     player.move({120, 130}).release({120, 130});
     EXPECT_EQ(centre(), (Point{115, 125})) << "the grip on the object is kept";
+}
+
+void keep_callback(PathMotion&) {}
+
+TEST(Motion, ADragRecordIsStoredAtItsSizeWithItsCallbackAndPathHandleAsZero) {
+    PathMotion drag;
+    drag.mode = DragMode::along_path;
+    drag.offset_x = 3;
+    drag.offset_y = -4;
+    drag.area = {1, 2, 3, 4};
+    drag.segment = 2;
+    drag.end_reached = 1;
+    drag.callback = keep_callback;
+    crv_set_points(drag.path, straight_path({0, 0}, {30, 40}));
+    ByteWriter out;
+    drag.encode(out);
+    EXPECT_EQ(out.take(), test::hex("01000000 03000000 FCFFFFFF 01000000 02000000 03000000 04000000 0200 01000000"
+                                    "00000000"                                  // the callback
+                                    "0200 32000000 0000 0000 00000000 0000"));  // the path: 2 points, 50 long
+    ByteWriter point_motion;
+    PointMotion{}.encode(point_motion);
+    EXPECT_EQ(point_motion.size(), PointMotion::size);
+    ByteWriter spec;
+    MovableSpec{}.encode(spec);
+    EXPECT_EQ(spec.size(), MovableSpec::size);
 }
 
 TEST(Motion, ClampingAndDurations) {
