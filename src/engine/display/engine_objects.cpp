@@ -36,16 +36,16 @@ constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
 constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
-    dsp_default_handler,  // 0
-    ex_disp_handler,      // 1 icon graphics
-    nullptr,              // 2 movie
-    ex_button_handler,    // 3 buttons
-    nullptr,              // 4 reserved
-    ex_textq_handler,     // 5 text-entry field
-    ex_fcnpic_handler,    // 6 function picture
-    ex_clock_handler,     // 7 time-limit clock
-    ex_mark_handler,      // 8 check marks
-    fmv_object_handler,   // 9 movie frames
+    dsp_default_handler,        // 0
+    ex_disp_handler,            // 1 icon graphics
+    xmo_driver_object_handler,  // 2 movie
+    ex_button_handler,          // 3 buttons
+    nullptr,                    // 4 reserved
+    ex_textq_handler,           // 5 text-entry field
+    ex_fcnpic_handler,          // 6 function picture
+    ex_clock_handler,           // 7 time-limit clock
+    ex_mark_handler,            // 8 check marks
+    fmv_object_handler,         // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -379,7 +379,7 @@ std::unique_ptr<EngineObject> decode_button(ByteReader& in) { return ButtonObjec
 constexpr ClassDecoder class_decoders[] = {
     {ex_disp_handler, ex_disp_decode_class},   {ex_button_handler, decode_button},
     {ex_textq_handler, ex_textq_decode_class}, {ex_clock_handler, ex_clock_decode_class},
-    {fmv_object_handler, xmo_decode_class},
+    {fmv_object_handler, xmo_decode_class},    {xmo_driver_object_handler, xmo_decode_class},
 };
 
 // An element saved without room for a tail decodes as a bare object, which ex_obj_after_restore then retires.

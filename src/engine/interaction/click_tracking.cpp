@@ -11,6 +11,7 @@
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion.h"
+#include "engine/motion/paths.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
@@ -20,7 +21,6 @@
 #include "foundation/time/stopwatch.h"
 #include "language/language_ids.h"
 #include "language/variable_store.h"
-#include "platform/gfx/geometry_codec.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_waiting.h"
 
@@ -28,16 +28,12 @@ namespace qs {
 
 namespace {
 
-namespace click_variable {
-inline constexpr VariableId last_object_clicked = variable_id::first_system + 130;
-inline constexpr VariableId object_moved = variable_id::first_system + 134;
-inline constexpr VariableId object_matched = variable_id::first_system + 135;
-inline constexpr VariableId word_clicked = variable_id::first_system + 151;
-inline constexpr VariableId line_clicked = variable_id::first_system + 152;
-inline constexpr VariableId object_clicked = variable_id::first_system + 157;
-}  // namespace click_variable
-
 constexpr size_t title_capacity = 256;
+
+// A display whose movable option is 2 is dragged as its positioning says: along its path or inside its area.
+constexpr int32_t movable_by_positioning = 2;
+constexpr int32_t positioning_on_path = 2;
+constexpr int32_t positioning_in_area = 4;
 
 struct PressedObject {
     IconId icon = 0;
@@ -54,7 +50,7 @@ struct ClickTracker {
     IconId flash = 0;
     Rect flash_area;
     bool inside = false;
-    // Where the dragged object lay when the drag began.
+    // Where a dragged object lay when the drag began.
     Rect drag_start;
     DragMoveCallback drag_move;
     DragEndCallback drag_end;
@@ -63,12 +59,6 @@ struct ClickTracker {
 ClickTracker& tracker() {
     static ClickTracker clicks;
     return clicks;
-}
-
-void set_text(VariableId variable, std::string_view text) {
-    Value value;
-    (void)ev_value_set_text(value, text);
-    (void)var_set_runtime_value(variable, value);
 }
 
 void capture() {
@@ -92,41 +82,6 @@ void put_buttons_back(IconId icon) {
 
 Point centre_of(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-// A display the author let the learner move along its path or inside its area (movable option 2) is dragged there.
-constexpr uint32_t movable_on_path_or_area = 2;
-constexpr uint32_t positioned_on_path = 2;
-constexpr uint32_t positioned_in_area = 4;
-
-// The drag of a display along its path: the begin and end of its position (x) variables, and the segment of the
-// point nearest the object's centre.
-void drag_along_path(IconId icon, EngineObject& object, PathMotion& block, MovableSpec& spec) {
-    const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
-    if (!item) return;
-    crv_set_points(block.path, item.data());
-    if (block.path.points.size() < 2) return;
-    block.mode = DragMode::along_path;
-    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
-    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
-    spec.icon = icon;
-    Point nearest;
-    block.segment = static_cast<int16_t>(crv_nearest(block.path, centre_of(object.bounds), nearest));
-    spec.position = crv_position_of(block.path, centre_of(object.bounds), block.segment);
-}
-
-void drag_in_area(IconId icon, PathMotion& block, MovableSpec& spec) {
-    const PropertyAccess item = nd_lock_prop(icon, tag::icon::line_or_area);
-    if (!item || item.length() < 8) return;
-    ByteReader in{item.data()};
-    block.area = ex_click_normalize_rect(read_rect16(in));
-    block.mode = DragMode::inside_area;
-    if (spec.icon == icon) return;
-    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
-    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
-    spec.begin_y = ex_eval_real_property(icon, tag::expression::begin_y, 0);
-    spec.end_y = ex_eval_real_property(icon, tag::expression::end_y, 0);
-    spec.icon = icon;
-}
-
 void end_flash(Point point) {
     ClickTracker& clicks = tracker();
     if (clicks.inside) {
@@ -148,11 +103,11 @@ void end_flash(Point point) {
 void end_drag() {
     ClickTracker& clicks = tracker();
     ex_motion_stop_all();
-    EngineObject* object = pressed_object();
     put_buttons_back(clicks.pressed.icon);
+    EngineObject* object = pressed_object();
     if (!object || ex_kernel_paused()) return;
     if (object->bounds != clicks.drag_start) {
-        set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
+        ex_click_set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
         object->tail.mover = 0;
     }
     const InputEvent event{.kind = input_kind::drop,
@@ -173,21 +128,33 @@ void flowline_click(Point point) {
 
 }  // namespace
 
+void ex_click_set_text(VariableId variable, std::string_view text) {
+    Value value;
+    (void)ev_value_set_text(value, text);
+    (void)var_set_runtime_value(variable, value);
+}
+
+void ex_click_set_integer(VariableId variable, int32_t number) {
+    Value value;
+    ev_value_set_int(number, value);
+    (void)var_set_runtime_value(variable, value);
+}
+
 void ex_click_down(Point point, bool double_click) {
     ClickTracker& clicks = tracker();
     if (clicks.state != ClickState::idle) ex_click_up(point);
     clicks.last = {.point = point, .time = clk_now_ms(), .double_click = double_click};
     clicks.pointer = point;
-    set_text(click_variable::object_clicked, "");
-    set_text(click_variable::word_clicked, "");
-    set_text(click_variable::line_clicked, "");
+    ex_click_set_text(click_variable::object_clicked, "");
+    ex_click_set_text(click_variable::word_clicked, "");
+    ex_click_set_text(click_variable::line_clicked, "");
 
     EngineObject* object = ex_obj_find_at_point(point);
     clicks.pressed = object ? PressedObject{object->tail.icon, object->tail.kind} : PressedObject{};
     if (object) {
         const std::string title = nd_get_title(object->tail.icon, title_capacity);
-        set_text(click_variable::object_clicked, title);
-        set_text(click_variable::last_object_clicked, title);
+        ex_click_set_text(click_variable::object_clicked, title);
+        ex_click_set_text(click_variable::last_object_clicked, title);
         DisplayMessage message;
         message.point = point;
         message.code = double_click ? 1 : 0;
@@ -325,20 +292,47 @@ void ex_click_other_button(ui::MessageId message, Point point) {
 void ex_click_begin_drag(IconId icon, ObjectKind kind, Point point) {
     EngineObject* object = ex_obj_find(icon, kind);
     if (!object) return;
-    tracker().drag_start = object->bounds;
-    PathMotion block = ex_motion_get_path_motion(*object);
     MovableSpec spec = object->tail.movable;
-    block.mode = DragMode::free;
+    PathMotion block;
     const Point centre = centre_of(object->bounds);
     block.offset_x = centre.x - point.x;
     block.offset_y = centre.y - point.y;
-    if (kind == object_kind::display && nd_get_property(icon, selector::display::movable) == movable_on_path_or_area) {
-        const auto positioning = static_cast<uint32_t>(nd_get_property(icon, selector::computed::positioning));
-        if (positioning == positioned_on_path) drag_along_path(icon, *object, block, spec);
-        if (positioning == positioned_in_area) drag_in_area(icon, block, spec);
+    if (kind == object_kind::display && nd_get_property(icon, selector::display::movable) == movable_by_positioning) {
+        const int32_t positioning = nd_get_property(icon, selector::display::positioning);
+        if (positioning == positioning_on_path) {
+            if (const PropertyAccess item = nd_lock_prop(icon, tag::icon::path))
+                crv_set_points(block.path, item.data());
+            if (block.path.points.size() >= 2) {
+                crv_recompute(block.path);
+                block.mode = DragMode::along_path;
+                spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+                spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+                spec.icon = icon;
+                spec.position = ex_track_path_position(block, centre);
+            }
+        } else if (positioning == positioning_in_area) {
+            const PropertyAccess item = nd_lock_prop(icon, tag::icon::line_or_area);
+            ByteReader in{item ? ByteSpan{item.data()} : ByteSpan{}};
+            const int16_t left = in.i16();
+            const int16_t top = in.i16();
+            const int16_t right = in.i16();
+            const int16_t bottom = in.i16();
+            if (in.ok()) {
+                block.mode = DragMode::inside_area;
+                block.area = ex_click_normalize_rect({left, top, right, bottom});
+                if (spec.icon != icon) {
+                    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+                    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+                    spec.begin_y = ex_eval_real_property(icon, tag::expression::begin_y, 0);
+                    spec.end_y = ex_eval_real_property(icon, tag::expression::end_y, 0);
+                    spec.icon = icon;
+                }
+            }
+        }
     }
     ex_motion_set_movable(*object, spec);
     ex_motion_set_path_motion(*object, block);
+    tracker().drag_start = object->bounds;
     if (nd_get_kind(icon) == IconKind::interaction) ex_button_walk_planes(icon, object_flag::middle);
 }
 
@@ -359,6 +353,22 @@ LastClick ex_click_get_last() { return tracker().last; }
 ClickState ex_click_state() { return tracker().state; }
 
 Rect ex_click_normalize_rect(const Rect& rect) { return rect.normalized(); }
+
+void ex_click_cancel() {
+    ClickTracker& clicks = tracker();
+    const ClickState state = std::exchange(clicks.state, ClickState::idle);
+    if (state == ClickState::idle) return;
+    if (state == ClickState::flashing) {
+        if (clicks.inside) ex_button_invert_hot(clicks.flash);
+        ex_task_enable_all(true);
+        clicks.matched = 0;
+        clicks.flash = 0;
+    }
+    if (state == ClickState::dragging) ex_motion_stop_all();
+    clicks.drag_move = nullptr;
+    clicks.drag_end = nullptr;
+    release();
+}
 
 void ex_click_reset() {
     if (tracker().state == ClickState::flashing) ex_task_enable_all(true);
