@@ -37,13 +37,7 @@ protected:
         ini_close();
     }
     // Acts on the active window once a dialog is up.
-    void then(std::function<void(WindowId)> act) {
-        ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
-            const auto run = act;
-            ui::kill_timer({}, id);
-            run(ui::active_window());
-        });
-    }
+    static void then(std::function<void(WindowId)> act) { UiSession::then(std::move(act)); }
     void keys(WindowId window, std::string_view text) { ui.host.type(ui::host_window_of(window), text); }
     static void choose_type(WindowId dialog, int index) {
         (void)ui::send_dialog_item_message(dialog, ui::file_control::type_combo, ui::CB_SETCURSEL, index);
