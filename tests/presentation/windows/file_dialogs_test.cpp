@@ -165,9 +165,12 @@ TEST_F(FileDialogs, TheFolderOfAKindIsRememberedAfterCancelAndNobodyToAnswerCanc
     EXPECT_FALSE(dlg_open_file(request));
     EXPECT_EQ(ini_get_string(setting::movies_folder), "C:\\Lessons\\Extra\\");
 
+    // A dialog that nobody can answer is cancelled and leaves the remembered folder alone.
+    ASSERT_EQ(os::set_current_folder("C:\\"), Error::none);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_FALSE(dlg_open_file(request));
     unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(ini_get_string(setting::movies_folder), "C:\\Lessons\\Extra\\");
     EXPECT_TRUE(alerts.empty());
 }
 
