@@ -2,6 +2,7 @@
 
 #include "app/piece_files.h"
 #include "app/system_menu.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/navigation/jump_stack.h"
 #include "foundation/files/file_ref_functions.h"
@@ -11,6 +12,7 @@
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
+#include "ole/ole_support.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
 #include "plugins/plugin_host.h"
@@ -74,6 +76,7 @@ void app_shutdown() {
     clr_term();
     bc_term();
     prn_release_printer();
+    xmo_term();
     dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();
@@ -81,6 +84,7 @@ void app_shutdown() {
     nd_world_term();
     trn_term();
     boa_term();
+    ole_stop();
     fsp_destroy_provider();
 }
 
