@@ -16,6 +16,7 @@
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
+#include "builtins/video_functions.h"
 #include "builtins/word_functions.h"
 #include "language/variable_store.h"
 
@@ -53,11 +54,10 @@ bool sf_install_handlers() {
     bool ok = true;
     // One family of handlers a line, each from the file of its theme.
     const std::span<const SysFuncBinding> families[] = {
-        sf_text_functions(),     sf_pattern_functions(),     sf_word_functions(),
-        sf_line_functions(),     sf_math_functions(),        sf_time_functions(),
-        sf_sync_functions(),     sf_file_functions(),        sf_jump_functions(),
-        sf_general_functions(),  sf_interaction_functions(), sf_back_door_functions(),
-        sf_graphics_functions(), sf_media_functions(),       store_functions,
+        sf_text_functions(),     sf_pattern_functions(), sf_word_functions(),        sf_line_functions(),
+        sf_math_functions(),     sf_time_functions(),    sf_sync_functions(),        sf_file_functions(),
+        sf_jump_functions(),     sf_general_functions(), sf_interaction_functions(), sf_back_door_functions(),
+        sf_graphics_functions(), sf_media_functions(),   sf_video_functions(),       store_functions,
     };
     for (const std::span<const SysFuncBinding> family : families) {
         ok = install(family) && ok;

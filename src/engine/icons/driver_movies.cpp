@@ -438,11 +438,7 @@ int32_t xmo_driver_object_handler(DisplayObject& base, DisplayMessageCode code, 
         case OBJ_DRAW:
             if (message && message->dc) draw(*movie, *message->dc);
             return gfx_group_handler(base, code, message);
-        case OBJ_HIT_TEST:
-            if (!message || !movie->bounds.contains(message->point)) return 0;
-            message->hit = movie;
-            message->data = movie;
-            return -1;
+        case OBJ_HIT_TEST: return xmo_hit_test(*movie, message);
         case OBJ_MOUSE_MOVE: return mouse(*movie, XMO_MOUSE_MOVE, message);
         case OBJ_CURSOR_HIT: {
             if (!message || !movie->bounds.contains(message->point) || !movie->mouse_support) return 0;
