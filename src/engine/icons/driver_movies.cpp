@@ -253,6 +253,7 @@ int32_t driver_play_step(MovieObject& movie) {
 
 void draw(MovieObject& movie, gfx::DeviceContext& dc) {
     if (!movie.instance || !dc.surface()) return;
+    if (int64_t{movie.bounds.width()} * movie.bounds.height() > movie_pixel_limit) return;
     gfx::Bitmap canvas_bitmap(gfx::PixelFormat::rgb32, movie.bounds.size());
     XmoCanvas canvas{.pixels = canvas_bitmap.row32(0),
                      .width = canvas_bitmap.width(),
