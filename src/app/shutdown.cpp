@@ -13,11 +13,13 @@
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
 #include "media/video/video_devices.h"
+#include "ole/ole_support.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
 #include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -75,6 +77,7 @@ void app_shutdown() {
     app_sysmenu_term();
     clr_term();
     bc_term();
+    prn_release_printer();
     xmo_term();
     dsp_free_back_brush();
     app_term_files();
@@ -83,6 +86,7 @@ void app_shutdown() {
     nd_world_term();
     trn_term();
     boa_term();
+    ole_stop();
     fsp_destroy_provider();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/page_search.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
@@ -432,6 +433,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::correct_choices_matched: return match_counts(icon).correct_matched;
         case SysVar::wrong_choices_matched: return match_counts(icon).wrong_matched;
         case SysVar::current_page_id: return ex_brdata_get_selected_path(icon);
+        case SysVar::match_count: return ex_hylk_match_count();
+        case SysVar::search_percent_complete: return ex_hylk_search_percent();
         case SysVar::current_page_num:
             return static_cast<int32_t>(nd_child_position(ex_brdata_get_selected_path(icon)));
         case SysVar::sessions: return ex_perm_get_state().sessions;

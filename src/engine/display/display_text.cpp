@@ -1,12 +1,14 @@
 #include "engine/display/display_text.h"
 
 #include "engine/display/display_icons.h"
+#include "engine/interaction/click_tracking.h"
 #include "engine/navigation/navigation.h"
+#include "engine/navigation/page_search.h"
 #include "engine/navigation/text_links.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
-#include "language/language_ids.h"
-#include "language/variable_store.h"
+#include "language/wildcard_match.h"
+#include "ole/ole_objects.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -29,14 +31,6 @@ void redisplay_value(IconId icon, PropertyTag property, const Value& value) {
     ex_disp_property_changed(icon, property, value);
 }
 
-namespace click_variable {
-inline constexpr VariableId word_clicked = variable_id::first_system + 151;
-inline constexpr VariableId line_clicked = variable_id::first_system + 152;
-inline constexpr VariableId last_word_clicked = variable_id::first_system + 158;
-inline constexpr VariableId last_line_clicked = variable_id::first_system + 159;
-inline constexpr VariableId hot_text_clicked = variable_id::first_system + 173;
-}  // namespace click_variable
-
 // Words of text clicked are cut to this many characters less one.
 constexpr size_t clicked_word_capacity = 410;
 
@@ -52,29 +46,17 @@ HotTextHover& hover() {
     return state;
 }
 
-void set_text(VariableId variable, std::string_view text) {
-    Value value;
-    (void)ev_value_set_text(value, text);
-    (void)var_set_runtime_value(variable, value);
-}
-
-void set_integer(VariableId variable, int32_t number) {
-    Value value;
-    ev_value_set_int(number, value);
-    (void)var_set_runtime_value(variable, value);
-}
-
 void set_click_variables(DisplayTextMember& member, Point point) {
     const std::optional<WordAtPoint> word =
         ed_word_at_point(*member.text, nullptr, point.x, point.y, clicked_word_capacity);
     if (!word) return;
     if (word->line > 0) {
-        set_integer(click_variable::line_clicked, word->line);
-        set_integer(click_variable::last_line_clicked, word->line);
+        ex_click_set_integer(click_variable::line_clicked, word->line);
+        ex_click_set_integer(click_variable::last_line_clicked, word->line);
     }
     if (!word->word.empty()) {
-        set_text(click_variable::word_clicked, word->word);
-        set_text(click_variable::last_word_clicked, word->word);
+        ex_click_set_text(click_variable::word_clicked, word->word);
+        ex_click_set_text(click_variable::last_word_clicked, word->word);
     }
 }
 
@@ -111,8 +93,8 @@ std::pair<int32_t, int32_t> run_range(const TextEdit& text, int32_t position) {
 
 void follow_link(DisplayTextMember& member, int32_t from, int32_t to) {
     const TextEdit& text = *member.text;
-    set_text(click_variable::hot_text_clicked,
-             std::string_view{text.chars}.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    ex_click_set_text(click_variable::hot_text_clicked,
+                      std::string_view{text.chars}.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
     NavLink link;
     if (hl_link_at_range(member.icon, text, from, to, link)) (void)ex_hylk_navigate(link);
 }
@@ -193,7 +175,54 @@ int32_t hot_cursor_hit(DisplayTextMember& member, DisplayMessage& message) {
     return 1;
 }
 
+constexpr int32_t whole_text_end = 0x7FFF;
+
+// Every place of the text where a word of the last search matches, case ignored.
+bool mark_search_words(TextEdit& text, ColorRef colour) {
+    bool marked = false;
+    for (const std::string& word : srch_pattern_words(srch_get_last_request())) {
+        WildcardMatcher matcher{text.chars, word, {.ignore_case = true}};
+        for (size_t position = 0; position < text.chars.size(); ++position) {
+            const std::optional<size_t> end = matcher.match_at(position);
+            if (!end || *end == position) continue;
+            ed_mark_range(text, static_cast<int32_t>(position), static_cast<int32_t>(*end), true, colour);
+            marked = true;
+        }
+    }
+    return marked;
+}
+
 }  // namespace
+
+bool ex_textd_mark_search_hits(DisplayTextMember& member, bool build, bool on, ColorRef colour) {
+    if (!member.text) return false;
+    TextEdit& text = *member.text;
+    bool changed = false;
+    if (!build && member.search_marks) {
+        ed_mark_range(text, 0, whole_text_end, false, colour);
+        member.search_marks = false;
+        changed = true;
+    }
+    if (on) {
+        const int32_t count = ex_hylk_found_page_count();
+        for (int32_t n = 1; n <= count; ++n) {
+            FoundPage found;
+            if (!ex_hylk_get_found_page(found, n) || found.icon != member.icon) continue;
+            // A hit without a place stands for the whole icon: every word of the search is marked.
+            if (found.text_index < 0) {
+                member.search_marks = mark_search_words(text, colour) || member.search_marks;
+                changed = true;
+                break;
+            }
+            if (found.text_index == member.index && found.place != HitPlace::keywords && found.start >= 0) {
+                ed_mark_range(text, found.start, found.end + 1, true, colour);
+                member.search_marks = true;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
 
 void ex_textd_begin_cursor_pass() { hover().hovering = false; }
 
@@ -256,6 +285,7 @@ std::unique_ptr<DisplayTextMember> ex_textd_create(ByteSpan packed, IconId icon,
         }
     }
     member->bounds = ed_get_frame_rect(text);
+    if (ex_hylk_highlight_on()) (void)ex_textd_mark_search_hits(*member, true, true, ex_hylk_highlight_colour());
     (void)txt_object_refresh(*member, nullptr);
     member->bounds = ed_get_frame_rect(text);
     member->redraw = RectList{};
@@ -297,6 +327,13 @@ int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayM
 int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message) {
     auto* member = dynamic_cast<DisplayTextMember*>(&object);
     if (!member) return dsp_default_handler(object, code, message);
+    if (code == OBJ_SEARCH_HIGHLIGHT && message) {
+        if (ex_textd_mark_search_hits(*member, false, message->code != 0,
+                                      ColorRef{static_cast<uint32_t>(message->result)})) {
+            (void)member->send(OBJ_ERASE);
+        }
+        return 0;
+    }
     if (member->text && message) {
         switch (code) {
             case OBJ_MOUSE_DOWN:
@@ -323,6 +360,7 @@ int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, Display
 
 void ex_disp_install() {
     gfx_set_member_class(DrawObjectKind::display_text, ex_textd_handler, ex_textd_decode);
+    ole_install();
     ex_trig_set_apply(TriggerKind::display, redisplay_value);
 }
 

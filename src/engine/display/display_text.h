@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/flowline/node_record.h"
+#include "platform/gfx/color.h"
 #include "platform/gfx/geometry.h"
 #include "platform/os/bytes.h"
 #include "presentation/text/text_object.h"
@@ -35,6 +36,10 @@ protected:
 std::unique_ptr<DisplayTextMember> ex_textd_create(ByteSpan packed, IconId icon, int16_t file_slot, bool watch_values,
                                                    int16_t index);
 std::unique_ptr<DisplayObject> ex_textd_decode(ByteReader& data);
+
+// Marks the hits of the page search in the member's text, or (with `on` clear) removes the marks; `build` while
+// the member is made, when there is nothing to remove. True when the text changed.
+bool ex_textd_mark_search_hits(DisplayTextMember& member, bool build, bool on, ColorRef colour);
 
 int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 // The text objects' part that the engine adds: attaching to the presentation window, and the text saved whole.
