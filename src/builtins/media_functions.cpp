@@ -3,6 +3,7 @@
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/icons/video_icons.h"
+#include "engine/icons/video_window.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
@@ -28,7 +29,9 @@ void sf_MediaPlay(std::span<Value> arguments, Value& result) {
         case IconKind::movie: (void)xmo_play(icon); break;
         case IconKind::sound: play_sound(icon); break;
         case IconKind::video:
-            if (vdo_ensure_devices(true) == video_result::ready) vdo_play_icon(icon, false);
+            if (vdo_ensure_devices(true) != video_result::ready) break;
+            vdo_play_icon(icon, false);
+            if (nd_get_property(icon, selector::video::control_window) != 0) (void)vdo_create_window(icon);
             break;
         default: break;
     }

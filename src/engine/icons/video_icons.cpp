@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/display/engine_objects.h"
+#include "engine/icons/video_window.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/idle.h"
 #include "engine/session/session_timing.h"
@@ -22,7 +23,7 @@ namespace qs {
 namespace {
 
 constexpr uint32_t poll_period_ms = 300;
-constexpr int32_t highest_frame = 65535;
+constexpr int32_t highest_frame = highest_video_frame;
 constexpr int32_t normal_speed = 3;
 constexpr int32_t fastest_speed = 5;
 constexpr uint32_t hold_end_frame = 2;
@@ -33,12 +34,7 @@ constexpr uint32_t program_instance = 1;
 
 bool option(IconId icon, PropertySelector selector) { return nd_get_property(icon, selector) != 0; }
 
-struct Segment {
-    int32_t start = 0;
-    int32_t limit = 1;
-    int32_t end = 1;
-    bool reverse = false;
-};
+using Segment = VideoSegment;
 
 int32_t player_length() {
     int32_t length = highest_frame;
@@ -113,11 +109,13 @@ void vdo_on_condition(IconId icon, PropertyTag property, bool value) {
     VideoDeviceRecord& record = vdo_record();
     if (!value || icon != static_cast<IconId>(record.current_icon)) return;
     if (property == tag::expression::still_frame_end) {
-        if (vdo_player_call(VDO_IS_PLAYING) != 0) return;
+        if (vdo_player_call(VDO_IS_PLAYING) != 0 || vdo_window_open()) return;
         (void)vdo_player_call(VDO_DISPLAY, 0);
         ex_trig_remove(icon, tag::expression::still_frame_end);
+        vdo_destroy_window();
     } else if (property == tag::expression::video_stop) {
         (void)vdo_player_call(VDO_STOP);
+        vdo_destroy_window();
         if (nd_get_property(icon, selector::video::still_frame_mode) != 0 &&
             ex_eval_bool_property(icon, tag::expression::still_frame_end, false)) {
             (void)vdo_player_call(VDO_DISPLAY, 0);
@@ -132,6 +130,13 @@ void apply_trigger(IconId icon, PropertyTag property, const Value& value) {
 }
 
 bool is_video(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::video; }
+
+// A waiting Video icon that asks for the control window gets it again.
+void open_window_if_asked(IconId icon) {
+    if (!option(icon, selector::video::no_wait) && option(icon, selector::video::control_window)) {
+        (void)vdo_create_window(icon);
+    }
+}
 
 }  // namespace
 
@@ -177,7 +182,7 @@ bool vdo_poll_task(int32_t first, int32_t) {
         end_segment(icon);
         return false;
     }
-    if (vdo_player_call(VDO_IS_PLAYING) != 0) return true;
+    if (vdo_player_call(VDO_IS_PLAYING) != 0 || vdo_window_open()) return true;
     (void)ex_perm_sync_reached(sync_mode::finished, IconKind::video, icon);
     if (!option(icon, selector::video::no_wait) && ex_kernel_current_icon() != icon) return true;
     const uint32_t still = nd_get_property(icon, selector::video::still_frame_mode);
@@ -202,6 +207,7 @@ bool vdo_poll_task(int32_t first, int32_t) {
 
 void vdo_stop_current() {
     VideoDeviceRecord& record = vdo_record();
+    if (vdo_devices_open()) vdo_destroy_window();
     if (vdo_devices_open() && vdo_ensure_devices(true) == video_result::ready) {
         hide_overlay();
         (void)vdo_player_call(VDO_STOP);
@@ -241,7 +247,10 @@ int32_t ex_video_handler(IconMessage& message) {
                     apply_trigger(icon, tag::expression::video_stop, value);
                 }
             }
-            if (!option(icon, selector::video::no_wait)) ex_kernel_set_state(KernelState::waiting);
+            if (!option(icon, selector::video::no_wait)) {
+                ex_kernel_set_state(KernelState::waiting);
+                if (option(icon, selector::video::control_window)) (void)vdo_create_window(icon);
+            }
             return 0;
         }
         case IconMessageCode::mouse:
@@ -249,6 +258,7 @@ int32_t ex_video_handler(IconMessage& message) {
             // A click or a key stops the video of an icon that asks for it.
             if (!option(icon, selector::video::stop_on_leaving)) return 0;
             vdo_player_stop();
+            vdo_destroy_window();
             return 1;
         default: return 0;
     }
@@ -263,23 +273,30 @@ Error ex_video_state_handler(ModuleMessage& message) {
         case ModuleCode::restore:
             if (const IconId icon = ex_kernel_current_icon(); is_video(icon) && devices_ready()) {
                 vdo_play_icon(icon, false);
+                open_window_if_asked(icon);
             }
             break;
-        case ModuleCode::end_session: vdo_term(); break;
+        case ModuleCode::end_session:
+            vdo_term();
+            vdo_destroy_window();
+            break;
         case ModuleCode::discard:
             if (ready) {
                 (void)vdo_player_call(VDO_RESTART);
                 (void)vdo_player_call(VDO_STOP);
                 record.current_icon = 0;
+                vdo_destroy_window();
             }
             break;
         case ModuleCode::pause:
             if (ready) (void)vdo_player_call(VDO_STOP);
+            vdo_destroy_window();
             break;
         case ModuleCode::resume:
             if (const IconId icon = ex_kernel_current_icon();
                 ex_kernel_state() == KernelState::waiting && is_video(icon)) {
                 vdo_play_icon(icon, true);
+                open_window_if_asked(icon);
             }
             break;
         case ModuleCode::window_first_shown:
@@ -293,6 +310,7 @@ Error ex_video_state_handler(ModuleMessage& message) {
                 (void)vdo_player_call(VDO_STOP);
                 hide_overlay();
             }
+            vdo_destroy_window();
             break;
         default: break;
     }
@@ -311,7 +329,9 @@ int32_t vdo_refresh_frame() {
     return vdo_get_frame();
 }
 
-bool vdo_is_stopped() { return vdo_player_call(VDO_IS_PLAYING) == 0; }
+bool vdo_is_stopped() { return !vdo_window_open() && vdo_player_call(VDO_IS_PLAYING) == 0; }
+
+VideoSegment vdo_current_segment() { return segment_of(vdo_current_icon()); }
 
 bool vdo_is_available() {
     (void)vdo_open_devices();

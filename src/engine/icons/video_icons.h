@@ -27,6 +27,17 @@ void vdo_stop_current();
 IconId vdo_current_icon();
 void vdo_on_icon_moved(IconId icon);
 
+inline constexpr int32_t highest_video_frame = 65535;
+
+// The frames of the current Video icon's segment (Data model of the Video icon).
+struct VideoSegment {
+    int32_t start = 0;
+    int32_t limit = 1;
+    int32_t end = 1;
+    bool reverse = false;
+};
+VideoSegment vdo_current_segment();
+
 // What the system variables and the media functions read and do.
 int32_t vdo_get_length();
 int32_t vdo_get_frame();

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "engine/icons/video_icons.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/files/settings.h"
+#include "foundation/messages/window_table.h"
 #include "media/movies/movie_drivers.h"
 #include "media/video/video_devices.h"
+#include "platform/ui/windows.h"
+#include "presentation/buttons/button_windows.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -101,8 +105,8 @@ TEST_F(LoggedVideo, ASegmentIsSetUpThenPlayedAndTheWaitEndsAtThePollThatFindsItS
     const std::vector<std::pair<int32_t, int32_t>> segment(sent.begin() + 2, sent.end());
     const std::vector<std::pair<int32_t, int32_t>> expected = {
         {VDO_PLACE, 0},  {VDO_CHROMA_KEY, -1}, {VDO_SPEED, 3}, {VDO_SEEK, 100}, {VDO_AUDIO, 0}, {VDO_AUDIO, 0},
-        {VDO_OPTION, 0}, {VDO_DISPLAY, 1},     {VDO_PLACE, 0}, {VDO_PLAY, 200}, {1, 0},  // the play's normal-speed and
-                                                                                         // reverse flags
+        {VDO_OPTION, 0}, {VDO_DISPLAY, 1},     {VDO_PLACE, 0}, {VDO_PLAY, 200}, {101, 0},  // the play at normal speed,
+                                                                                           // forward
     };
     EXPECT_EQ(segment, expected);
     EXPECT_EQ(ex_kernel_current_icon(), icon(7));
@@ -122,6 +126,36 @@ TEST_F(LoggedVideo, ASegmentIsSetUpThenPlayedAndTheWaitEndsAtThePollThatFindsItS
     EXPECT_GE(waiting_at.size(), 1u);
     EXPECT_EQ(player.eval("VideoFrame"), "200");
     EXPECT_EQ(player.eval("VideoResponding"), "1");
+}
+
+TEST_F(LoggedVideo, TheControlWindowPlaysToTheSegmentsEndsAndItsCloseBoxStopsTheVideo) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip").with(selector::video::control_window, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    player.run();
+    const WindowId controls = wnd_find_kind(WindowKind::video_window);
+    ASSERT_NE(controls, WindowId::none);
+    EXPECT_EQ(player.eval("VideoDone"), "0") << "an open control window counts as playing";
+    (void)commands();
+
+    // Fast reverse goes to the lower of the start and the limit, forward to the higher.
+    for (const int32_t id : {11, 18}) {
+        const WindowId button = ui::child_by_id(controls, id);
+        ASSERT_NE(button, WindowId::none);
+        (void)ui::send_message(controls, ui::WM_COMMAND, custbutt_command, static_cast<ui::LParam>(button));
+    }
+    const auto pressed = commands();
+    const std::vector<std::pair<int32_t, int32_t>> played = {{VDO_SPEED, 5}, {VDO_PLAY, 100}, {100, 1},
+                                                             {VDO_SPEED, 3}, {VDO_PLAY, 200}, {101, 0}};
+    EXPECT_EQ(pressed, played);
+
+    (void)ui::send_message(controls, ui::WM_CLOSE);
+    const auto closed = commands();
+    EXPECT_NE(std::find(closed.begin(), closed.end(), std::pair<int32_t, int32_t>{VDO_STOP, 0}), closed.end());
+    EXPECT_EQ(wnd_find_kind(WindowKind::video_window), WindowId::none);
+    EXPECT_EQ(vdo_current_icon(), IconId{0}) << "the video and its conditions are let go";
 }
 
 // A device its driver does not have is a failure to report, not a ready device behind the failing stub.
