@@ -138,6 +138,9 @@ TEST_F(LoggedVideo, TheControlWindowPlaysToTheSegmentsEndsAndItsCloseBoxStopsThe
     const WindowId controls = wnd_find_kind(WindowKind::video_window);
     ASSERT_NE(controls, WindowId::none);
     EXPECT_EQ(player.eval("VideoDone"), "0") << "an open control window counts as playing";
+    player.ui.drain();
+    EXPECT_EQ(player.ui.shown(controls, {120, 12}) & 0xFFFFFF, 0u) << "the stop button's square";
+    EXPECT_EQ(player.ui.shown(controls, {110, 20}) & 0xFFFFFF, 0xC0C0C0u) << "on the button's face";
     (void)commands();
 
     // Fast reverse goes to the lower of the start and the limit, forward to the higher.
