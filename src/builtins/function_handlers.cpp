@@ -18,6 +18,7 @@
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
+#include "builtins/video_functions.h"
 #include "builtins/word_functions.h"
 #include "language/variable_store.h"
 
@@ -70,6 +71,7 @@ bool sf_install_handlers() {
         sf_back_door_functions(),
         sf_graphics_functions(),
         sf_media_functions(),
+        sf_video_functions(),
         sf_page_functions(),
         sf_key_functions(),
         store_functions,
