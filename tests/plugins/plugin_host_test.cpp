@@ -388,6 +388,12 @@ TEST_F(PluginHostTest, ContextsBlitBetweenLentDrawingsAndTheLockedOneKeepsItsDc)
     plg_release_dc(source_id);
     plg_release_dc(target_id);
 
+    // A change notice with no display object to tell refuses the rectangle.
+    auto* notice = player_interface<IBoaChangeNotice>(IID_IBoaChangeNotice, CLSID_BoaChangeNotice);
+    const BoaRect changed{0, 0, 10, 10};
+    EXPECT_EQ(notice->vtbl->AddRedrawRect(notice, &changed), PLG_E_BAD_STATE);
+    plg_release(notice);
+
     auto* player = player_interface<IBoaPlayer>(IID_IBoaPlayer);
     IBoaGraphicsContext* stage = nullptr;
     ASSERT_EQ(player->vtbl->GetGraphicsContext(player, &stage), PLG_OK);
