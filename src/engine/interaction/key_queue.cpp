@@ -4,6 +4,7 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/interaction/hot_keys.h"
+#include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/run_time_menus.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/triggers.h"
@@ -123,6 +124,10 @@ bool ex_key_process_next() {
     if (event.kind == KeyEventKind::down && !is_modifier_press(event)) {
         queue.previous_key = queue.last_key;
         queue.last_key = event.code;
+    }
+    // Enter presses the default button before anything else hears of it.
+    if (event.kind == KeyEventKind::down && (event.code & key_bit::key_mask) == key_enter && ex_ques_enter_key()) {
+        return true;
     }
     const bool focus_took = ex_key_to_focus(event) != 0;
     switch (event.kind) {
