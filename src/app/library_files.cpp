@@ -20,7 +20,8 @@
 #include "foundation/store/store_locator.h"
 #include "language/variable_store.h"
 #include "platform/os/scope.h"
-#include "platform/ui/file_dialog.h"
+#include "platform/ui/dialogs.h"
+#include "presentation/windows/file_dialogs.h"
 
 namespace qs {
 
@@ -28,9 +29,6 @@ namespace {
 
 constexpr int32_t cannot_open_subtext = 1;
 constexpr size_t search_path_size = 30000;
-constexpr std::string_view library_filter = "Packaged libraries|*.qpr|All files|*.*|";
-// The dialog's own layout asks this in a line above its lists; here it goes into the title.
-constexpr std::string_view where_is_library = "Where is library %s:";
 
 const FileSpec* running_piece() {
     const CurrentFileState& record = app_current_file();
@@ -65,24 +63,28 @@ Error open_library_file(WorldNumber slot, ByteSpan file_reference) {
     return open_library_store(found ? *found : file, slot);
 }
 
-std::string library_question(const LibraryEntry& entry) {
-    const std::string name = lib_get_file_name(entry.number);
-    std::string text{where_is_library};
-    text.replace(text.find("%s"), 2, name);
-    return text;
-}
-
 bool find_library(WorldNumber slot, LibraryEntry& entry) {
-    const std::string question = library_question(entry);
+    const std::string name = lib_get_file_name(entry.number);
+    FileDialogRequest request;
+    request.layout = file_layout::library;
+    request.title_number = file_title::find_library;
+    request.filter_number = file_types::libraries;
+    request.folder_kind = FolderKind::libraries;
+    // The layout's question names the library.
+    request.hook = [&name](WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+        if (message == ui::WM_INITDIALOG) {
+            const std::string question = ui::dialog_item_text(window, file_layout::question_text);
+            if (const size_t at = question.find("%s"); at != std::string::npos) {
+                (void)ui::set_dialog_item_text(window, file_layout::question_text,
+                                               question.substr(0, at) + name + question.substr(at + 2));
+            }
+        }
+        return dlg_file_hook_proc(window, message, wparam, lparam);
+    };
     for (;;) {
-        ui::OpenFileRequest request;
-        request.owner = app_main_window();
-        request.title = question;
-        request.filter = std::string(library_filter);
-        request.initial_folder = ini_get_string(setting::libraries_folder);
-        request.flags = ui::OFN_HIDEREADONLY | ui::OFN_FILEMUSTEXIST | ui::OFN_PATHMUSTEXIST;
-        if (!ui::open_file_name(request)) return false;
-        FileSpec chosen{request.file_name};
+        std::optional<FileSpec> found = dlg_open_file(request);
+        if (!found) return false;
+        FileSpec& chosen = *found;
         const Error error = open_library_store(chosen, slot);
         if (!failed(error)) {
             FileRefSet set;
@@ -95,9 +97,8 @@ bool find_library(WorldNumber slot, LibraryEntry& entry) {
             entry.file_reference = out.take();
             return true;
         }
-        const std::string name = request.file_name;
         const std::string why = err_os_text(static_cast<int32_t>(error));
-        (void)msg_alert(alert::file_problem, cannot_open_subtext, name.c_str(), why.c_str());
+        (void)msg_alert(alert::file_problem, cannot_open_subtext, chosen.GetText().c_str(), why.c_str());
     }
 }
 

@@ -21,10 +21,12 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
+#include "presentation/windows/floating_windows.h"
 
 namespace qs {
 
@@ -173,7 +175,11 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             if (wparam == 0) clr_on_deactivate(window);
             dsp_update_back_brush();
             return 0;
-        case ui::WM_NCACTIVATE: pass_activation(wparam, lparam); return def(window, message, wparam, lparam);
+        case ui::WM_NCACTIVATE:
+            // Losing the activation to one of its floating windows leaves the main window's caption lit.
+            if (ui::LResult kept = 0; wdd_keep_active_for_windoid(wparam, lparam, kept)) return kept;
+            pass_activation(wparam, lparam);
+            return def(window, message, wparam, lparam);
         case ui::WM_NCLBUTTONDBLCLK:
             if (on_menu_box(window, wparam, lparam)) {
                 (void)ui::post_message(window, ui::WM_SYSCOMMAND, ui::SC_CLOSE);
@@ -212,9 +218,13 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             return 0;
         case ui::WM_DISPLAYCHANGE: wnd_center_if_set(window); return 0;
         // The window's own geometry follows its stage, and it keeps nothing that memory notices could free.
+        case ui::WM_WININICHANGE:
+            // A new default printer takes new options.
+            prn_on_settings_change(lparam != 0 ? std::optional<std::string_view>(reinterpret_cast<const char*>(lparam))
+                                               : std::nullopt);
+            return 0;
         case ui::WM_MOVE:
         case ui::WM_SIZE:
-        case ui::WM_WININICHANGE:
         case ui::WM_COMPACTING:
         case memory_notice: return 0;
         default: return def(window, message, wparam, lparam);

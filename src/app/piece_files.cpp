@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builtins/user_code.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "foundation/files/named_files.h"
@@ -12,6 +13,7 @@
 #include "foundation/store/record_files.h"
 #include "platform/os/file_names.h"
 #include "platform/os/scope.h"
+#include "plugins/plugin_host.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
@@ -85,6 +87,7 @@ void app_close_piece() {
     // The learner's place is kept as the piece closes, however it closes.
     (void)ex_session_save(false);
     ex_session_end();
+    xmo_unload_all();
     ex_set_presentation_window(WindowId::none);
     uc_free_libraries();
     // Cached bitmaps name the piece's records, and its palette its colours: neither outlives it.
@@ -92,6 +95,8 @@ void app_close_piece() {
     lib_close_all();
     clr_reset_saved_palette();
     cur_free_file_cursors(current_file.world_slot);
+    // The piece's own plug-ins hear of the closing while the piece's folder is still known.
+    (void)boa_release_piece_folder();
     app_close_file(current_file);
 }
 

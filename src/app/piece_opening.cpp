@@ -27,14 +27,16 @@
 #include "foundation/store/record_files.h"
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
+#include "ole/ole_support.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
-#include "platform/ui/file_dialog.h"
 #include "platform/ui/windows.h"
+#include "plugins/plugin_host.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
+#include "presentation/windows/file_dialogs.h"
 
 namespace qs {
 
@@ -48,8 +50,6 @@ constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
 // A world's records folder when the settings name none: a folder of its own under the Windows folder.
 constexpr std::string_view default_records_folder = "Q3W_DATA\\";
-constexpr std::string_view piece_filter = "Packaged files|*.qpp|All files|*.*|";
-constexpr std::string_view piece_dialog_title = "Select a file:";
 
 std::string cut(std::string text, size_t size) {
     if (size == 0) return {};
@@ -187,6 +187,13 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         return error;
     }
     opn_show_piece_window(flags);
+    // A piece that asks for its embedded objects to run needs the support library; without it they show their
+    // stored pictures.
+    const WorldSlot* world = nd_world(record.world_slot);
+    (void)ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0);
+    // Plug-ins kept beside the piece are registered while it is open.
+    bool registered = false;
+    if (boa_register_piece_folder(registered) == PLG_OK && registered) boa_report_duplicates();
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
     if (nd_get_property(icon_id(record.world_slot, icon_number::root), selector::piece::title_bar) == 0) {
@@ -199,19 +206,17 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
 bool opn_try_open(const FileSpec& piece) { return !failed(opn_open_piece(piece, nullptr, 0)); }
 
 void opn_open_dialog_loop() {
+    FileDialogRequest request;
+    request.title_number = file_title::select_file;
+    request.filter_number = file_types::pieces;
+    request.folder_kind = FolderKind::courses;
     for (;;) {
-        ui::OpenFileRequest request;
-        request.owner = app_main_window();
-        request.filter = std::string(piece_filter);
-        request.title = std::string(piece_dialog_title);
-        request.initial_folder = ini_get_string(setting::courses_folder);
-        request.default_extension = std::string(res_string(piece_extension_string));
-        request.flags = ui::OFN_HIDEREADONLY | ui::OFN_FILEMUSTEXIST | ui::OFN_PATHMUSTEXIST;
-        if (!ui::open_file_name(request)) {
+        std::optional<FileSpec> chosen = dlg_open_file(request);
+        if (!chosen) {
             app_post_close();
             return;
         }
-        if (opn_try_open(FileSpec{request.file_name})) return;
+        if (opn_try_open(*chosen)) return;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/library_files.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/movie_files.h"
 #include "app/piece_files.h"
 #include "app/piece_folders.h"
 #include "app/piece_opening.h"
@@ -18,8 +19,10 @@
 #include "builtins/user_code.h"
 #include "engine/display/display_text.h"
 #include "engine/display/presentation_window.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
 #include "engine/session/picture_memory.h"
@@ -52,9 +55,12 @@
 #include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
+#include "platform/os/module_host.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
+#include "plugins/player_classes.h"
+#include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
@@ -69,6 +75,7 @@
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/transitions/transitions.h"
+#include "presentation/windows/floating_dialogs.h"
 #include "presentation/windows/presentation_menus.h"
 
 namespace qs {
@@ -204,6 +211,7 @@ bool app_init_subsystems() {
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     ex_disp_install();
+    ex_anim_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
     ev_install({
@@ -213,6 +221,11 @@ bool app_init_subsystems() {
         .system_variables = &sv_table(),
     });
     uc_reset_error_stop();
+    os::set_module_message_handler([](uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+        ui::LResult result = 0;
+        (void)uc_dispatch_api_message(WindowId{window}, message, wparam, lparam, result);
+        return result;
+    });
     uc_set_library_finder([](const FileSpec& library) -> std::optional<FileSpec> {
         FileSpec file;
         file.CopyFrom(library);
@@ -248,6 +261,8 @@ bool app_init_main(ui::ShowCommand show) {
     menu_set_sysmenu_bitmap(app_sysmenu_bitmap());
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
+    if (!xmo_init()) return false;
+    xmo_set_file_finder(app_find_movie_file);
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
     if (!btn_register_bmpbutt_class()) return false;
@@ -256,6 +271,14 @@ bool app_init_main(ui::ShowCommand show) {
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     if (!lib_init() || !lib_list_init()) return false;
+    if (!dlg_register_classes()) return false;
+    boa_set_hooks({
+        .piece_path = [] { return path_or_empty(app_current_file().piece); },
+        .presentation_window = ex_presentation_window,
+    });
+    // Without a plug-in session the player runs on, without plug-ins.
+    (void)boa_init();
+    boa_create_symbol_dict();
     trn_init();
     return true;
 }

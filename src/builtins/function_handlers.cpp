@@ -2,18 +2,27 @@
 
 #include <array>
 
+#include "builtins/back_door.h"
 #include "builtins/file_functions.h"
+#include "builtins/general_functions.h"
+#include "builtins/graphics_functions.h"
 #include "builtins/handler_support.h"
+#include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
 #include "builtins/key_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
+#include "builtins/media_functions.h"
+#include "builtins/page_functions.h"
 #include "builtins/pattern_functions.h"
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
 #include "builtins/word_functions.h"
+#include "engine/display/presentation_state.h"
+#include "engine/kernel/kernel.h"
 #include "language/variable_store.h"
+#include "presentation/printing/screen_printing.h"
 
 namespace qs {
 
@@ -22,15 +31,28 @@ namespace {
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
 
-// The session array and the reset of every variable live with the variable store.
+// PrintScreen: unless the piece is paused, the printer's options, then the presentation window as it stands now.
+void sf_PrintScreen(std::span<Value>, Value& result) {
+    result.set_int(0);
+    if (ex_kernel_paused() || !prn_setup_dialog()) return;
+    ex_wind_update_screen();
+    prn_print_screen(false);
+}
+
+// The session array lives with the variable store; Initialize is bound with the interaction functions.
 constexpr SysFuncBinding store_functions[] = {
     {"ArrayGet", sf_ArrayGet},
     {"ArraySet", sf_ArraySet},
-    {"Initialize", sf_Initialize},
 };
 
-constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
-                                                      "KillTrigger", "SetVideoDevice", "Test"};
+constexpr SysFuncBinding printing_functions[] = {{"PrintScreen", sf_PrintScreen}};
+
+// Functions that mean nothing on this platform or in a player, kept so that the pieces that call them run on.
+constexpr std::array<std::string_view, 19> inert_names{
+    "NBF__",          "InfoWindRect",   "InfoWindFull",  "KillTrigger",   "SetVideoDevice",
+    "Test",           "ShowTitleBar",   "Trace",         "GoToNetPage",   "FlareFuncOne",
+    "FlareFuncTwo",   "FlareFuncThree", "FlareFuncFour", "FlareFuncFive", "FlareFuncSix",
+    "FlareFuncSeven", "FlareFuncEight", "FlareFuncNine", "FlareFuncTen"};
 
 bool install(std::span<const SysFuncBinding> family) {
     bool all_found = true;
@@ -44,10 +66,30 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family :
-         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
-          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_key_functions(),
-          std::span<const SysFuncBinding>{store_functions}}) {
+    // One family of handlers a line, each from the file of its theme.
+    // clang-format off
+    const std::span<const SysFuncBinding> families[] = {
+        sf_text_functions(),
+        sf_pattern_functions(),
+        sf_word_functions(),
+        sf_line_functions(),
+        sf_math_functions(),
+        sf_time_functions(),
+        sf_sync_functions(),
+        sf_file_functions(),
+        sf_jump_functions(),
+        sf_key_functions(),
+        sf_general_functions(),
+        sf_interaction_functions(),
+        sf_back_door_functions(),
+        sf_graphics_functions(),
+        sf_media_functions(),
+        sf_page_functions(),
+        printing_functions,
+        store_functions,
+    };
+    // clang-format on
+    for (const std::span<const SysFuncBinding> family : families) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {

@@ -23,8 +23,10 @@
 #include "foundation/messages/alerts.h"
 #include "foundation/store/record_errors.h"
 #include "platform/os/windows_paths.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/windows/file_dialogs.h"
 #include "support/hex.h"
 #include "support/piece_builder.h"
 #include "support/scratch_drives.h"
@@ -214,6 +216,25 @@ TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
     EXPECT_TRUE(close_waits());
 }
 
+TEST_F(OpeningAPiece, TheDialogKeepsTheCoursesFolderThroughCancelAndTypingANameOpensItsPiece) {
+    drives.put("Lessons/lesson.qpp", as_text(titled_piece("Lesson one")));
+    then([&](WindowId dialog) {
+        keys(dialog, "Lessons\r");
+        then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+    });
+    opn_open_dialog_loop();
+    ui::Message close;
+    EXPECT_TRUE(ui::peek_message(close, app_main_window(), ui::WM_CLOSE, ui::WM_CLOSE, ui::PM_REMOVE));
+    EXPECT_EQ(ini_get_string(setting::courses_folder), "C:\\Lessons\\");
+
+    ASSERT_EQ(os::set_current_folder("C:\\"), Error::none);
+    then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
+    opn_open_dialog_loop();
+    EXPECT_EQ(caption(), "Lesson one");
+    EXPECT_EQ(app_current_file().piece->GetName().value_or(""), "lesson.qpp");
+    EXPECT_FALSE(close_waits());
+}
+
 TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
     PieceBuilder library;
     library.library_root().add(display("Logo").with_link_name("logo").with_number(9));
@@ -226,15 +247,17 @@ TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
     drives.put("Lessons/intro.qpp", as_text(piece.file()));
     ini_put_string(setting::search_path, "C:\\Shared");
 
-    std::string asked;
+    std::string title, asked;
     then([&](WindowId dialog) {
-        asked = ui::window_text(dialog);
+        title = ui::window_text(dialog);
+        asked = ui::dialog_item_text(dialog, file_layout::question_text);
         keys(dialog, "\x1b");
     });
     ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
     const LibraryEntry* shapes = lib_get_entry(first_library_number);
     ASSERT_NE(shapes, nullptr);
     EXPECT_NE(shapes->world, 0);
+    EXPECT_EQ(title, "Find Library");
     EXPECT_EQ(asked, "Where is library sounds.qpr:");
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/flowline/property_block.h"
 #include "platform/os/codepage.h"
 #include "support/store_builder.h"
+#include "support/word_sets.h"
 
 namespace qs::test {
 
@@ -400,7 +401,18 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     if (next_record > first_own_record) throw std::length_error("records");
     records.insert(own_records_.begin(), own_records_.end());
     records[world_header_record] = encode_world_header(header);
+    if (!indexed_texts_.empty() || !keywords_.empty()) add_word_indexes(records, indexed_texts_, keywords_);
     return records;
+}
+
+PieceBuilder& PieceBuilder::indexed_text(IconNumber icon, std::string words) {
+    indexed_texts_[icon] = std::move(words);
+    return *this;
+}
+
+PieceBuilder& PieceBuilder::keywords(IconNumber icon, std::vector<std::string> keywords) {
+    keywords_[icon] = std::move(keywords);
+    return *this;
 }
 
 template <typename Store>

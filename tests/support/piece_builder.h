@@ -155,6 +155,11 @@ public:
     // A further record of the piece, named by a word of its world header.
     PieceBuilder& record(HeaderWord word, Bytes bytes);
 
+    // The word indexes that the piece's builder makes for searching: the words of an icon's texts, and its
+    // keywords.
+    PieceBuilder& indexed_text(IconNumber icon, std::string words);
+    PieceBuilder& keywords(IconNumber icon, std::vector<std::string> keywords);
+
     // The records of the file, record 1 the world header.
     std::map<RecordNumber, Bytes> records() const;
     // The whole file: a store of those records, of type "WPCR" for a piece or "WPLI" for a library.
@@ -189,6 +194,8 @@ private:
     std::map<RecordNumber, Bytes> own_records_;
     std::optional<Bytes> styles_;
     std::map<HeaderWord, Bytes> extra_records_;
+    std::map<IconNumber, std::string> indexed_texts_;
+    std::map<IconNumber, std::vector<std::string>> keywords_;
 };
 
 // A header as stored; a test that wants a short one cuts record 1 of records().

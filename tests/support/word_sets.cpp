@@ -5,10 +5,13 @@
 
 #include "foundation/flowline/world_header.h"
 #include "platform/os/codepage.h"
+#include "presentation/pictures/picture_format.h"
+#include "presentation/pictures/picture_stream.h"
 #include "presentation/search/word_hash.h"
 #include "presentation/search/word_set.h"
 #include "presentation/search/word_stemmer.h"
 #include "support/piece_builder.h"
+#include "support/styled_text.h"
 
 namespace qs::test {
 namespace {
@@ -141,6 +144,22 @@ void add_word_indexes(std::map<RecordNumber, Bytes>& records, const std::map<Ico
     add_index(records, header, texts, header_word::text_index, word_set_element);
     add_index(records, header, keywords, header_word::keyword_index, write_keywords);
     records[world_header_record] = encode_world_header(header);
+}
+
+PieceBuilder::Icon add_text_display(PieceBuilder& piece, const PieceBuilder::Icon& parent, std::string title,
+                                    const std::vector<std::string>& texts, bool indexed) {
+    PigWriter picture({0, 0, 400, 40 + 40 * static_cast<int32_t>(texts.size())});
+    std::string words;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int32_t top = 10 + 40 * static_cast<int32_t>(i);
+        const Rect area{10, top, 390, top + 30};
+        picture.embedded(pig_op::text_object, area, packed_text(texts[i], area));
+        words += texts[i] + " ";
+    }
+    const PieceBuilder::Icon icon =
+        parent.add(display(std::move(title)).with_graphics(piece.add_record(picture.finish())));
+    if (indexed) piece.indexed_text(icon.number(), words);
+    return icon;
 }
 
 }  // namespace qs::test

@@ -13,6 +13,7 @@
 #include "foundation/flowline/node_record.h"
 
 #include "platform/os/bytes.h"
+#include "support/piece_builder.h"
 
 namespace qs::test {
 
@@ -35,5 +36,10 @@ Bytes write_keywords(const std::vector<std::string>& keywords);
 // each for every icon group that has icons in them, and names the records in the world header.
 void add_word_indexes(std::map<RecordNumber, Bytes>& records, const std::map<IconNumber, std::string>& texts,
                       const std::map<IconNumber, std::vector<std::string>>& keywords = {});
+
+// A Display icon under `parent` whose picture holds one text object of each text given, its words in the piece's
+// text index unless `indexed` is false.
+PieceBuilder::Icon add_text_display(PieceBuilder& piece, const PieceBuilder::Icon& parent, std::string title,
+                                    const std::vector<std::string>& texts, bool indexed = true);
 
 }  // namespace qs::test

@@ -15,6 +15,7 @@
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/store/record_files.h"
+#include "ole/ole_objects.h"
 #include "platform/gfx/geometry_codec.h"
 #include "presentation/pictures/cached_pictures.h"
 #include "presentation/pictures/picture_hits.h"
@@ -47,16 +48,6 @@ uint16_t plane_for(int32_t layer) { return layer > 0 ? object_flag::middle : obj
 int32_t layer_for_show(IconId icon) {
     if (pending_layer.icon == icon) return pending_layer.layer;
     return ex_disp_icon_layer(icon, tag::expression::layer);
-}
-
-// Where the author placed the display: the centre of `rect` moved by the icon's offset item.
-std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
-    const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
-    if (!item || item.length() < 4) return std::nullopt;
-    ByteReader in{item.data()};
-    const int16_t dx = in.i16();
-    const int16_t dy = in.i16();
-    return centre_of(rect) + Point{dx, dy};
 }
 
 void move_centre_to(DisplayObject& object, Point centre) {
@@ -103,10 +94,23 @@ PigResult ex_disp_add_item(PigStream& stream, MemberParse& parse) {
     return PigResult::done;
 }
 
+// An embedded object becomes a member of its own, drawn over the picture.
+PigResult ex_disp_add_ole(PigStream& stream, MemberParse& parse) {
+    const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
+    if (!embedded) return PigResult::damaged;
+    std::unique_ptr<OleDisplayObject> member = ole_new_display_object(embedded->data);
+    if (!member) return PigResult::done;  // an object that cannot be read is left out, as text is
+    const Rect rect = member->bounds;
+    (void)parse.object.list.insert(std::move(member), nullptr);
+    parse.object.bounds = parse.object.bounds.united(rect);
+    return PigResult::done;
+}
+
 const PigTable<MemberParse>& member_table() {
     static const PigTable<MemberParse> table = [] {
         PigTable<MemberParse> built{};
         built[pig_op::text_object] = ex_disp_add_item;
+        built[pig_op::ole_object] = ex_disp_add_ole;
         return built;
     }();
     return table;
@@ -163,8 +167,9 @@ void ex_disp_draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     request.picture = record_id(record.world, record.number);
     request.dc = &dc;
     request.origin = object.content.top_left();
-    // Embedded text is drawn by the members, over the picture.
+    // Embedded text and objects are drawn by the members, over the picture.
     request.text_object = [](gfx::DeviceContext&, const PigEmbeddedObject&, const PigClip&) { return PigResult::done; };
+    request.ole_object = request.text_object;
     if (pig_draw_cached(request) != PigResult::done) {
         (void)object.send(OBJ_SKIP_DRAW);
         ex_report_display_error(icon, 0);
@@ -181,6 +186,15 @@ bool picture_hit(const DisplayGraphicsObject& object, Point point) {
 }
 
 }  // namespace
+
+std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
+    const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
+    if (!item || item.length() < 4) return std::nullopt;
+    ByteReader in{item.data()};
+    const int16_t dx = in.i16();
+    const int16_t dy = in.i16();
+    return centre_of(rect) + Point{dx, dy};
+}
 
 void DisplayGraphicsObject::encode_class(ByteWriter& out) const {
     write_rect32(out, content);
@@ -330,7 +344,9 @@ int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMes
             return gfx_group_handler(base, code, message);
         case OBJ_SET_RECT: {
             if (!message) return 0;
-            const Rect& from = object->bounds;
+            // The saved content is mapped from the bounds saved with it, so that a motion may move the object
+            // step by step after one save.
+            const Rect& from = object->saved_bounds;
             const Rect& to = message->rect;
             const Rect& saved = object->saved_content;
             object->content = Rect::between(saved.top_left() + (to.top_left() - from.top_left()),

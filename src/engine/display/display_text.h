@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/flowline/node_record.h"
+#include "platform/gfx/color.h"
 #include "platform/gfx/geometry.h"
 #include "platform/os/bytes.h"
 #include "presentation/text/text_object.h"
@@ -36,9 +37,17 @@ std::unique_ptr<DisplayTextMember> ex_textd_create(ByteSpan packed, IconId icon,
                                                    int16_t index);
 std::unique_ptr<DisplayObject> ex_textd_decode(ByteReader& data);
 
+// Marks the hits of the page search in the member's text, or (with `on` clear) removes the marks; `build` while
+// the member is made, when there is nothing to remove. True when the text changed.
+bool ex_textd_mark_search_hits(DisplayTextMember& member, bool build, bool on, ColorRef colour);
+
 int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 // The text objects' part that the engine adds: attaching to the presentation window, and the text saved whole.
 int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+
+// Around each pass of the cursor test over the stage, so that a pointer-over link fires once for each visit.
+void ex_textd_begin_cursor_pass();
+void ex_textd_end_cursor_pass();
 
 // The member class and the trigger procedure of embedded values, given once at start-up.
 void ex_disp_install();

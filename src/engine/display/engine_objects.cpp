@@ -5,8 +5,15 @@
 
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
+#include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
+#include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
@@ -24,20 +31,21 @@ int32_t walk_depth = 0;
 ObjectId captured_shape = ObjectId::none;
 
 constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
+// Active objects (movies that play) are ticked by the motion timer this often.
 
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
 constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
-    dsp_default_handler,  // 0
-    ex_disp_handler,      // 1 icon graphics
-    nullptr,              // 2 movie
-    nullptr,              // 3 buttons
-    nullptr,              // 4 reserved
-    nullptr,              // 5 text-entry field
-    ex_fcnpic_handler,    // 6 function picture
-    nullptr,              // 7 time-limit clock
-    nullptr,              // 8 check marks
-    nullptr,              // 9 movie frames
+    dsp_default_handler,        // 0
+    ex_disp_handler,            // 1 icon graphics
+    xmo_driver_object_handler,  // 2 movie
+    ex_button_handler,          // 3 buttons
+    nullptr,                    // 4 reserved
+    ex_textq_handler,           // 5 text-entry field
+    ex_fcnpic_handler,          // 6 function picture
+    ex_clock_handler,           // 7 time-limit clock
+    ex_mark_handler,            // 8 check marks
+    fmv_object_handler,         // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -77,14 +85,9 @@ DisplayObject* find_by_id(ObjectList& list, ObjectId id) {
 }
 
 void hide_removed(EngineObject& object) {
+    ex_motion_object_removed(object);
     if (ex_wind_highlight_is_on(object.tail.icon, object.tail.kind)) ex_wind_clear_highlight();
     dsp_hide_object(object);
-}
-
-template <size_t N>
-void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
-    const ByteSpan bytes = in.bytes(N);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
 }
 
 }  // namespace
@@ -92,7 +95,9 @@ void read_block(ByteReader& in, std::array<uint8_t, N>& block) {
 void EngineObjectTail::encode(ByteWriter& out) const {
     out.u32(ex_obj_handler_index(type)).i32(icon).i16(kind).i16(sequence).i32(layer);
     out.i32(static_cast<int32_t>(motion));
-    out.bytes(movable).bytes(point_motion).bytes(path_motion);
+    movable.encode(out);
+    point_motion.encode(out);
+    path_motion.encode(out);
     out.i32(active).u16(created_planes).i32(erasable).i32(mover);
 }
 
@@ -105,9 +110,9 @@ EngineObjectTail EngineObjectTail::decode(ByteReader& in) {
     tail.layer = in.i32();
     const int32_t motion = in.i32();
     tail.motion = motion == 0 || motion == 1 ? static_cast<MotionKind>(motion) : MotionKind::still;
-    read_block(in, tail.movable);
-    read_block(in, tail.point_motion);
-    read_block(in, tail.path_motion);
+    tail.movable = MovableSpec::decode(in);
+    tail.point_motion = PointMotion::decode(in);
+    tail.path_motion = PathMotion::decode(in);
     tail.active = in.i32();
     tail.created_planes = in.u16();
     tail.erasable = in.i32();
@@ -147,6 +152,7 @@ int32_t ex_obj_dispatch(DisplayObject& object, DisplayMessageCode code, DisplayM
         return dsp_default_handler(object, code, message);
     }
     if (code == OBJ_HIDE && ex_wind_highlight_is_on(engine->tail.icon, engine->tail.kind)) ex_wind_clear_highlight();
+    ex_motion_object_message(*engine, code, message);
     return engine->tail.type(object, code, message);
 }
 
@@ -340,7 +346,11 @@ void ex_obj_erase_layers(int32_t layer) {
     });
 }
 
-void ex_obj_set_active(EngineObject& object, bool active) { object.tail.active = active ? 1 : 0; }
+void ex_obj_set_active(EngineObject& object, bool active) {
+    object.tail.active = active ? 1 : 0;
+    // Active objects are ticked by the motion steps.
+    if (active) ex_motion_start_timer();
+}
 
 bool ex_obj_kind_draggable(ObjectKind kind) {
     return kind == object_kind::display || kind == object_kind::text_entry || kind == object_kind::function_picture;
@@ -360,6 +370,18 @@ DisplayHandler ex_obj_handler_from_index(uint32_t slot) {
 
 namespace {
 
+// The classes whose objects store data of their own, by their type handler; other objects are bare engine objects.
+struct ClassDecoder {
+    DisplayHandler type;
+    std::unique_ptr<EngineObject> (*decode)(ByteReader& in);
+};
+std::unique_ptr<EngineObject> decode_button(ByteReader& in) { return ButtonObject::decode_class(in); }
+constexpr ClassDecoder class_decoders[] = {
+    {ex_disp_handler, ex_disp_decode_class},   {ex_button_handler, decode_button},
+    {ex_textq_handler, ex_textq_decode_class}, {ex_clock_handler, ex_clock_decode_class},
+    {fmv_object_handler, xmo_decode_class},    {xmo_driver_object_handler, xmo_decode_class},
+};
+
 // An element saved without room for a tail decodes as a bare object, which ex_obj_after_restore then retires.
 std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     constexpr size_t group_data = display_record::group_size - display_record::header_size;
@@ -370,8 +392,10 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
+    const auto codec = std::find_if(std::begin(class_decoders), std::end(class_decoders),
+                                    [&tail](const ClassDecoder& entry) { return entry.type == tail.type; });
     std::unique_ptr<EngineObject> object =
-        tail.type == ex_disp_handler ? ex_disp_decode_class(class_part) : std::make_unique<EngineObject>();
+        codec != std::end(class_decoders) ? codec->decode(class_part) : std::make_unique<EngineObject>();
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;

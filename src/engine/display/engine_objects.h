@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/motion/motion_blocks.h"
 #include "foundation/flowline/node_record.h"
 #include "platform/os/bytes.h"
 #include "presentation/drawing/draw_objects.h"
@@ -59,9 +60,6 @@ enum class LayerTie : int32_t { keep = 0, above = 1, below = 2 };
 // The engine's part of every engine object, stored as the last 170 bytes of the element.
 struct EngineObjectTail {
     static constexpr size_t size = 170;
-    static constexpr size_t movable_size = 40;
-    static constexpr size_t point_motion_size = 42;
-    static constexpr size_t path_motion_size = 54;
 
     DisplayHandler type = dsp_default_handler;  // stored as its slot
     IconId icon = 0;
@@ -69,10 +67,10 @@ struct EngineObjectTail {
     int16_t sequence = 0;
     int32_t layer = 0;
     MotionKind motion = MotionKind::still;
-    // The motion blocks belong to the motion code, which reads and writes them whole.
-    std::array<uint8_t, movable_size> movable{};
-    std::array<uint8_t, point_motion_size> point_motion{};
-    std::array<uint8_t, path_motion_size> path_motion{};
+    // The motion records belong to the motion code; their paths' points are saved apart (messages 105 and 106).
+    MovableSpec movable;
+    PointMotion point_motion;
+    PathMotion path_motion;
     int32_t active = 0;
     uint16_t created_planes = 0;
     int32_t erasable = 0;
@@ -137,6 +135,7 @@ void ex_obj_hide(IconId icon, ObjectKind kind);
 void ex_obj_erase_seq_range(int16_t first, int16_t last);
 void ex_obj_erase_layers(int32_t layer);
 
+// An active object is sent a tick (message 15) by the motion timer until it answers non-zero.
 void ex_obj_set_active(EngineObject& object, bool active);
 bool ex_obj_kind_draggable(ObjectKind kind);
 

@@ -51,7 +51,8 @@ void ex_w_flush_input(uint32_t flags);
 using DeadKeyQuery = bool (*)();
 void ex_w_set_dead_key_query(DeadKeyQuery query);
 
-// The trigger events of a mouse message of the presentation window.
-void ex_w_mouse_message(ui::MessageId message, Point point);
+// A mouse message of the presentation window, at a point of its client area: to the click tracker in stage
+// coordinates, and the trigger events it raises.
+void ex_w_mouse_message(ui::MessageId message, Point client);
 
 }  // namespace qs

@@ -2,8 +2,10 @@
 #include <array>
 
 #include "engine/icons/icon_types.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/interaction_icon.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/navigation/navigation.h"
 
 namespace qs {
@@ -14,14 +16,14 @@ namespace {
 constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = {
     nullptr,                   // 0
     ex_display_handler,        // 1 Display
-    nullptr,                   // 2 Motion
+    ex_motion_icon_handler,    // 2 Motion
     ex_erase_handler,          // 3 Erase
     ex_ques_handler,           // 4 Interaction
     ex_decision_handler,       // 5 Decision
     ex_map_handler,            // 6 Map
     ex_wait_handler,           // 7 Wait
     nullptr,                   // 8 Calc
-    nullptr,                   // 9 Movie
+    ex_movie_handler,          // 9 Movie
     ex_sound_handler,          // 10 Sound
     nullptr,                   // 11 Video
     ex_framework_handler,      // 12 Framework

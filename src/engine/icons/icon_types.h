@@ -18,6 +18,9 @@ int32_t ex_wait_handler(IconMessage& message);
 int32_t ex_decision_handler(IconMessage& message);
 int32_t ex_framework_handler(IconMessage& message);
 
+// Ends the Wait icon's wait; when it ended, its continue button and clock leave the stage.
+bool ex_wait_end(IconId icon);
+
 // The Decision's time limit ran out: it is jumped to, and then left at once, with its time-expired flag set.
 void ex_decision_time_expired(IconId decision);
 // The Decision whose time limit ran out, while the jump that leaves it goes on; 0 none.

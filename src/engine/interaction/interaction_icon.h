@@ -24,6 +24,9 @@ void ex_ques_go_to_response(IconId response, bool judged);
 void ex_ques_choose_response(IconId response);
 // After a response ran: true when its branch chose what comes next, false when the Interaction waits again.
 bool ex_ques_child_done(IconId interaction, IconId response);
+// Enter pressed: the default button, when it is a response's and can be pressed, flashes and chooses its response
+// once. Whether it did.
+bool ex_ques_enter_key();
 // A text that a calculation put into JudgeString is judged as the Interaction's entry: true when it matched.
 bool ex_ques_judge_preset(IconId interaction);
 

@@ -15,7 +15,7 @@
 #include "platform/os/case_blind.h"
 #include "platform/os/programs.h"
 #include "platform/os/windows_paths.h"
-#include "platform/ui/file_dialog.h"
+#include "presentation/windows/file_dialogs.h"
 
 namespace qs {
 
@@ -24,8 +24,6 @@ namespace {
 // The extensions of files that run as programs of their own.
 constexpr std::array<std::string_view, 4> program_extensions = {"COM", "EXE", "BAT", "PIF"};
 constexpr std::string_view program_extension = "EXE";
-constexpr std::string_view find_filter = "All files|*.*|";
-constexpr std::string_view find_title = "Select a file:";
 
 std::optional<JumpOutRequest> pending;
 
@@ -75,16 +73,16 @@ LaunchResult start(const FileSpec& program, const FileSpec* document, const std:
 }
 
 // Lets the user find the file, starting in its folder; none when cancelled.
-std::optional<std::string> ask_for(const FileSpec& missing) {
+std::optional<std::string> ask_for(const FileSpec& missing, bool program) {
     if (missing.HasFolder()) (void)fs_set_current_folder(missing);
-    ui::OpenFileRequest request;
-    request.filter = std::string(find_filter);
-    request.title = std::string(find_title);
-    request.initial_folder = missing.GetFolder().value_or(std::string{});
-    request.file_name = missing.GetName().value_or(std::string{});
-    request.flags = ui::OFN_HIDEREADONLY | ui::OFN_FILEMUSTEXIST | ui::OFN_PATHMUSTEXIST;
-    if (!ui::open_file_name(request)) return std::nullopt;
-    return request.file_name;
+    FileDialogRequest request;
+    request.title_number = program ? file_title::where_is_program : file_title::where_is;
+    request.filter_number = program ? file_types::runnable : file_types::all_files;
+    const std::string name = missing.GetName().value_or(std::string{});
+    request.initial_name = name;
+    std::optional<FileSpec> chosen = dlg_open_file_for(request, name);
+    if (!chosen) return std::nullopt;
+    return chosen->GetText();
 }
 
 void run_pending(uint32_t) {
@@ -127,7 +125,8 @@ void jmp_out_run(JumpOutRequest request) {
             return;
         }
         const bool find_program = !request.program.empty();
-        const std::optional<std::string> chosen = ask_for(FileSpec{find_program ? request.program : request.document});
+        const std::optional<std::string> chosen =
+            ask_for(FileSpec{find_program ? request.program : request.document}, find_program);
         if (!chosen) return;
         (find_program ? request.program : request.document) = *chosen;
     }

@@ -6,6 +6,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/kernel/jumps.h"
 #include "engine/navigation/page_history.h"
+#include "engine/navigation/page_search.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
@@ -140,6 +141,7 @@ Error ex_hylk_state_handler(ModuleMessage& message) {
             }
             return restore(message.block);
         case ModuleCode::save: return save(message.block);
+        case ModuleCode::pause: ex_hylk_stop_search(); return Error::none;
         default: return Error::none;
     }
 }
@@ -241,6 +243,6 @@ void ex_hylk_set_found_pages(FoundPages pages) { state.found = std::move(pages);
 
 bool ex_hylk_highlight_on() { return state.highlight; }
 
-void ex_hylk_set_highlight(bool on) { state.highlight = on; }
+void ex_hylk_set_highlight_flag(bool on) { state.highlight = on; }
 
 }  // namespace qs

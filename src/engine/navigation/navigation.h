@@ -88,7 +88,8 @@ struct FoundPages {
 };
 const FoundPages& ex_hylk_found_pages();
 void ex_hylk_set_found_pages(FoundPages pages);
+// Whether found words are highlighted; the page search sets it as it marks or clears them.
 bool ex_hylk_highlight_on();
-void ex_hylk_set_highlight(bool on);
+void ex_hylk_set_highlight_flag(bool on);
 
 }  // namespace qs

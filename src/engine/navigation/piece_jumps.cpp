@@ -19,7 +19,7 @@
 #include "foundation/store/record_errors.h"
 #include "foundation/store/record_files.h"
 #include "foundation/store/store_locator.h"
-#include "platform/ui/file_dialog.h"
+#include "presentation/windows/file_dialogs.h"
 
 namespace qs {
 
@@ -35,8 +35,6 @@ inline constexpr uint16_t with_return = 4;
 constexpr StringId piece_extension_string{1473};
 constexpr StringId records_extension_string{1474};
 constexpr std::string_view program_extension = "EXE";
-constexpr std::string_view piece_filter = "Packaged files|*.qpp|All files|*.*|";
-constexpr std::string_view find_title = "Select a file:";
 constexpr WorldNumber piece_world = 1;
 
 PieceShell shell;
@@ -97,15 +95,11 @@ bool locate(FileSpec& target, bool search) {
 
 // Lets the user look for the piece; none when the dialog is cancelled.
 std::optional<FileSpec> ask_for_piece(const FileSpec& missing) {
-    ui::OpenFileRequest request;
-    request.filter = std::string(piece_filter);
-    request.title = std::string(find_title);
-    request.initial_folder = missing.GetFolder().value_or(std::string{});
-    request.file_name = missing.GetName().value_or(std::string{});
-    request.default_extension = std::string(res_string(piece_extension_string));
-    request.flags = ui::OFN_HIDEREADONLY | ui::OFN_FILEMUSTEXIST | ui::OFN_PATHMUSTEXIST;
-    if (!ui::open_file_name(request)) return std::nullopt;
-    return FileSpec{request.file_name};
+    FileDialogRequest request;
+    request.title_number = file_title::where_is;
+    request.filter_number = file_types::pieces;
+    request.initial_name = missing.GetText();
+    return dlg_open_file_for(request, missing.GetName().value_or(std::string{}));
 }
 
 uint32_t open_flags(uint32_t jump_flags) {

@@ -4,7 +4,9 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/interaction/key_queue.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/session/session.h"
 #include "foundation/time/tasks.h"
 #include "platform/os/clock.h"
@@ -20,7 +22,12 @@ WindowId presentation_window = WindowId::none;
 
 }  // namespace
 
-void ex_set_presentation_window(WindowId window) { presentation_window = window; }
+void ex_set_presentation_window(WindowId window) {
+    presentation_window = window;
+    // A session resumed before its piece had a window: its engine tasks waited for one, and the window of an earlier
+    // piece is not shown a first time again.
+    if (window != WindowId::none && ex_session_open() && !ex_kernel_paused()) ex_task_enable_all(true);
+}
 
 WindowId ex_presentation_window() { return presentation_window; }
 
@@ -39,6 +46,7 @@ bool ex_run_step() {
 bool ex_idle_step(uint16_t event_mask) {
     const bool stepping = !ex_kernel_paused() && presentation_window != WindowId::none;
     if (stepping) (void)ex_run_step();
+    ex_button_flush_refresh();
     task_tick(event_mask);
     const bool engine_idle = !stepping || (!ex_kernel_has_work() && !ex_key_pending());
     // What the flowline drew reaches the screen once it has nothing more to do at once.
@@ -49,7 +57,12 @@ bool ex_idle_step(uint16_t event_mask) {
 
 void ex_idle_loop(uint16_t event_mask) {
     while (ui::ui_started() && !ui::message_waiting()) {
-        if (!ex_idle_step(event_mask)) continue;
+        if (!ex_idle_step(event_mask)) {
+            // Work that is due at once (a motion's steps) keeps the loop from waiting, which is where the
+            // drawing reaches the screen otherwise.
+            ui::present();
+            continue;
+        }
         const std::optional<uint32_t> due_in = task_next_due(event_mask);
         (void)ui::wait_message(due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt);
     }

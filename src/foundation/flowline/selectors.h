@@ -142,8 +142,11 @@ inline constexpr PropertySelector whole_stage_transition{0x2050780};
 }  // namespace selector::framework
 
 namespace selector::motion {
-inline constexpr PropertySelector motion_type{0x20004F0};
-}
+inline constexpr PropertySelector motion_type{0x20004F0};    // MotionType
+inline constexpr PropertySelector concurrency{0x200020C};    // 0 wait until done, 1 concurrent, 2 and 3 perpetual
+inline constexpr PropertySelector beyond_range{0x2000003};   // 0 stop at the ends, 1 loop, 2 go past
+inline constexpr PropertySelector rate_is_speed{0x2010780};  // the rate is seconds per 72 pixels
+}  // namespace selector::motion
 
 namespace selector::navigate {
 inline constexpr PropertySelector nav_kind{0x20204F0};  // NavKind

@@ -262,7 +262,8 @@ int32_t snd_out_init() {
     const SoundBufferSettings settings = ini_sound_buffers();
     wave.wanted_buffers = static_cast<uint32_t>(settings.count);
     wave.buffer_size = static_cast<uint32_t>(settings.size);
-    wave.device_present = wave_out_device_count() > 0;
+    // The device is looked for when the first sound starts: waking the host's audio costs every piece, with sound or
+    // without, a tenth of a second when the player closes.
     wave.ready = true;
     return wave_result::ok;
 }

@@ -24,6 +24,8 @@ public:
     // Moves the virtual clock; audio streams play what was queued meanwhile.
     void advance(uint32_t ms);
     void set_time(uint32_t now) { now_ = now; }
+    // Each reading of the clock moves it on by this much, as if the work between two readings took that long.
+    void set_clock_step(uint32_t ms) { clock_step_ = ms; }
 
     // Events happen when they are queued, by the virtual clock.
     void queue(Event event) { events_.push_back({std::move(event), now_}); }
@@ -81,7 +83,7 @@ public:
     void set_screen(Screen screen) { screen_ = screen; }
 
     // Host
-    uint32_t now_ms() override { return now_; }
+    uint32_t now_ms() override { return now_ += clock_step_; }
     std::optional<Event> poll_event() override;
     uint32_t last_event_time() override { return last_event_time_; }
     void wait_event(std::optional<uint32_t> timeout_ms) override;
@@ -119,6 +121,7 @@ private:
     void key(HostWindow window, uint8_t virtual_key, bool down, uint8_t character, bool dead, bool repeat);
 
     uint32_t now_ = start_time;
+    uint32_t clock_step_ = 0;
     struct Timed {
         Event event;
         uint32_t time = 0;

@@ -97,6 +97,14 @@ public:
 
     void wait_event(std::optional<uint32_t> timeout_ms) override {
         if (pending_text_) return;
+        if (headless_) {
+            // Without a display the library can only wait by looking every millisecond; here nothing but a signal
+            // arrives, so look seldom. The caller waits again for whatever time is left.
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+            SDL_Delay(std::min<uint32_t>(timeout_ms.value_or(headless_wait_ms), headless_wait_ms));
+            return;
+        }
         if (!timeout_ms) {
             SDL_WaitEvent(nullptr);
         } else if (*timeout_ms > 0) {
@@ -452,6 +460,8 @@ private:
     std::optional<TextTyped> pending_text_;
     static constexpr int beep_rate = 22050;
     SDL_AudioDeviceID beep_device_ = 0;
+    static constexpr uint32_t headless_wait_ms = 50;
+    const bool headless_ = sdl_host_is_headless();
 };
 
 }  // namespace
@@ -465,6 +475,10 @@ Result<std::unique_ptr<Host>> start_sdl_host() {
     // The close box of the last window is the piece's to answer (it saves the session first), so it must not
     // end the program by itself.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Every pixel is drawn here and only changed rectangles are presented, which the window system's shared memory
+    // does well; a texture on the graphics driver would add its libraries, tens of megabytes, to every start.
+    // The environment can still ask for one.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error::not_ready;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();

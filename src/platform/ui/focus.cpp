@@ -1,4 +1,7 @@
 // Activation of top-level windows, the keyboard focus, mouse capture and the keyboard's state.
+#include <algorithm>
+#include <vector>
+
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/window_state.h"
 
@@ -25,7 +28,7 @@ WindowId set_active_window(WindowId id) {
     if (id != WindowId::none && top == WindowId::none) return previous;
     if (top == previous && ui.app_active) return previous;
     if (previous != WindowId::none && previous != top && is_window(previous)) {
-        send_message(previous, WM_NCACTIVATE, 0, 0);
+        send_message(previous, WM_NCACTIVATE, 0, static_cast<LParam>(raw(top)));
         send_message(previous, WM_ACTIVATE, WA_INACTIVE, static_cast<LParam>(raw(top)));
         // The focus does not stay in a window that is no longer active.
         const WindowId focus = ui.focus;
@@ -53,6 +56,23 @@ WindowId set_active_window(WindowId id) {
             ++position;
         }
         order.insert(position, top);
+        // Windows that it owns stay in front of it, in their own order.
+        std::vector<WindowId> owned;
+        for (const WindowId other : order)
+            if (other != top && owner_window(other) == top) owned.push_back(other);
+        if (!owned.empty()) {
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [&](WindowId other) {
+                                           return std::find(owned.begin(), owned.end(), other) != owned.end();
+                                       }),
+                        order.end());
+            order.insert(std::find(order.begin(), order.end(), top), owned.begin(), owned.end());
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+                const Window* shown = find(*it);
+                if (shown && shown->host != host::HostWindow::none && shown->visible())
+                    ui.host->raise_window(shown->host);
+            }
+        }
     }
     send_message(top, WM_NCACTIVATE, 1, 0);
     send_message(top, WM_ACTIVATE, WA_ACTIVE, static_cast<LParam>(raw(previous)));

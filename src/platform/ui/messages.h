@@ -7,7 +7,8 @@
 // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED a WindowPos*; WM_GETMINMAXINFO a MinMaxInfo*; WM_SETTEXT a
 // NUL-ended const char*; WM_GETTEXT the buffer's size and a char*; WM_ERASEBKGND a gfx::DeviceContext* in wParam
 // (0 when the system erases without one); WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_SETCURSOR and
-// WM_MOUSEACTIVATE the other window's WindowId where Windows has an HWND.
+// WM_MOUSEACTIVATE the other window's WindowId where Windows has an HWND, and so does a WM_NCACTIVATE that takes the
+// activation away.
 #pragma once
 
 #include <cstdint>

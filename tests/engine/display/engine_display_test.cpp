@@ -143,6 +143,25 @@ TEST(DisplayIcons, ADisplayShowsItsPictureOnTheStage) {
     EXPECT_EQ(ex_disp_clamp_layer(icon.id(), 100000), highest_display_layer);
 }
 
+TEST(DisplayIcons, CalculationsReadWhereADisplayLiesAndItsLayer) {
+    PieceBuilder piece;
+    piece.root().add(test::display("Box").with_graphics(black_box(piece, {20, 30, 121, 80})));
+    piece.root().add(test::display("Blank"));
+    Player player{piece};
+    player.run();
+    for (const auto& [source, value] : std::vector<std::pair<const char*, const char*>>{{"DisplayLeft@\"Box\"", "20"},
+                                                                                        {"DisplayTop@\"Box\"", "30"},
+                                                                                        {"DisplayWidth@\"Box\"", "101"},
+                                                                                        {"DisplayHeight@\"Box\"", "50"},
+                                                                                        {"DisplayX@\"Box\"", "70"},
+                                                                                        {"DisplayY@\"Box\"", "55"},
+                                                                                        {"Layer@\"Box\"", "0"},
+                                                                                        {"DisplayWidth@\"Blank\"", "0"},
+                                                                                        {"Layer@\"Blank\"", "-1"}}) {
+        EXPECT_EQ(player.eval(source), value) << source;
+    }
+}
+
 TEST(DisplayIcons, ReenteredWithoutATransitionItStaysAndKeepsItsId) {
     PieceBuilder piece;
     const auto icon = piece.root().add(test::display("Box").with_graphics(black_box(piece, {0, 0, 40, 40})));
