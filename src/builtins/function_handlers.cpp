@@ -66,6 +66,7 @@ bool sf_install_handlers() {
         sf_sync_functions(),
         sf_file_functions(),
         sf_jump_functions(),
+        sf_key_functions(),
         sf_general_functions(),
         sf_interaction_functions(),
         sf_back_door_functions(),

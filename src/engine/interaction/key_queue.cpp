@@ -4,6 +4,7 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/interaction/hot_keys.h"
+#include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/run_time_menus.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/triggers.h"
@@ -15,6 +16,7 @@ namespace qs {
 
 namespace {
 
+constexpr KeyCode enter_key = 13;
 constexpr KeyCode filtered_bits = key_bit::caps_lock | (1u << 21);
 // PressKey types a character along with a key below this, when the key is one.
 constexpr KeyCode character_limit = 0x20000;
@@ -123,6 +125,10 @@ bool ex_key_process_next() {
     if (event.kind == KeyEventKind::down && !is_modifier_press(event)) {
         queue.previous_key = queue.last_key;
         queue.last_key = event.code;
+    }
+    // Enter first presses the default button.
+    if (event.kind == KeyEventKind::down && (event.code & key_bit::key_mask) == enter_key && ex_ques_enter_key()) {
+        return true;
     }
     const bool focus_took = ex_key_to_focus(event) != 0;
     switch (event.kind) {

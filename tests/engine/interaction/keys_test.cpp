@@ -101,6 +101,24 @@ TEST(Keys, OptionalKeysTakeTheirLetterEnterTheBarAndAnyOtherKey) {
     }
 }
 
+TEST(Keys, TypingIntoTheEntryFieldAndEnterJudgesTheEntry) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Capital?"));                         // 7
+    quiz.add(response(ResponseType::text_entry, "Paris").branching(exit_branch));  // 8
+    quiz.add(response(ResponseType::text_entry, "*").branching(try_again));        // 9
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    ex_kernel_set_icon_log_size(100);
+    player.type("Rome\r");
+    EXPECT_EQ(entered(), std::vector<IconNumber>{9});
+    EXPECT_EQ(player.eval("EntryText"), "Rome");
+    player.type("Paris\r");
+    EXPECT_EQ(entered(), (std::vector<IconNumber>{9, 8}));
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(ex_key_queued(), 0u);
+}
+
 TEST(Keys, AButtonChosenByItsKeyIsChosenOnceAndCountsOneTry) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Quiz"));  // 7
@@ -116,6 +134,24 @@ TEST(Keys, AButtonChosenByItsKeyIsChosenOnceAndCountsOneTry) {
     EXPECT_EQ(entered(), std::vector<IconNumber>{8});
     EXPECT_EQ(player.eval("Tries"), "1");
     EXPECT_TRUE(waiting_in(7));
+}
+
+TEST(Keys, EnterPressesTheDefaultButtonBeforeAnyResponseKeyAndCountsOneTry) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Which?"));  // 7
+    quiz.add(response(ResponseType::button, "First")
+                 .branching(exit_branch)
+                 .with(selector::response::default_button, 1)
+                 .with_area(10, 10, 100, 40));                                 // 8
+    quiz.add(response(ResponseType::keypress, "Enter").branching(try_again));  // 9
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    ex_kernel_set_icon_log_size(100);
+    player.key(os::VK_RETURN);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{8});
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(player.eval("TimesMatched@\"First\""), "1");
 }
 
 TEST(Keys, PressKeyQueuesANamedKeyAndFlushKeysEmptiesTheQueue) {
