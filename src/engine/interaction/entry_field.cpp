@@ -10,6 +10,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/containers/tagged_group.h"
@@ -170,11 +171,10 @@ bool insert_character(EntryFieldObject& field, TextEdit& text, gfx::DeviceContex
     return false;
 }
 
-// The key event that belongs to a terminating key, its character, is taken out of the queue.
+// The character that belongs to a terminating key is taken out of the key queue; any other event goes back.
 void swallow_character() {
-    if (dsp_window() == WindowId::none) return;
-    ui::Message character;
-    (void)ui::peek_message(character, dsp_window(), ui::WM_CHAR, ui::WM_CHAR, ui::PM_REMOVE);
+    KeyEvent next;
+    if (ex_key_queue_pop(next) && next.kind != KeyEventKind::character) ex_key_queue_unget(next);
 }
 
 void judge(EntryFieldObject& field) { (void)ex_judge_text_entry(text_now(field)); }

@@ -14,6 +14,7 @@
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/keys/key_codes.h"
+#include "platform/os/virtual_keys.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
@@ -105,6 +106,24 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
     EXPECT_EQ(text->text->selection_end, 4);
     type_keys(player, "Paris\r");
     EXPECT_TRUE(answered()) << "typing replaces the selected entry";
+}
+
+TEST(EntryField, TheLearnersKeysReachTheFieldThroughTheKeyboard) {
+    PieceBuilder piece;
+    auto quiz =
+        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")));
+    quiz.add(answer("Paris"));
+    quiz.add(response(ResponseType::text_entry, "*").branching(0));
+    Player player{piece};
+    player.run();
+    player.type("Rome");
+    EXPECT_EQ(field_text(), "Rome");
+    player.key(os::VK_TAB);
+    EXPECT_EQ(ex_brdata_get_tries(icon(quiz_number)), 1) << "Tab ended the entry";
+    EXPECT_EQ(field_text(), "Rome") << "and was not typed";
+    player.type("Paris\r");
+    EXPECT_TRUE(answered());
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
 }
 
 TEST(EntryField, AClickInTheFieldPutsTheCaretThere) {
