@@ -9,6 +9,7 @@
 #include "builtins/handler_support.h"
 #include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
+#include "builtins/key_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
 #include "builtins/media_functions.h"
@@ -17,6 +18,7 @@
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
+#include "builtins/video_functions.h"
 #include "builtins/word_functions.h"
 #include "language/variable_store.h"
 
@@ -69,7 +71,9 @@ bool sf_install_handlers() {
         sf_back_door_functions(),
         sf_graphics_functions(),
         sf_media_functions(),
+        sf_video_functions(),
         sf_page_functions(),
+        sf_key_functions(),
         store_functions,
     };
     // clang-format on
