@@ -3,6 +3,7 @@
 #include <cfenv>
 
 #include "app/keyboard_filter.h"
+#include "engine/navigation/page_windows.h"
 #include "engine/session/idle.h"
 #include "foundation/time/tasks.h"
 #include "platform/ui/windows.h"
@@ -22,6 +23,8 @@ void mask_float_exceptions() { fedisableexcept(FE_ALL_EXCEPT); }
 
 void app_dispatch_message(const ui::Message& message) {
     if (!app_filter_key_message(message)) return;
+    ui::Message copy = message;
+    if (dlg_page_window_message(copy)) return;
     (void)ui::translate_message(message);
     (void)ui::dispatch_message(message);
 }
