@@ -4,6 +4,7 @@
 
 #include "builtins/file_functions.h"
 #include "builtins/handler_support.h"
+#include "builtins/icon_functions.h"
 #include "builtins/jump_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
@@ -47,7 +48,7 @@ bool sf_install_handlers() {
     for (const auto family :
          {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
           sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_page_functions(),
-          std::span<const SysFuncBinding>{store_functions}}) {
+          sf_icon_functions(), std::span<const SysFuncBinding>{store_functions}}) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {
