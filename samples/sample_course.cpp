@@ -2,18 +2,26 @@
 //
 //     sample_course OUTPUT.qpp
 //
-// Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click.
+// Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click; on the page of
+// motion a ball travels along a curved path and a calculation draws under it.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/display/engine_objects.h"
+#include "engine/motion/motion_icon.h"
+#include "engine/motion/paths.h"
 #include "engine/navigation/navigation.h"
+#include "presentation/buttons/button_table.h"
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_window.h"
 #include "presentation/text/packed_text.h"
+#include "support/flowline_session.h"
 #include "support/piece_builder.h"
+#include "support/piece_calculations.h"
 #include "support/styled_text.h"
 
 namespace qs::sample {
@@ -113,6 +121,43 @@ Bytes library_page(const LibraryPage& content) {
     return picture.finish();
 }
 
+Bytes choices() {
+    PigWriter picture = page("Buttons and marks");
+    const Rect body{40, 120, 600, 200};
+    picture.embedded(pig_op::text_object, body,
+                     text("Tick the box, click the orange square until its box shows a tick, then press Done.", body));
+    picture.pen(false).fill(true).fill_color(accent).rectangle({300, 260, 360, 320});
+    return picture.finish();
+}
+
+Bytes motion_page() {
+    PigWriter picture = page("Things that move");
+    const Rect body{40, 120, 600, 170};
+    picture.embedded(pig_op::text_object, body,
+                     text("A Motion icon carries the ball along a path whose middle point is smooth, so that it "
+                          "turns into an arc; a calculation then draws the boxes below.",
+                          body));
+    hint(picture);
+    return picture.finish();
+}
+
+constexpr Rect ball_area{80, 300, 120, 340};
+
+Bytes ball() {
+    PigWriter picture(ball_area);
+    picture.pen(true).pen_color(ink).pen_size({2, 2}).fill(true).fill_color(accent).oval(ball_area);
+    return picture.finish();
+}
+
+// From the ball's place over the top of an arc to the right of the stage.
+Bytes ball_path() {
+    Path path;
+    crv_insert_point(path, 0, 100, 320, false);
+    crv_insert_point(path, 1, 320, 230, true);
+    crv_insert_point(path, 2, 540, 320, false);
+    return crv_copy_points(path);
+}
+
 Bytes farewell() {
     PigWriter picture = page("That is all for now");
     const Rect body{40, 130, 600, 300};
@@ -121,6 +166,33 @@ Bytes farewell() {
                           "again where you left off.",
                           body));
     return picture.finish();
+}
+
+// The page of motion, and the Erase icon that clears what lies above the next page's layer.
+test::IconSpec add_motion_page(test::PieceBuilder& piece) {
+    Bytes rate;
+    Bytes drawing;
+    {
+        test::FlowlineSession flowline;
+        test::CalculationCompiler compiler{flowline, 20, piece};
+        rate = compiler.compile("3", ScanMode::expression);
+        drawing = compiler.compile(
+            "SetFill(1, RGB(38, 70, 120))\rSetFrame(0)\r"
+            "Box(1, 100, 380, 200, 400)\rBox(1, 270, 380, 370, 400)\rBox(1, 440, 380, 540, 400)");
+    }
+    piece.root().add(test::display("Motion").with_graphics(piece.add_record(motion_page())));
+    const auto ball_icon = piece.root().add(test::display("Ball").with_graphics(piece.add_record(ball())));
+    ByteWriter moved;
+    moved.i16(static_cast<int16_t>(ball_icon.number())).i16(object_kind::display).i16(0).i16(0);
+    piece.root().add(test::icon_of(IconKind::motion, "Roll the ball")
+                         .with(selector::motion::motion_type, static_cast<uint32_t>(MotionType::to_path_end))
+                         .with_property(tag::icon::motion_object, moved.take())
+                         .with_property(tag::icon::path, ball_path())
+                         .with_property(tag::expression::motion_rate, rate));
+    const auto boxes = piece.root().add(test::calc("Boxes").calculation(drawing));
+    ByteWriter erased;
+    erased.u16(ball_icon.number()).u16(object_kind::display).u16(boxes.number()).u16(object_kind::function_picture);
+    return test::icon_of(IconKind::erase, "Clear the motion").with_property(tag::icon::erase_list, erased.take());
 }
 
 test::PieceBuilder course() {
@@ -141,6 +213,22 @@ test::PieceBuilder course() {
     piece.root().add(wait_for_learner());
     piece.root().add(test::display("Shapes").with_graphics(piece.add_record(shapes())));
     piece.root().add(wait_for_learner());
+    auto quiz = piece.root().add(test::interaction("Buttons and marks").with_graphics(piece.add_record(choices())));
+    quiz.add(test::response(ResponseType::button, "Remember my place")
+                 .with(selector::response::button, system_button::windows95_check_box)
+                 .with_area(40, 220, 240, 244));
+    quiz.add(test::response(ResponseType::hot_spot, "Square")
+                 .with(selector::response::mark_when_matched, 1)
+                 .with(selector::response::highlight_when_matched, 1)
+                 .with(selector::response::cursor, cursor_kind::hand)
+                 .with_area(300, 260, 360, 320));
+    quiz.add(test::response(ResponseType::button, "Done")
+                 .branching(1)
+                 .with(selector::response::default_button, 1)
+                 .with_area(480, 380, 600, 410));
+    test::IconSpec clear_motion = add_motion_page(piece);
+    piece.root().add(wait_for_learner());
+    piece.root().add(std::move(clear_motion));
     const auto library = piece.root().add(test::framework("Library"));
     library.add_entry(
         test::navigate("Find").with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::find_window)));

@@ -61,7 +61,59 @@ typedef struct QsHost {
     uint32_t (*block_unlock)(QsBlock block);
     uint32_t (*block_size)(QsBlock block);
     void (*block_free)(QsBlock block);
+    /* Sends one of the player's messages below to the presentation window (QsCallInfo.window) and answers its
+     * result; any other message or window answers 0. Only modules the player loaded can send them. */
+    intptr_t (*send_message)(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 } QsHost;
+
+/* The player's messages. Records are the sender's, laid out as below with native pointers; results are the
+ * language's error codes unless said otherwise. */
+#define QS_MSG_CURRENT_PALETTE 0x6004u /* the current palette's id */
+#define QS_MSG_SET_PALETTE 0x6005u     /* wParam: a palette id; lParam bit 1: give up the static colours, 2: as is */
+#define QS_MSG_PIECE_PALETTE 0x6006u   /* the piece's own palette again; 0 */
+#define QS_MSG_COMPILE 0x6007u         /* QsExpressionRecord: source in, compiled block and error span out */
+#define QS_MSG_EVALUATE 0x6008u        /* QsExpressionRecord: compiled block and wanted type in, result out */
+#define QS_MSG_EVALUATE_TEXT 0x6009u   /* both, the block freed after */
+#define QS_MSG_GET_VARIABLE 0x600Bu    /* QsVariableRecord: name (and "@" reference) and wanted type in, value out */
+#define QS_MSG_SET_VARIABLE 0x600Cu    /* QsVariableRecord: name, type and value in */
+#define QS_MSG_STOP_SOUND 0x600Du      /* the playing sound stops at once; 0 */
+
+/* The types of results and values. */
+#define QS_TYPE_STRING 0
+#define QS_TYPE_INTEGER 1
+#define QS_TYPE_REAL 2
+#define QS_TYPE_ANY 3 /* wanted: the value's own type, which is written back */
+
+typedef struct QsExpressionRecord {
+    const char* source;
+    QsBlock compiled;
+    uint32_t compiled_size;
+    int32_t error_position;
+    int32_t error_length;
+    int32_t type;
+    union {
+        QsBlock text; /* a new block the sender owns */
+        int32_t integer;
+        double real;
+    } result;
+} QsExpressionRecord;
+
+/* QsVariableRecord.flags: an unknown name becomes a run-time variable (without an "@" reference). */
+#define QS_VARIABLE_CREATE 1u
+
+typedef struct QsVariableRecord {
+    const char* name;
+    const char* icon_title; /* for name@"title", or null */
+    int32_t icon;           /* or an icon's id for the reference, or 0 */
+    uint32_t flags;
+    int32_t type;
+    union {
+        const char* text; /* in, for QS_MSG_SET_VARIABLE */
+        QsBlock block;    /* out, for QS_MSG_GET_VARIABLE: a new block the sender owns */
+        int32_t integer;
+        double real;
+    } value;
+} QsVariableRecord;
 
 #define QS_HOST_SYMBOL "qs_host"
 

@@ -284,6 +284,289 @@ typedef BoaResult (*BoaCanUnloadNow)(void);
 /* The class list, allocated through the allocator given. */
 typedef BoaResult (*BoaGetClassInfo)(IBoaAllocator* allocator, BoaClassInfo** out);
 
+/* ---- What the player offers plug-ins ----
+ *
+ * The player's four classes. Interfaces of the player class come from QueryInterface on the callback object; the
+ * other classes are made through the callback's CreateInstance. Handles, windows and device contexts are 32-bit
+ * ids, as the player's other modules see them. */
+PLG_DEFINE_GUID(CLSID_BoaPlayer, 0x00000100u);
+PLG_DEFINE_GUID(CLSID_BoaGraphicsContext, 0x00000101u);
+PLG_DEFINE_GUID(CLSID_BoaStream, 0x00000102u);
+PLG_DEFINE_GUID(CLSID_BoaChangeNotice, 0x00000103u);
+
+PLG_DEFINE_GUID(IID_IBoaUtils, 0x00000110u);
+PLG_DEFINE_GUID(IID_IBoaPlayer, 0x00000111u);
+PLG_DEFINE_GUID(IID_IBoaInfo, 0x00000112u);
+PLG_DEFINE_GUID(IID_IBoaGraphicsContext, 0x00000113u);
+PLG_DEFINE_GUID(IID_IBoaGraphicsContext2, 0x00000114u);
+PLG_DEFINE_GUID(IID_IBoaStream, 0x00000115u);
+PLG_DEFINE_GUID(IID_IBoaStreamBuffer, 0x00000116u);
+PLG_DEFINE_GUID(IID_IBoaChangeNotice, 0x00000117u);
+PLG_DEFINE_GUID(IID_IBoaOwner, 0x00000118u);
+/* A class registered for one of these is made and its Notify called when the player starts (after the first
+ * registration pass, or when a piece whose folder holds it opens) and when it stops (or the piece closes). */
+PLG_DEFINE_GUID(IID_IBoaStartupNotify, 0x00000120u);
+PLG_DEFINE_GUID(IID_IBoaShutdownNotify, 0x00000121u);
+
+typedef uint32_t BoaHandle; /* 1-based; 0 is never a handle */
+
+/* Movable memory blocks behind small handles; at most 8,160 at once. */
+typedef struct IBoaHandleMem IBoaHandleMem;
+typedef struct IBoaHandleMemVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaHandleMem);
+    BoaHandle (*NewHandle)(IBoaHandleMem* self, uint32_t size);
+    BoaHandle (*NewHandleClear)(IBoaHandleMem* self, uint32_t size);
+    void (*DisposeHandle)(IBoaHandleMem* self, BoaHandle handle);
+    uint32_t (*GetHandleSize)(IBoaHandleMem* self, BoaHandle handle);
+    int32_t (*SetHandleSize)(IBoaHandleMem* self, BoaHandle handle, uint32_t size); /* 1 on success */
+    void* (*LockHandle)(IBoaHandleMem* self, BoaHandle handle);
+    void (*UnlockHandle)(IBoaHandleMem* self, BoaHandle handle);
+    uint32_t (*AvailableMemory)(IBoaHandleMem* self);
+} IBoaHandleMemVtbl;
+struct IBoaHandleMem {
+    const IBoaHandleMemVtbl* vtbl;
+};
+
+enum {
+    BOA_INFO_PLAYER_KIND = 1,
+    BOA_INFO_PROGRAM_PATH = 4,
+    BOA_INFO_PRODUCT_NAME = 5,
+    BOA_INFO_VERSION = 6,
+};
+typedef struct IBoaInfo IBoaInfo;
+typedef struct IBoaInfoVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaInfo);
+    /* The text, cut to the buffer; PLG_E_BAD_SELECTOR past 6, PLG_E_BAD_STATE for a text that is empty. */
+    BoaResult (*GetInfo)(IBoaInfo* self, int32_t selector, char* buffer, int32_t size);
+} IBoaInfoVtbl;
+struct IBoaInfo {
+    const IBoaInfoVtbl* vtbl;
+};
+
+/* A rectangle as plug-ins give them. */
+typedef struct BoaRect {
+    int32_t top, left, bottom, right;
+} BoaRect;
+typedef struct BoaPoint {
+    int32_t x, y;
+} BoaPoint;
+
+/* What a graphics context draws into. Kind 1: a window's context (the player's presentation window, or the
+ * target of a transition); kind 2: another context of the presentation window; kind 3: an off-screen drawing
+ * (the source of a transition). */
+enum { BOA_CONTEXT_WINDOW = 1, BOA_CONTEXT_OTHER = 2, BOA_CONTEXT_OFFSCREEN = 3 };
+typedef struct BoaContextDescriptor {
+    int32_t kind;
+    uint32_t dc;
+    uint32_t window;
+    uint32_t reserved[2]; /* 0 when the player fills a descriptor */
+} BoaContextDescriptor;
+
+/* Blit modes and, for colours, what the first byte of each half means. */
+enum { BOA_BLIT_COPY = 0, BOA_BLIT_ERASE = 2, BOA_BLIT_NOT_COPY = 4, BOA_BLIT_NOT_ERASE = 6 };
+enum { BOA_COLOR_INDEX = 0, BOA_COLOR_RGB = 1 };
+typedef struct BoaColor {
+    uint8_t red, green, blue, kind; /* kind BOA_COLOR_INDEX: red is a palette index */
+} BoaColor;
+typedef struct BoaBlitColors {
+    BoaColor foreground, background;
+} BoaBlitColors;
+
+typedef struct IBoaGraphicsContext IBoaGraphicsContext;
+typedef struct IBoaGraphicsContextVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaGraphicsContext);
+    BoaResult (*GetBounds)(IBoaGraphicsContext* self, int32_t* bounds); /* left, top, right, bottom */
+    BoaResult (*GetDepth)(IBoaGraphicsContext* self, int32_t* depth);
+    BoaResult (*GetContext)(IBoaGraphicsContext* self, BoaContextDescriptor* out);
+    BoaResult (*SetContext)(IBoaGraphicsContext* self, const BoaContextDescriptor* descriptor); /* -1 when locked */
+    /* colours and the clip rectangle (in the destination's device coordinates) may be null */
+    BoaResult (*Blit)(IBoaGraphicsContext* self, const BoaRect* destination, IBoaGraphicsContext* source,
+                      const BoaRect* source_rect, int32_t mode, const BoaBlitColors* colors, const BoaRect* clip);
+} IBoaGraphicsContextVtbl;
+struct IBoaGraphicsContext {
+    const IBoaGraphicsContextVtbl* vtbl;
+};
+
+typedef struct IBoaGraphicsContext2 IBoaGraphicsContext2;
+typedef struct IBoaGraphicsContext2Vtbl {
+    PLG_UNKNOWN_SLOTS(IBoaGraphicsContext2);
+    /* An owned context's DC is given back when it is replaced or the context goes; a locked one refuses SetContext. */
+    BoaResult (*SetContextEx)(IBoaGraphicsContext2* self, const BoaContextDescriptor* descriptor, int32_t owned,
+                              int32_t locked);
+} IBoaGraphicsContext2Vtbl;
+struct IBoaGraphicsContext2 {
+    const IBoaGraphicsContext2Vtbl* vtbl;
+};
+
+typedef struct IBoaPlayer IBoaPlayer;
+typedef struct IBoaPlayerVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaPlayer);
+    /* The presentation window's context, owned and locked. */
+    BoaResult (*GetGraphicsContext)(IBoaPlayer* self, IBoaGraphicsContext** out);
+} IBoaPlayerVtbl;
+struct IBoaPlayer {
+    const IBoaPlayerVtbl* vtbl;
+};
+
+/* The values the utilities convert. Payloads of reals, points and rectangles are blocks the player allocates;
+ * ValueRelease frees them. */
+enum {
+    BOA_VALUE_NONE = 0,
+    BOA_VALUE_INTEGER = 1,
+    BOA_VALUE_REAL = 2,   /* payload: double* */
+    BOA_VALUE_STRING = 3, /* payload: the handle of a zero-terminated string */
+    BOA_VALUE_SYMBOL = 4,
+    BOA_VALUE_POINT = 5, /* payload: BoaPoint* */
+    BOA_VALUE_RECT = 6,  /* payload: BoaRect* */
+};
+typedef struct BoaValue {
+    uint32_t type;
+    union {
+        int32_t integer;
+        uint32_t symbol;
+        uint32_t string; /* a memory block's id */
+        double* real;
+        BoaPoint* point;
+        BoaRect* rect;
+    } payload;
+} BoaValue;
+
+/* A dialog procedure: non-zero when it dealt with the message. Window messages keep their usual numbers. */
+typedef intptr_t (*BoaDialogProc)(uint32_t dialog, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+typedef uint32_t BoaSymbol; /* 1-based; names compare without regard to case, cut to 31 characters */
+
+/* Slots that answer PLG_E_UNSUPPORTED keep their places; the number says how many arguments they take. */
+typedef struct IBoaUtils IBoaUtils;
+#define PLG_UNSUPPORTED_1(slot) BoaResult (*slot)(IBoaUtils * self, void* a)
+#define PLG_UNSUPPORTED_2(slot) BoaResult (*slot)(IBoaUtils * self, void* a, void* b)
+#define PLG_UNSUPPORTED_3(slot) BoaResult (*slot)(IBoaUtils * self, void* a, void* b, void* c)
+#define PLG_UNSUPPORTED_4(slot) BoaResult (*slot)(IBoaUtils * self, void* a, void* b, void* c, void* d)
+#define PLG_UNSUPPORTED_5(slot) BoaResult (*slot)(IBoaUtils * self, void* a, void* b, void* c, void* d, void* e)
+typedef struct IBoaUtilsVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaUtils);
+    PLG_UNSUPPORTED_1(Unsupported3);
+    PLG_UNSUPPORTED_2(Unsupported4);
+    PLG_UNSUPPORTED_3(Unsupported5);
+    PLG_UNSUPPORTED_4(Unsupported6);
+    PLG_UNSUPPORTED_5(Unsupported7);
+    BoaResult (*StringToSymbol)(IBoaUtils* self, const char* name, BoaSymbol* out);
+    BoaResult (*SymbolToString)(IBoaUtils* self, BoaSymbol symbol, char* buffer, int32_t size);
+    BoaResult (*CopyWord)(IBoaUtils* self, const uint32_t* from, uint32_t* to);
+    PLG_UNSUPPORTED_1(Unsupported11);
+    BoaResult (*ValueRelease)(IBoaUtils* self, BoaValue* value);
+    BoaResult (*ValueToInteger)(IBoaUtils* self, const BoaValue* value, int32_t* out);
+    BoaResult (*ValueToSymbol)(IBoaUtils* self, const BoaValue* value, BoaSymbol* out);
+    BoaResult (*ValueToFloat)(IBoaUtils* self, const BoaValue* value, double* out);
+    BoaResult (*ValueStringLength)(IBoaUtils* self, const BoaValue* value, int32_t* out);
+    BoaResult (*ValueToString)(IBoaUtils* self, const BoaValue* value, char* buffer, int32_t size);
+    BoaResult (*ValueLockString)(IBoaUtils* self, const BoaValue* value, char** out);
+    BoaResult (*ValueUnlockString)(IBoaUtils* self, const BoaValue* value);
+    BoaResult (*ValueToPoint)(IBoaUtils* self, const BoaValue* value, BoaPoint* out);
+    BoaResult (*ValueToRect)(IBoaUtils* self, const BoaValue* value, BoaRect* out);
+    BoaResult (*IntegerToValue)(IBoaUtils* self, int32_t integer, BoaValue* out);
+    BoaResult (*SymbolToValue)(IBoaUtils* self, BoaSymbol symbol, BoaValue* out);
+    BoaResult (*FloatToValue)(IBoaUtils* self, double real, BoaValue* out);
+    BoaResult (*StringToValue)(IBoaUtils* self, const char* text, BoaValue* out);
+    BoaResult (*StringHandleToValue)(IBoaUtils* self, uint32_t block, BoaValue* out); /* the value takes the block */
+    BoaResult (*PointToValue)(IBoaUtils* self, const BoaPoint* point, BoaValue* out);
+    BoaResult (*RectToValue)(IBoaUtils* self, const BoaRect* rect, BoaValue* out);
+    BoaResult (*NewGraphicsContext)(IBoaUtils* self, const BoaContextDescriptor* descriptor, IBoaGraphicsContext** out);
+    PLG_UNSUPPORTED_1(Unsupported30);
+    PLG_UNSUPPORTED_1(Unsupported31);
+    PLG_UNSUPPORTED_3(Unsupported32);
+    PLG_UNSUPPORTED_1(Unsupported33);
+    BoaResult (*Reserved34)(IBoaUtils* self, void* a, void* b); /* answers 0 */
+    PLG_UNSUPPORTED_4(Unsupported35);
+    PLG_UNSUPPORTED_1(Unsupported36);
+    PLG_UNSUPPORTED_3(Unsupported37);
+    PLG_UNSUPPORTED_1(Unsupported38);
+    PLG_UNSUPPORTED_1(Unsupported39);
+    PLG_UNSUPPORTED_1(Unsupported40);
+    /* A modal dialog owned by the player's main window: the template is the text of a dialog layout (docs/),
+     * `instance` is not used. Answers what the dialog ended with, or -1 when it could not be made. */
+    BoaResult (*DialogBox)(IBoaUtils* self, void* instance, const char* dialog_template, BoaDialogProc procedure);
+    BoaResult (*GetMainWindow)(IBoaUtils* self, void* ignored, uint32_t* out);
+    BoaResult (*NearestPaletteIndex)(IBoaUtils* self, const uint8_t* rgb, uint8_t* out);
+    BoaResult (*PaletteColor)(IBoaUtils* self, int32_t index, uint8_t* rgb);
+    BoaResult (*DialogBoxParam)(IBoaUtils* self, void* instance, const char* dialog_template, BoaDialogProc procedure,
+                                intptr_t parameter);
+    BoaResult (*Reserved46)(IBoaUtils* self, void* a); /* answers 0 */
+    BoaResult (*Reserved47)(IBoaUtils* self, void* a); /* answers 0 */
+} IBoaUtilsVtbl;
+#undef PLG_UNSUPPORTED_1
+#undef PLG_UNSUPPORTED_2
+#undef PLG_UNSUPPORTED_3
+#undef PLG_UNSUPPORTED_4
+#undef PLG_UNSUPPORTED_5
+struct IBoaUtils {
+    const IBoaUtilsVtbl* vtbl;
+};
+
+/* A memory stream: a block of fixed capacity attached through IBoaStreamBuffer, read and written through
+ * IBoaStream. It never grows: what does not fit is refused with PLG_E_FULL. */
+enum { BOA_ACCESS_READ = 0, BOA_ACCESS_READ_WRITE = 1, BOA_ACCESS_WRITE = 2 };
+enum { BOA_OPEN_READ = 0, BOA_OPEN_READ_WRITE = 1, BOA_OPEN_WRITE = 2 };
+enum { BOA_SEEK_NONE = 0 };
+typedef struct IBoaStreamBuffer IBoaStreamBuffer;
+typedef struct IBoaStreamBufferVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaStreamBuffer);
+    /* block: a memory block's id to take over (it is resized to the capacity), or 0 for a new one */
+    BoaResult (*Attach)(IBoaStreamBuffer* self, int32_t capacity, int32_t access, uint32_t block, int32_t length);
+    BoaResult (*Detach)(IBoaStreamBuffer* self, uint32_t* block, int32_t* length); /* the caller owns the block */
+} IBoaStreamBufferVtbl;
+struct IBoaStreamBuffer {
+    const IBoaStreamBufferVtbl* vtbl;
+};
+
+typedef struct IBoaStream IBoaStream;
+typedef struct IBoaStreamVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaStream);
+    BoaResult (*Open)(IBoaStream* self, int32_t mode, int32_t seek_mode);
+    BoaResult (*Close)(IBoaStream* self);
+    BoaResult (*Read)(IBoaStream* self, void* buffer, int32_t count, int32_t* done);
+    BoaResult (*ReadAhead)(IBoaStream* self, void* buffer, int32_t count, int32_t* done);
+    BoaResult (*Write)(IBoaStream* self, const void* buffer, int32_t count, int32_t* done);
+    BoaResult (*GetPosition)(IBoaStream* self, int32_t* out);
+    BoaResult (*SetPosition)(IBoaStream* self, int32_t position);
+    BoaResult (*GetLength)(IBoaStream* self, int32_t* out);
+    BoaResult (*Flush)(IBoaStream* self);
+    BoaResult (*GetModes)(IBoaStream* self, int32_t* mode, int32_t* seek_mode);
+} IBoaStreamVtbl;
+struct IBoaStream {
+    const IBoaStreamVtbl* vtbl;
+};
+
+/* For a plug-in that draws on the stage: it names the display object it draws for, then the rectangles the
+ * player must rebuild from below (erase) or draw again (redraw). */
+typedef struct IBoaChangeNotice IBoaChangeNotice;
+typedef struct IBoaChangeNoticeVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaChangeNotice);
+    BoaResult (*AddEraseRect)(IBoaChangeNotice* self, const BoaRect* rect);
+    BoaResult (*AddRedrawRect)(IBoaChangeNotice* self, const BoaRect* rect);
+} IBoaChangeNoticeVtbl;
+struct IBoaChangeNotice {
+    const IBoaChangeNoticeVtbl* vtbl;
+};
+typedef struct IBoaOwner IBoaOwner;
+typedef struct IBoaOwnerVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaOwner);
+    BoaResult (*SetOwner)(IBoaOwner* self, void* display_object);
+} IBoaOwnerVtbl;
+struct IBoaOwner {
+    const IBoaOwnerVtbl* vtbl;
+};
+
+/* IID_IBoaStartupNotify and IID_IBoaShutdownNotify. */
+typedef struct IBoaNotify IBoaNotify;
+typedef struct IBoaNotifyVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaNotify);
+    BoaResult (*Notify)(IBoaNotify* self);
+} IBoaNotifyVtbl;
+struct IBoaNotify {
+    const IBoaNotifyVtbl* vtbl;
+};
+
 #undef PLG_UNKNOWN_SLOTS
 
 #ifdef __cplusplus

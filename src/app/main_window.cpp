@@ -23,6 +23,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
+#include "presentation/windows/floating_windows.h"
 
 namespace qs {
 
@@ -162,7 +163,11 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             if (wparam == 0) clr_on_deactivate(window);
             dsp_update_back_brush();
             return 0;
-        case ui::WM_NCACTIVATE: pass_activation(wparam, lparam); return def(window, message, wparam, lparam);
+        case ui::WM_NCACTIVATE:
+            // Losing the activation to one of its floating windows leaves the main window's caption lit.
+            if (ui::LResult kept = 0; wdd_keep_active_for_windoid(wparam, lparam, kept)) return kept;
+            pass_activation(wparam, lparam);
+            return def(window, message, wparam, lparam);
         case ui::WM_NCLBUTTONDBLCLK:
             if (on_menu_box(window, wparam, lparam)) {
                 (void)ui::post_message(window, ui::WM_SYSCOMMAND, ui::SC_CLOSE);

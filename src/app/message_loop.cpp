@@ -3,10 +3,11 @@
 #include <cfenv>
 
 #include "app/keyboard_filter.h"
-#include "engine/navigation/page_windows.h"
 #include "engine/session/idle.h"
 #include "foundation/time/tasks.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
+#include "presentation/windows/floating_dialogs.h"
 
 namespace qs {
 
@@ -23,8 +24,11 @@ void mask_float_exceptions() { fedisableexcept(FE_ALL_EXCEPT); }
 
 void app_dispatch_message(const ui::Message& message) {
     if (!app_filter_key_message(message)) return;
-    ui::Message copy = message;
-    if (dlg_page_window_message(copy)) return;
+    // The active floating dialog takes its keyboard first.
+    if (const WindowId dialog = dlg_active_woid(); dialog != WindowId::none) {
+        ui::Message copy = message;
+        if (ui::is_dialog_message(dialog, copy)) return;
+    }
     (void)ui::translate_message(message);
     (void)ui::dispatch_message(message);
 }

@@ -12,6 +12,7 @@
 #include "foundation/store/record_files.h"
 #include "platform/os/file_names.h"
 #include "platform/os/scope.h"
+#include "plugins/plugin_host.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
@@ -92,6 +93,8 @@ void app_close_piece() {
     lib_close_all();
     clr_reset_saved_palette();
     cur_free_file_cursors(current_file.world_slot);
+    // The piece's own plug-ins hear of the closing while the piece's folder is still known.
+    (void)boa_release_piece_folder();
     app_close_file(current_file);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
+#include "plugins/plugin_host.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -184,6 +185,9 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         return error;
     }
     opn_show_piece_window(flags);
+    // Plug-ins kept beside the piece are registered while it is open.
+    bool registered = false;
+    if (boa_register_piece_folder(registered) == PLG_OK && registered) boa_report_duplicates();
     // A palette saved for the piece before is not this piece's.
     clr_reset_saved_palette();
     if (nd_get_property(icon_id(record.world_slot, icon_number::root), selector::piece::title_bar) == 0) {

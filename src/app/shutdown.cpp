@@ -13,6 +13,7 @@
 #include "foundation/time/tasks.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
+#include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
@@ -77,6 +78,7 @@ void app_shutdown() {
     lib_term();
     nd_world_term();
     trn_term();
+    boa_term();
     fsp_destroy_provider();
 }
 

@@ -17,6 +17,7 @@
 #include "builtins/system_variables.h"
 #include "builtins/user_code.h"
 #include "engine/display/display_text.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion_icon.h"
@@ -52,9 +53,12 @@
 #include "language/variable_store.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
+#include "platform/os/module_host.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/windows.h"
+#include "plugins/player_classes.h"
+#include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
@@ -69,6 +73,7 @@
 #include "presentation/text/standard_fonts.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/transitions/transitions.h"
+#include "presentation/windows/floating_dialogs.h"
 
 namespace qs {
 
@@ -212,6 +217,11 @@ bool app_init_subsystems() {
         .system_variables = &sv_table(),
     });
     uc_reset_error_stop();
+    os::set_module_message_handler([](uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+        ui::LResult result = 0;
+        (void)uc_dispatch_api_message(WindowId{window}, message, wparam, lparam, result);
+        return result;
+    });
     uc_set_library_finder([](const FileSpec& library) -> std::optional<FileSpec> {
         FileSpec file;
         file.CopyFrom(library);
@@ -245,6 +255,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!app_sysmenu_init(app_main_window())) return false;
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
+    if (!xmo_init()) return false;
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
     if (!btn_register_bmpbutt_class()) return false;
@@ -253,6 +264,14 @@ bool app_init_main(ui::ShowCommand show) {
     // Its tables are plain vectors here, which cannot fail to be made.
     (void)rm_init();
     if (!lib_init() || !lib_list_init()) return false;
+    if (!dlg_register_classes()) return false;
+    boa_set_hooks({
+        .piece_path = [] { return path_or_empty(app_current_file().piece); },
+        .presentation_window = ex_presentation_window,
+    });
+    // Without a plug-in session the player runs on, without plug-ins.
+    (void)boa_init();
+    boa_create_symbol_dict();
     trn_init();
     return true;
 }

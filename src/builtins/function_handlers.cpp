@@ -2,12 +2,17 @@
 
 #include <array>
 
+#include "builtins/back_door.h"
 #include "builtins/file_functions.h"
+#include "builtins/general_functions.h"
+#include "builtins/graphics_functions.h"
 #include "builtins/handler_support.h"
 #include "builtins/icon_functions.h"
+#include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
+#include "builtins/media_functions.h"
 #include "builtins/page_functions.h"
 #include "builtins/pattern_functions.h"
 #include "builtins/sync_functions.h"
@@ -23,15 +28,18 @@ namespace {
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
 
-// The session array and the reset of every variable live with the variable store.
+// The session array lives with the variable store; Initialize is bound with the interaction functions.
 constexpr SysFuncBinding store_functions[] = {
     {"ArrayGet", sf_ArrayGet},
     {"ArraySet", sf_ArraySet},
-    {"Initialize", sf_Initialize},
 };
 
-constexpr std::array<std::string_view, 6> inert_names{"NBF__",       "InfoWindRect",   "InfoWindFull",
-                                                      "KillTrigger", "SetVideoDevice", "Test"};
+// Functions that mean nothing on this platform or in a player, kept so that the pieces that call them run on.
+constexpr std::array<std::string_view, 19> inert_names{
+    "NBF__",          "InfoWindRect",   "InfoWindFull",  "KillTrigger",   "SetVideoDevice",
+    "Test",           "ShowTitleBar",   "Trace",         "GoToNetPage",   "FlareFuncOne",
+    "FlareFuncTwo",   "FlareFuncThree", "FlareFuncFour", "FlareFuncFive", "FlareFuncSix",
+    "FlareFuncSeven", "FlareFuncEight", "FlareFuncNine", "FlareFuncTen"};
 
 bool install(std::span<const SysFuncBinding> family) {
     bool all_found = true;
@@ -45,10 +53,15 @@ bool install(std::span<const SysFuncBinding> family) {
 
 bool sf_install_handlers() {
     bool ok = true;
-    for (const auto family :
-         {sf_text_functions(), sf_pattern_functions(), sf_word_functions(), sf_line_functions(), sf_math_functions(),
-          sf_time_functions(), sf_sync_functions(), sf_file_functions(), sf_jump_functions(), sf_page_functions(),
-          sf_icon_functions(), std::span<const SysFuncBinding>{store_functions}}) {
+    // One family of handlers a line, each from the file of its theme.
+    const std::span<const SysFuncBinding> families[] = {
+        sf_text_functions(),     sf_pattern_functions(), sf_word_functions(),        sf_line_functions(),
+        sf_math_functions(),     sf_time_functions(),    sf_sync_functions(),        sf_file_functions(),
+        sf_jump_functions(),     sf_general_functions(), sf_interaction_functions(), sf_back_door_functions(),
+        sf_graphics_functions(), sf_media_functions(),   sf_page_functions(),        sf_icon_functions(),
+        store_functions,
+    };
+    for (const std::span<const SysFuncBinding> family : families) {
         ok = install(family) && ok;
     }
     for (FunctionId id = function_id::first_system; id <= function_id::last_system; ++id) {

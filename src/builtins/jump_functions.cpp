@@ -16,8 +16,6 @@ namespace qs {
 
 namespace {
 
-void stop_quietly() { ev_set_error(EvError::stopped); }
-
 std::string text_of(std::span<Value> arguments, size_t position) {
     return position < arguments.size() ? ev_value_text(arguments[position]) : std::string{};
 }
@@ -59,7 +57,7 @@ void jump_file(std::span<Value> arguments, Value& result, bool with_return) {
     request.with_return = with_return;
     if (arguments.size() >= 2) request.names = text_of(arguments, 1);
     jmp_crs_request_jump(request);
-    stop_quietly();
+    sf_stop_quietly();
 }
 
 void sf_JumpFile(std::span<Value> arguments, Value& result) { jump_file(arguments, result, false); }
@@ -81,7 +79,7 @@ std::optional<FileSpec> resume_location(std::span<Value> arguments) {
 void sf_ResumeFile(std::span<Value> arguments, Value& result) {
     result.set_int(0);
     if (const std::optional<FileSpec> location = resume_location(arguments)) jmp_crs_request_resume(*location);
-    stop_quietly();
+    sf_stop_quietly();
 }
 
 void sf_ResumeFileName(std::span<Value> arguments, Value& result) {
@@ -101,13 +99,13 @@ QuitKind quit_kind(std::span<Value> arguments) {
 void sf_Quit(std::span<Value> arguments, Value& result) {
     result.set_int(0);
     ex_request_quit(quit_kind(arguments), false);
-    stop_quietly();
+    sf_stop_quietly();
 }
 
 void sf_QuitRestart(std::span<Value> arguments, Value& result) {
     result.set_int(0);
     ex_request_quit(quit_kind(arguments), true);
-    stop_quietly();
+    sf_stop_quietly();
 }
 
 void jump_out(std::span<Value> arguments, Value& result, bool print, bool keep_running) {
@@ -117,7 +115,7 @@ void jump_out(std::span<Value> arguments, Value& result, bool print, bool keep_r
                      .document = text_of(arguments, 1),
                      .print = print,
                      .keep_running = keep_running});
-    stop_quietly();
+    sf_stop_quietly();
 }
 
 void sf_JumpOut(std::span<Value> arguments, Value& result) { jump_out(arguments, result, false, false); }

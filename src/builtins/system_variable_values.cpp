@@ -9,7 +9,11 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/interaction/click_tracking.h"
+#include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/page_search.h"
 #include "engine/session/idle.h"
@@ -239,6 +243,13 @@ bool keeps_stored_value(SysVar variable) {
 constexpr double seconds_per_day = 86400.0;
 constexpr double seconds_per_hour = 3600.0;
 
+// Since the session began while nothing was clicked.
+double seconds_since_click() {
+    const LastClick last = ex_click_get_last();
+    const uint32_t since = last.time != 0 ? last.time : ex_perm_get_state().start_clock;
+    return (clk_now_ms() - since) / 1000.0;
+}
+
 uint32_t session_seconds() { return (clk_now_ms() - ex_perm_get_state().start_clock) / 1000; }
 
 double elapsed_days() {
@@ -349,6 +360,7 @@ int32_t display_layer(IconId icon) {
     const EngineObject* object = ex_obj_find(icon, object_kind::display);
     return object != nullptr ? object->tail.layer : -1;
 }
+bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
 
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
@@ -369,10 +381,14 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
+        case SysVar::media_position: return is_movie(icon) ? xmo_position(icon) : 1;
+        case SysVar::media_length: return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
         case SysVar::window_height: return stage_height();
+        case SysVar::click_x: return ex_click_get_last().point.x;
+        case SysVar::click_y: return ex_click_get_last().point.y;
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());
@@ -449,6 +465,9 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::sound_playing: return snd_is_playing();
+        case SysVar::media_playing:
+            if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
+            return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);
         case SysVar::all_selected: {
@@ -482,9 +501,12 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::pi: return pi_as_typed;
         case SysVar::e: return e_value;
         case SysVar::system_seconds: return clk_now_ms() / 1000.0;
+        case SysVar::click_seconds: return seconds_since_click();
         case SysVar::elapsed_days: return elapsed_days();
         case SysVar::total_hours: return ex_perm_total_seconds() / seconds_per_hour;
         case SysVar::session_hours: return session_seconds() / seconds_per_hour;
+        case SysVar::time_remaining: return ex_clock_time_remaining(icon) / 1000.0;
+        case SysVar::time_out_limit: return ex_clock_get_timeout_limit();
         default: return std::nullopt;
     }
 }
@@ -636,8 +658,10 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
                     static_cast<uint8_t>(converted.integer() != 0 ? entry->watch | icon_watch::button_checked
                                                                   : entry->watch & ~icon_watch::button_checked);
             }
+            ex_button_sync_checked(target, object_kind::response);
             return;
         case SysVar::icon_log: ex_kernel_set_icon_log_size(converted.integer()); return;
+        case SysVar::time_out_limit: ex_clock_set_timeout_limit(converted.real()); return;
         case SysVar::judged_interactions:
         case SysVar::judged_responses:
         case SysVar::total_correct:

@@ -19,6 +19,7 @@
 #include "language/values.h"
 #include "platform/os/handles.h"
 #include "platform/os/modules.h"
+#include "platform/ui/messages.h"
 
 namespace qs {
 
@@ -92,6 +93,12 @@ void uc_reset_error_stop();
 // until then a library is taken as named.
 using LibraryFinder = std::function<std::optional<FileSpec>(const FileSpec& file)>;
 void uc_set_library_finder(LibraryFinder finder);
+
+// The messages 0x6000 to 0x600D that a loaded module sends the presentation window through its host table; false
+// for any other message or window. Records are read in the sender's memory, so nothing outside the process may
+// send them.
+bool uc_dispatch_api_message(WindowId window, uint32_t message, ui::WParam wparam, ui::LParam lparam,
+                             ui::LResult& result);
 
 // The system functions and, for any other name, the file's user-code functions, behind the language's seam.
 FunctionTable& uc_function_table();

@@ -149,5 +149,28 @@ TEST(UserCode, LibrariesAreFreedWhenThePieceCloses) {
     EXPECT_EQ(player.eval("Touches()"), "0");
 }
 
+TEST(UserCode, LibrariesEvaluateAndAssignThroughThePlayersMessages) {
+    Player player{piece_with({{"EvalText", "SAS", {}, "evaluate_text"},
+                              {"SetNumber", "LASLL", {}, "set_number"},
+                              {"ReadVariable", "SAS", {}, "read_variable"},
+                              {"StopSoundAt", "LAL", {}, "stop_sound_at"}})};
+    install_library(player);
+    EXPECT_EQ(player.eval(R"(EvalText("6 * 7"))"), "42");
+    EXPECT_EQ(player.eval(R"(EvalText("1 2"))"), "error 5 at 2+1");
+
+    // An unknown name becomes a run-time variable only when asked, and later expressions read it.
+    EXPECT_EQ(player.eval(R"(SetNumber("Score", 9, 0))"), "22");
+    EXPECT_EQ(player.eval(R"(SetNumber("Score", 9, 1))"), "0");
+    EXPECT_EQ(player.eval("Score + 1"), "10");
+    EXPECT_EQ(player.eval(R"(ReadVariable("Score"))"), "integer 9");
+    EXPECT_EQ(player.eval(R"(ReadVariable("NoSuchName"))"), "error 22");
+    EXPECT_EQ(player.eval(R"(SetNumber("IconID", 3, 1))"), "12");
+
+    // Stopping the sound answers 0; the same message to another window, or another message, reaches nothing.
+    EXPECT_EQ(player.eval("StopSoundAt(0)"), "0");
+    EXPECT_EQ(player.eval("StopSoundAt(12345)"), "0");
+    EXPECT_TRUE(player.alerts.empty());
+}
+
 }  // namespace
 }  // namespace qs::test

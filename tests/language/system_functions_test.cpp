@@ -95,7 +95,6 @@ TEST(SystemFunctions, ThePieceCompilesCallsByTheirSignatures) {
         {"ABS(\"-4\")", "4"},
         // Functions of other parts with no handler yet answer the empty value of their kind.
         {"IconTitle(1)", ""},
-        {"Beep()", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(world.eval(c.source), c.result) << c.source;
 

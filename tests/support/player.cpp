@@ -134,6 +134,18 @@ std::string Player::eval(std::string_view source) {
     return ev_value_text(result);
 }
 
+std::string Player::calculate(std::string_view source) {
+    ScanOptions options;
+    options.mode = ScanMode::script;
+    const uint8_t flags = ev_set_compile_flags(compile_flag::calculation_icon);
+    const CompileResult code = ev_compile(icon_id(1, icon_number::root), source, options);
+    (void)ev_set_compile_flags(flags);
+    Value result;
+    const EvError error =
+        code.error != EvError::none ? code.error : ev_evaluate(icon_id(1, icon_number::root), code.block, result, true);
+    return error != EvError::none ? "<" + std::to_string(static_cast<int>(error)) + ">" : std::string{};
+}
+
 Bytes Player::compiled(std::string_view source, ScanMode mode) {
     ScanOptions options;
     options.mode = mode;

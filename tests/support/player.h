@@ -51,6 +51,9 @@ public:
 
     // The source evaluated for the piece's root icon, as text; the error's code in angle brackets when one was raised.
     std::string eval(std::string_view source);
+    // Runs a calculation for the piece's root icon, as a Calc icon would (so that functions kept for calculations
+    // can be called); the error's code in angle brackets when one was raised, else the empty text.
+    std::string calculate(std::string_view source);
     // The stored form of an expression (or, in script mode, a calculation), compiled against the open piece's names.
     Bytes compiled(std::string_view source, ScanMode mode = ScanMode::expression);
 

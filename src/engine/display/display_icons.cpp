@@ -49,16 +49,6 @@ int32_t layer_for_show(IconId icon) {
     return ex_disp_icon_layer(icon, tag::expression::layer);
 }
 
-// Where the author placed the display: the centre of `rect` moved by the icon's offset item.
-std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
-    const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
-    if (!item || item.length() < 4) return std::nullopt;
-    ByteReader in{item.data()};
-    const int16_t dx = in.i16();
-    const int16_t dy = in.i16();
-    return centre_of(rect) + Point{dx, dy};
-}
-
 void move_centre_to(DisplayObject& object, Point centre) {
     (void)object.send(OBJ_SAVE_BOUNDS);
     DisplayMessage message;
@@ -181,6 +171,15 @@ bool picture_hit(const DisplayGraphicsObject& object, Point point) {
 }
 
 }  // namespace
+
+std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
+    const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
+    if (!item || item.length() < 4) return std::nullopt;
+    ByteReader in{item.data()};
+    const int16_t dx = in.i16();
+    const int16_t dy = in.i16();
+    return centre_of(rect) + Point{dx, dy};
+}
 
 void DisplayGraphicsObject::encode_class(ByteWriter& out) const {
     write_rect32(out, content);

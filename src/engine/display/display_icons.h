@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/display/engine_objects.h"
 #include "foundation/flowline/property_tags.h"
@@ -43,6 +44,8 @@ std::unique_ptr<EngineObject> ex_disp_decode_class(ByteReader& in);
 
 // The sequence number the object was given; 0 when nothing was shown.
 int16_t ex_disp_show(IconId icon, uint16_t flags);
+// Where the author placed an icon's object: the centre of `rect` moved by the icon's offset item; none without one.
+std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect);
 void ex_disp_redisplay(IconId icon);
 bool ex_disp_has_graphics(IconId icon);
 void ex_disp_set_pending_layer(IconId icon, int32_t layer);

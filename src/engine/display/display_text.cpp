@@ -3,15 +3,22 @@
 #include "engine/display/display_icons.h"
 #include "engine/navigation/navigation.h"
 #include "engine/navigation/page_search.h"
+#include "engine/navigation/text_links.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
+#include "language/language_ids.h"
+#include "language/variable_store.h"
 #include "language/wildcard_match.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/text/embedded_values.h"
+#include "presentation/text/style_lists.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_layout.h"
+#include "presentation/text/text_painting.h"
+#include "presentation/text/text_style.h"
 
 namespace qs {
 
@@ -22,6 +29,170 @@ constexpr int32_t packed_text_tag = 1;
 
 void redisplay_value(IconId icon, PropertyTag property, const Value& value) {
     ex_disp_property_changed(icon, property, value);
+}
+
+namespace click_variable {
+inline constexpr VariableId word_clicked = variable_id::first_system + 151;
+inline constexpr VariableId line_clicked = variable_id::first_system + 152;
+inline constexpr VariableId last_word_clicked = variable_id::first_system + 158;
+inline constexpr VariableId last_line_clicked = variable_id::first_system + 159;
+inline constexpr VariableId hot_text_clicked = variable_id::first_system + 173;
+}  // namespace click_variable
+
+// Words of text clicked are cut to this many characters less one.
+constexpr size_t clicked_word_capacity = 410;
+
+// A pointer-over link fires once for each visit: `fired` stays set while the pointer is over hot text in every
+// cursor pass (`hovering`), and clears after a pass in which it was not.
+struct HotTextHover {
+    bool fired = false;
+    bool hovering = false;
+};
+
+HotTextHover& hover() {
+    static HotTextHover state;
+    return state;
+}
+
+void set_text(VariableId variable, std::string_view text) {
+    Value value;
+    (void)ev_value_set_text(value, text);
+    (void)var_set_runtime_value(variable, value);
+}
+
+void set_integer(VariableId variable, int32_t number) {
+    Value value;
+    ev_value_set_int(number, value);
+    (void)var_set_runtime_value(variable, value);
+}
+
+void set_click_variables(DisplayTextMember& member, Point point) {
+    const std::optional<WordAtPoint> word =
+        ed_word_at_point(*member.text, nullptr, point.x, point.y, clicked_word_capacity);
+    if (!word) return;
+    if (word->line > 0) {
+        set_integer(click_variable::line_clicked, word->line);
+        set_integer(click_variable::last_line_clicked, word->line);
+    }
+    if (!word->word.empty()) {
+        set_text(click_variable::word_clicked, word->word);
+        set_text(click_variable::last_word_clicked, word->word);
+    }
+}
+
+struct HotChar {
+    int32_t position = 0;
+    StyleNumber style = 0;
+    uint32_t flags = 0;
+};
+
+// The hot-text character under the point; none on plain text or between characters.
+std::optional<HotChar> hot_char_at(DisplayTextMember& member, Point point) {
+    TextEdit& text = *member.text;
+    const int32_t position = ed_char_at_point(text, nullptr, point.x, point.y, HitMode::exact);
+    if (position < 0 || position >= static_cast<int32_t>(text.chars.size())) return std::nullopt;
+    const StyleNumber style = ed_style_at(text, position);
+    const uint32_t flags = txt_style_flags(style, text.style_slot);
+    if ((flags & style_attr::hot_text) == 0) return std::nullopt;
+    return HotChar{position, style, flags};
+}
+
+// The characters of the style run that holds the position.
+std::pair<int32_t, int32_t> run_range(const TextEdit& text, int32_t position) {
+    int32_t from = 0;
+    auto end = static_cast<int32_t>(text.chars.size());
+    for (size_t n = 0; n < text.runs.size(); ++n) {
+        if (text.runs[n].first > position) {
+            end = text.runs[n].first;
+            break;
+        }
+        from = text.runs[n].first;
+    }
+    return {from, end};
+}
+
+void follow_link(DisplayTextMember& member, int32_t from, int32_t to) {
+    const TextEdit& text = *member.text;
+    set_text(click_variable::hot_text_clicked,
+             std::string_view{text.chars}.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    NavLink link;
+    if (hl_link_at_range(member.icon, text, from, to, link)) (void)ex_hylk_navigate(link);
+}
+
+// Inverts the range's characters on the screen, line by line.
+void invert_range(DisplayTextMember& member) {
+    TextEdit& text = *member.text;
+    ui::WindowDc dc = scr_get_dc(dsp_window());
+    if (!dc || member.range_end <= member.range_start) return;
+    const Rect first = ed_char_rect(text, member.range_start, true);
+    const Rect last = ed_char_rect(text, member.range_end, true);
+    if (first.top == last.top) {
+        (void)dc->invert_rect({first.left, first.top, last.left, first.bottom});
+    } else {
+        (void)dc->invert_rect({first.left, first.top, text.layout.right, first.bottom});
+        if (last.top > first.bottom)
+            (void)dc->invert_rect({text.layout.left, first.bottom, text.layout.right, last.top});
+        (void)dc->invert_rect({text.layout.left, last.top, last.left, last.bottom});
+    }
+    member.inverted = !member.inverted;
+    ui::present();
+}
+
+void press_hot_text(DisplayTextMember& member, const HotChar& hot) {
+    const auto [from, to] = run_range(*member.text, hot.position);
+    if ((hot.flags & style_attr::highlight) == 0) {
+        follow_link(member, from, to);
+        return;
+    }
+    member.tracking = true;
+    member.inverted = false;
+    member.range_start = static_cast<int16_t>(from);
+    member.range_end = static_cast<int16_t>(to);
+    invert_range(member);
+}
+
+bool in_range(DisplayTextMember& member, Point point) {
+    const int32_t position = ed_char_at_point(*member.text, nullptr, point.x, point.y, HitMode::exact);
+    return position >= member.range_start && position < member.range_end;
+}
+
+// Answers 1 when the hot text took the press.
+int32_t hot_mouse_down(DisplayTextMember& member, DisplayMessage& message) {
+    set_click_variables(member, message.point);
+    member.last_down = message.point;
+    const std::optional<HotChar> hot = hot_char_at(member, message.point);
+    if (!hot) return 0;
+    const int32_t wanted = txt_style_hot_trigger(hot->style, member.text->style_slot) - (message.code != 0 ? 1 : 0);
+    if (wanted != 0) return 0;
+    press_hot_text(member, *hot);
+    return 1;
+}
+
+void hot_mouse_move(DisplayTextMember& member, Point point) {
+    if (member.tracking && in_range(member, point) != member.inverted) invert_range(member);
+}
+
+void hot_mouse_up(DisplayTextMember& member, Point point) {
+    if (!member.tracking) return;
+    if (member.inverted) invert_range(member);
+    member.tracking = false;
+    if (in_range(member, point)) follow_link(member, member.range_start, member.range_end);
+}
+
+int32_t hot_cursor_hit(DisplayTextMember& member, DisplayMessage& message) {
+    if (message.code != 0) return 0;
+    const std::optional<HotChar> hot = hot_char_at(member, message.point);
+    if (!hot) return 0;
+    const int slot = member.text->style_slot;
+    if (txt_style_hot_trigger(hot->style, slot) == static_cast<uint8_t>(HotTrigger::pointer_over)) {
+        hover().hovering = true;
+        if (!std::exchange(hover().fired, true)) press_hot_text(member, *hot);
+    }
+    if ((hot->flags & style_attr::cursor) == 0) return 0;
+    // The cursor number carries the file of the text's styles in its high word.
+    message.result = static_cast<int32_t>(uint32_t{world_of(lib_resolve_icon(member.icon))} << 16) |
+                     txt_style_cursor(hot->style, slot);
+    return 1;
 }
 
 constexpr int32_t whole_text_end = 0x7FFF;
@@ -71,6 +242,12 @@ bool ex_textd_mark_search_hits(DisplayTextMember& member, bool build, bool on, C
         }
     }
     return changed;
+}
+
+void ex_textd_begin_cursor_pass() { hover().hovering = false; }
+
+void ex_textd_end_cursor_pass() {
+    if (!hover().hovering) hover().fired = false;
 }
 
 std::unique_ptr<DisplayObject> DisplayTextMember::relocate() {
@@ -170,13 +347,25 @@ int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayM
 int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message) {
     auto* member = dynamic_cast<DisplayTextMember*>(&object);
     if (!member) return dsp_default_handler(object, code, message);
-    if (code == OBJ_MOUSE_DOWN && message) member->last_down = message->point;
     if (code == OBJ_SEARCH_HIGHLIGHT && message) {
         if (ex_textd_mark_search_hits(*member, false, message->code != 0,
                                       ColorRef{static_cast<uint32_t>(message->result)})) {
             (void)member->send(OBJ_ERASE);
         }
         return 0;
+    }
+    if (member->text && message) {
+        switch (code) {
+            case OBJ_MOUSE_DOWN:
+                if (hot_mouse_down(*member, *message) != 0) return 1;
+                break;
+            case OBJ_MOUSE_MOVE: hot_mouse_move(*member, message->point); break;
+            case OBJ_MOUSE_UP: hot_mouse_up(*member, message->point); break;
+            case OBJ_CURSOR_HIT:
+                if (hot_cursor_hit(*member, *message) != 0) return 1;
+                break;
+            default: break;
+        }
     }
     if (code == OBJ_RESTORE_STATE && message) {
         // The text takes its styles from the file of the library icon that the owner resolves to.

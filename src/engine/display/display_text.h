@@ -45,6 +45,10 @@ int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, Display
 // The text objects' part that the engine adds: attaching to the presentation window, and the text saved whole.
 int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
+// Around each pass of the cursor test over the stage, so that a pointer-over link fires once for each visit.
+void ex_textd_begin_cursor_pass();
+void ex_textd_end_cursor_pass();
+
 // The member class and the trigger procedure of embedded values, given once at start-up.
 void ex_disp_install();
 

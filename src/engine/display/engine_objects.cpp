@@ -5,10 +5,15 @@
 
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
+#include "engine/session/engine_tasks.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
@@ -26,6 +31,7 @@ int32_t walk_depth = 0;
 ObjectId captured_shape = ObjectId::none;
 
 constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
+// Active objects (movies that play) are ticked by the motion timer this often.
 
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
@@ -35,11 +41,11 @@ constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
     nullptr,              // 2 movie
     ex_button_handler,    // 3 buttons
     nullptr,              // 4 reserved
-    nullptr,              // 5 text-entry field
+    ex_textq_handler,     // 5 text-entry field
     ex_fcnpic_handler,    // 6 function picture
-    nullptr,              // 7 time-limit clock
-    nullptr,              // 8 check marks
-    nullptr,              // 9 movie frames
+    ex_clock_handler,     // 7 time-limit clock
+    ex_mark_handler,      // 8 check marks
+    fmv_object_handler,   // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -379,6 +385,12 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
         object = ex_disp_decode_class(class_part);
     } else if (tail.type == ex_button_handler) {
         object = ButtonObject::decode_class(class_part);
+    } else if (tail.type == ex_textq_handler) {
+        object = ex_textq_decode_class(class_part);
+    } else if (tail.type == ex_clock_handler) {
+        object = ex_clock_decode_class(class_part);
+    } else if (tail.type == fmv_object_handler) {
+        object = xmo_decode_class(class_part);
     } else {
         object = std::make_unique<EngineObject>();
     }

@@ -135,6 +135,7 @@ void ex_obj_hide(IconId icon, ObjectKind kind);
 void ex_obj_erase_seq_range(int16_t first, int16_t last);
 void ex_obj_erase_layers(int32_t layer);
 
+// An active object is sent a tick (message 15) by the motion timer until it answers non-zero.
 void ex_obj_set_active(EngineObject& object, bool active);
 bool ex_obj_kind_draggable(ObjectKind kind);
 

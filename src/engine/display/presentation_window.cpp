@@ -2,11 +2,14 @@
 
 #include <optional>
 
+#include "engine/interaction/click_tracking.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 
 namespace qs {
 
@@ -18,6 +21,14 @@ bool first_show_pending = false;
 std::optional<ui::MessageId> last_peeked;
 
 bool is_mouse_message(ui::MessageId message) { return message >= ui::WM_MOUSEMOVE && message <= ui::WM_MBUTTONDBLCLK; }
+
+// What counts as the learner's doing for the inactivity time-out: activation by the mouse, the mouse over the frame
+// or the stage, and the keyboard (the last message of each range, a newer one, does not count).
+bool is_learner_input(ui::MessageId message) {
+    return message == ui::WM_MOUSEACTIVATE || (message >= ui::WM_NCMOUSEMOVE && message <= ui::WM_NCMBUTTONDBLCLK) ||
+           (message >= ui::WM_KEYFIRST && message < ui::WM_KEYLAST) ||
+           (message >= ui::WM_MOUSEFIRST && message < ui::WM_MOUSELAST);
+}
 
 // Only a whole record from a window of this player is taken: nothing else may move the learner's mouse.
 bool take_forwarded_mouse(ui::LParam lparam) {
@@ -75,16 +86,33 @@ void ex_w_flush_input(uint32_t flags) {
     }
 }
 
-void ex_w_mouse_message(ui::MessageId message, Point) {
+void ex_w_mouse_message(ui::MessageId message, Point client) {
+    Point point = client;
+    scr_client_to_stage_pt(point);
     switch (message) {
-        case ui::WM_MOUSEMOVE: ex_trig_fire_now(TriggerEvent::mouse_moved, 0); break;
+        case ui::WM_MOUSEMOVE:
+            ex_click_move(point);
+            ex_trig_fire_now(TriggerEvent::mouse_moved, 0);
+            break;
         case ui::WM_LBUTTONDOWN:
+            ex_click_down(point, false);
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            break;
         case ui::WM_LBUTTONUP:
+            ex_click_up(point);
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            break;
+        // Double clicks raise no mouse event of their own.
+        case ui::WM_LBUTTONDBLCLK: ex_click_down(point, true); break;
+        case ui::WM_RBUTTONDBLCLK:
+        case ui::WM_MBUTTONDBLCLK: ex_click_other_button(message, point); break;
         case ui::WM_RBUTTONDOWN:
         case ui::WM_RBUTTONUP:
         case ui::WM_MBUTTONDOWN:
-        case ui::WM_MBUTTONUP: ex_trig_fire_now(TriggerEvent::mouse_button, 0); break;
-        // Double clicks raise no mouse event of their own.
+        case ui::WM_MBUTTONUP:
+            ex_trig_fire_now(TriggerEvent::mouse_button, 0);
+            ex_click_other_button(message, point);
+            break;
         default: break;
     }
 }
@@ -93,6 +121,7 @@ bool ex_w_window_message(WindowId, ui::MessageId message, ui::WParam wparam, ui:
     if (message == ui::WM_CREATE) first_show_pending = true;
     // Before a piece runs the engine has nothing to tell of the window.
     if (!ex_session_open()) return false;
+    if (is_learner_input(message)) ex_clock_input_arrived();
     switch (message) {
         case ui::WM_SHOWWINDOW:
             if (first_show_pending) {

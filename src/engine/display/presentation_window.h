@@ -45,7 +45,8 @@ inline constexpr uint32_t keys = 2;
 // Drops the presentation window's waiting mouse and key messages.
 void ex_w_flush_input(uint32_t flags);
 
-// The trigger events of a mouse message of the presentation window.
-void ex_w_mouse_message(ui::MessageId message, Point point);
+// A mouse message of the presentation window, at a point of its client area: to the click tracker in stage
+// coordinates, and the trigger events it raises.
+void ex_w_mouse_message(ui::MessageId message, Point client);
 
 }  // namespace qs

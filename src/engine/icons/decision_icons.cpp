@@ -7,11 +7,13 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/session/session_timing.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
 #include "language/random_numbers.h"
 #include "platform/ui/windows.h"
@@ -97,9 +99,14 @@ void enter(IconId decision) {
     ex_brdata_set_time_expired(decision, false);
     ex_brdata_set_timer(decision, StopwatchCommand::reset);
     if (repeat_of(decision) == DecisionRepeat::until_input) ex_kernel_set_one_shot(true);
+    if (nd_lock_prop(decision, tag::expression::decision_time_limit)) {
+        ex_clock_create(decision, ex_clock_limit_ms(decision, tag::expression::decision_time_limit),
+                        nd_get_property(decision, selector::decision::shows_time_left) != 0, false);
+    }
 }
 
 void leave(IconId decision) {
+    ex_obj_erase(decision, object_kind::clock);
     ex_brdata_set_timer(decision, StopwatchCommand::stop);
     ex_trig_fire_now(TriggerEvent::decision_changed, decision);
     if (repeat_of(decision) == DecisionRepeat::until_input) ex_kernel_set_one_shot(false);

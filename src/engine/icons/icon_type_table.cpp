@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/icons/icon_types.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/motion/motion_icon.h"
@@ -22,7 +23,7 @@ constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = 
     ex_map_handler,            // 6 Map
     ex_wait_handler,           // 7 Wait
     nullptr,                   // 8 Calc
-    nullptr,                   // 9 Movie
+    ex_movie_handler,          // 9 Movie
     ex_sound_handler,          // 10 Sound
     nullptr,                   // 11 Video
     ex_framework_handler,      // 12 Framework

@@ -2,6 +2,7 @@
 
 #include "engine/display/engine_objects.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
@@ -18,6 +19,10 @@ bool has_property(IconId icon, PropertyTag tag) { return static_cast<bool>(nd_lo
 void enter_wait(IconId icon) {
     ex_kernel_set_state(KernelState::waiting);
     if (option(icon, selector::wait::continue_button)) ex_button_create(icon, object_kind::continue_button, true);
+    if (has_property(icon, tag::expression::wait_time_limit)) {
+        ex_clock_create(icon, ex_clock_limit_ms(icon, tag::expression::wait_time_limit),
+                        option(icon, selector::wait::shows_time_left), false);
+    }
     // A Wait that nothing can end does not wait.
     const bool can_end = has_property(icon, tag::expression::wait_time_limit) ||
                          option(icon, selector::wait::ends_on_key) || option(icon, selector::wait::ends_on_click) ||
@@ -44,6 +49,8 @@ int32_t ex_map_handler(IconMessage& message) {
 int32_t ex_wait_handler(IconMessage& message) {
     switch (message.code) {
         case IconMessageCode::enter: enter_wait(message.icon); return 0;
+        case IconMessageCode::leaving:
+        case IconMessageCode::jumped_out: ex_obj_erase(message.icon, object_kind::clock); return 0;
         case IconMessageCode::mouse:
             if (!option(message.icon, selector::wait::ends_on_click)) return 0;
             (void)ex_wait_end(message.icon);

@@ -7,9 +7,12 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/responses.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/response_statistics.h"
@@ -64,6 +67,7 @@ void enter(IconId interaction, bool fresh) {
         ex_eval_run_calc(interaction);
         if (ex_disp_has_graphics(interaction))
             (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
+        ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
@@ -75,6 +79,7 @@ void erase_display(IconId interaction) {
                              tag::icon::erase_transition_name);
     ex_obj_erase(interaction, object_kind::display);
     ex_obj_erase(interaction, object_kind::function_picture);
+    ex_mark_erase(interaction);
 }
 
 void leave(IconId interaction) {
@@ -116,11 +121,15 @@ void chosen(IconId interaction, IconId response, uint16_t flags) {
     ex_brdata_set_selected_path(interaction, response);
     if (IconRunEntry* entry = ex_data_entry(response)) ++entry->times_chosen;
     ex_data_set_flags(response, icon_flag::available, false);
-    if (ex_answer_branch(response) == ResponseBranch::exit) ex_brdata_set_timer(interaction, StopwatchCommand::stop);
+    if (ex_answer_branch(response) == ResponseBranch::exit) {
+        ex_clock_stop_children(interaction);
+        ex_brdata_set_timer(interaction, StopwatchCommand::stop);
+    }
     if (!continued) ex_score_count_response(interaction, response);
     if (ex_brdata_get_status(interaction) == 0) {
         ex_brdata_set_status(interaction, nd_get_property(response, selector::response::judged_status));
     }
+    ex_mark_update(response, nullptr);
     (void)ex_perm_sync_reached(sync_mode::matched, IconKind::interaction, interaction);
     ex_trig_notify(TriggerEvent::interaction_changed, interaction);
 }
@@ -133,9 +142,14 @@ void start_waiting(IconId interaction) {
     ex_kernel_set_state(KernelState::waiting);
     if (ex_brdata_get_selected_path(interaction) != 0) {
         if (ex_disp_has_graphics(interaction)) (void)ex_disp_show(interaction, display_show::keep_sequence);
+        ex_mark_show(interaction);
+        if (const std::optional<std::string_view> entry = var_entry_text(interaction)) {
+            ex_textq_set_text(interaction, *entry);
+        }
         ex_answer_pass(interaction, ResponseMessageCode::reenable);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
+    (void)ex_textq_activate(interaction, true);
 }
 
 void call_pushed(IconId interaction, bool pushed) {

@@ -359,6 +359,8 @@ ButtonObject* ex_button_find(IconId icon, ObjectKind kind) {
 
 void ex_button_create(IconId icon, ObjectKind kind, bool enabled) {
     if (icon == 0 || ex_obj_exists(icon, kind)) return;
+    // A default button that left the stage with its display list is no longer one.
+    if (globals().default_icon != 0 && !ex_button_default()) ex_button_clear_default();
     auto button = std::make_unique<ButtonObject>();
     button->set_bit(button_bit::active, true);
     button->set_bit(button_bit::enabled, enabled);

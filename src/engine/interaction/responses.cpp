@@ -6,13 +6,19 @@
 
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
+#include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/check_marks.h"
+#include "engine/interaction/entry_field.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/optional_keys.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/response_cursors.h"
 #include "engine/interaction/text_matching.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/drawing_state.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
@@ -113,19 +119,42 @@ void text_entry(IconId response, ResponseMessage& message) {
     if (message.code == ResponseMessageCode::judge) judge_text(response, message);
 }
 
+uint16_t cursor_area_flags(IconId response) {
+    uint16_t flags = 0;
+    if (nd_get_property(response, selector::response::cursor) != 0) flags |= cursor_area_flag::has_cursor;
+    if (pointer_over(response)) flags |= cursor_area_flag::pointer_over;
+    return flags;
+}
+
 void hot_spot(IconId response, ResponseMessage& message) {
     switch (message.code) {
-        case ResponseMessageCode::activate:
+        case ResponseMessageCode::activate: {
             watch_area(response);
+            const uint16_t flags = cursor_area_flags(response);
+            if (flags == 0 || (ex_answer_is_perpetual(response) && ex_curs_has_area(response))) return;
+            ex_curs_add_area(response, flags);
             watch(response, tag::expression::active_if);
             return;
+        }
         case ResponseMessageCode::deactivate:
+            ex_curs_remove_area(response);
             forget_area(response);
             ex_trig_remove_icon(response, TriggerKind::response);
             return;
+        case ResponseMessageCode::suspend:
+            if (!ex_answer_is_perpetual(response)) ex_curs_set_active(response, false);
+            return;
         case ResponseMessageCode::reenable:
         case ResponseMessageCode::reenable_after_call:
+            ex_curs_set_active(response, true);
+            recompute_area(response);
+            return;
         case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::enable:
+        case ResponseMessageCode::disable:
+            ex_curs_set_enabled(response, message.code == ResponseMessageCode::enable);
+            ex_curs_update(nullptr, false, false);
+            return;
         case ResponseMessageCode::judge: {
             Rect area;
             message.result = !pointer_over(response) && ex_answer_response_rect(response, area) &&
@@ -333,10 +362,46 @@ void conditional(IconId response, ResponseMessage& message) {
     }
 }
 
+// What a time-limit response does when its Interaction is interrupted by a call or a jump through it.
+enum class Interruption : int32_t { runs_on = 0, pauses = 1, restarts = 2, restarts_unless_run_out = 3 };
+
+void start_clock(IconId response) {
+    ex_answer_set_active(response, true);
+    if (!nd_lock_prop(response, tag::expression::time_limit)) return;
+    ex_clock_create(response, ex_clock_limit_ms(response, tag::expression::time_limit),
+                    option(response, selector::response::time_limit_shown), true);
+}
+
 void time_limit(IconId response, ResponseMessage& message) {
+    const auto interruption =
+        static_cast<Interruption>(nd_get_property(response, selector::response::time_limit_interruption));
+    const bool restarts = option(response, selector::response::time_limit_restarts);
     switch (message.code) {
-        case ResponseMessageCode::activate: ex_answer_set_active(response, true); return;
+        case ResponseMessageCode::activate: start_clock(response); return;
+        case ResponseMessageCode::deactivate: ex_obj_erase(response, object_kind::clock); return;
+        case ResponseMessageCode::reenable:
+            if (!ex_clock_exists(response)) {
+                start_clock(response);
+            } else if (restarts) {
+                ex_clock_restart(response, ex_clock_limit_ms(response, tag::expression::time_limit), false);
+            }
+            return;
         case ResponseMessageCode::chosen: message.result = active_if(response) ? 1 : 0; return;
+        case ResponseMessageCode::pause:
+            if (interruption != Interruption::runs_on) ex_clock_pause(response);
+            return;
+        case ResponseMessageCode::resume:
+            switch (interruption) {
+                case Interruption::pauses: ex_clock_resume(response); return;
+                case Interruption::restarts:
+                    ex_clock_restart(response, ex_clock_limit_ms(response, tag::expression::time_limit), false);
+                    return;
+                case Interruption::restarts_unless_run_out:
+                    ex_clock_restart(response, ex_clock_limit_ms(response, tag::expression::time_limit), !restarts);
+                    return;
+                case Interruption::runs_on: return;
+            }
+            return;
         default: return;
     }
 }
@@ -348,6 +413,56 @@ void tries_limit(IconId response, ResponseMessage& message) {
     message.result =
         (entry == nullptr || entry->times_chosen == 0) && ex_brdata_get_tries(interaction_of(response)) >= limit ? 1
                                                                                                                  : 0;
+}
+
+// PresetEntry, when a calculation gave one, becomes the field's text; an empty one empties it only where allowed.
+void prepare_entry_text(IconId interaction, bool emptying_allowed) {
+    Value preset;
+    var_get_runtime_value(interaction_variable::preset_entry, preset);
+    const std::string text = ev_value_is_empty(preset) ? std::string{} : ev_value_text(preset);
+    if (!text.empty() || emptying_allowed) ex_textq_set_text(interaction, text);
+}
+
+// A field kept after its Interaction was left stays as feedback, erased as any display of a later sequence.
+void keep_entry_as_feedback(IconId interaction) {
+    (void)ex_textq_deactivate(interaction);
+    ex_textq_set_marker(interaction, false);
+    if (EngineObject* field = ex_obj_find(interaction, object_kind::text_entry)) {
+        field->tail.sequence = ex_seq_next();
+        field->tail.erasable = 1;
+        (void)field->send(OBJ_INVALIDATE);
+    }
+}
+
+void entry_field_follow_up(IconId interaction, ResponseMessageCode code) {
+    const bool marker = option(interaction, selector::interaction::entry_marker_shown);
+    switch (code) {
+        case ResponseMessageCode::activate:
+            ex_textq_create(interaction);
+            if (EngineObject* field = ex_obj_find(interaction, object_kind::text_entry)) field->tail.sequence = 0;
+            prepare_entry_text(interaction, true);
+            return;
+        case ResponseMessageCode::deactivate:
+            if (!ex_textq_store_entry(interaction) ||
+                option(interaction, selector::interaction::entry_erased_on_leaving)) {
+                ex_obj_erase(interaction, object_kind::text_entry);
+            } else {
+                keep_entry_as_feedback(interaction);
+            }
+            return;
+        case ResponseMessageCode::suspend:
+            ex_textq_suspend(interaction);
+            ex_textq_set_marker(interaction, false);
+            return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+            (void)ex_textq_field_rect(interaction);
+            if (!ex_textq_activate(interaction, true)) ex_textq_create(interaction);
+            if (marker) ex_textq_set_marker(interaction, true);
+            prepare_entry_text(interaction, code == ResponseMessageCode::reenable && !ex_misc_clear_entry());
+            return;
+        default: return;
+    }
 }
 
 // Indexed by ResponseType; types 0 and 1 have none.
@@ -406,7 +521,9 @@ int32_t ex_answer_dispatch(IconId response, ResponseMessage& message) {
 
 void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
     uint16_t perpetual_met = 0;
+    bool text_entry = false;
     for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
+        if (nd_get_response_type(response) == ResponseType::text_entry) text_entry = true;
         if (ex_answer_is_perpetual(response)) {
             if (code != ResponseMessageCode::activate) continue;
             // On re-entry it moves up, with the others of the most recent Interaction.
@@ -420,6 +537,7 @@ void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
         ex_judge_remember_event(interaction, nullptr);
         ex_judge_forget_word_matches(interaction);
     }
+    if (text_entry) entry_field_follow_up(interaction, code);
 }
 
 bool ex_answer_perpetual_contains(IconId response) { return set_contains(state().perpetual, number_of(response)); }
@@ -486,11 +604,17 @@ Rect ex_answer_area_rect(IconId response) {
     Rect area{held(left), held(top), held(left + width), held(top + height)};
     area.right = std::max(area.right, area.left);
     area.bottom = std::max(area.bottom, area.top);
+    const auto kept = state().areas.find(response);
+    const std::optional<Rect> old = kept != state().areas.end() ? std::optional<Rect>{kept->second} : std::nullopt;
     state().areas[response] = area;
+    if (old && *old != area) ex_mark_update(response, &*old);
     return area;
 }
 
-void ex_answer_time_expired(IconId response) { ex_kernel_plan_jump(response, expired_jump); }
+void ex_answer_time_expired(IconId response) {
+    (void)ex_textq_store_entry(interaction_of(response));
+    ex_kernel_plan_jump(response, expired_jump);
+}
 
 void ex_answer_trigger_changed(IconId response, PropertyTag property, const Value& value) {
     ResponseMessage message{.context = interaction_of(response)};
@@ -549,6 +673,14 @@ Error ex_answer_state_handler(ModuleMessage& message) {
             if (message.block.size() < answer_block_size) return session_error::size_mismatch;
             write_block(message.block);
             return save_set();
+        case ModuleCode::pause:
+        case ModuleCode::resume:
+            if (const IconId current = ex_kernel_current_icon(); current != 0 &&
+                                                                 nd_get_kind(current) == IconKind::interaction &&
+                                                                 ex_kernel_state() == KernelState::waiting) {
+                ex_textq_pause(current, message.code == ModuleCode::resume);
+            }
+            return Error::none;
         case ModuleCode::end_session: answers = {}; return Error::none;
         case ModuleCode::discard:
             if (answers.chunk != ChunkNumber::none) ex_rec_delete_chunk(answers.chunk);

@@ -7,12 +7,12 @@
 
 #include "engine/navigation/page_history.h"
 #include "engine/navigation/page_search.h"
-#include "engine/session/idle.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/messages/string_table.h"
+#include "foundation/messages/window_table.h"
 #include "platform/os/codepage.h"
 #include "platform/os/integers.h"
 #include "platform/ui/control_look.h"
@@ -22,6 +22,7 @@
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
 #include "presentation/text/standard_fonts.h"
+#include "presentation/windows/floating_dialogs.h"
 
 namespace qs {
 
@@ -59,7 +60,7 @@ constexpr WindowText resume_button_text{58, 7173};
 constexpr size_t typed_words_limit = 127;
 constexpr size_t context_characters = 256;
 constexpr int32_t button_text_margin = 16;
-constexpr int32_t minimum_recent_items = 3;
+constexpr int32_t recent_inset = 4;
 constexpr StandardFont context_font{1};
 constexpr StandardFont found_word_font{2};
 
@@ -102,49 +103,50 @@ void remember_place(WindowId window, NavWindow which) {
     if (ui::is_window(window)) ex_hylk_set_window_rect(which, ui::window_rect(window));
 }
 
-void place_window(WindowId window, NavWindow which) {
+// A remembered place, never smaller than the controls need; without one the framework's default place stands.
+void restore_place(WindowId window, NavWindow which) {
     Rect rect;
-    if (ex_hylk_get_window_rect(which, rect)) {
-        const Rect now = ui::window_rect(window);
-        // Never smaller than the controls need.
-        rect.right = std::max(rect.right, rect.left + now.width());
-        rect.bottom = std::max(rect.bottom, rect.top + now.height());
-        (void)ui::move_window(window, rect);
-        return;
-    }
-    const WindowId owner = ex_presentation_window();
-    if (owner == WindowId::none) return;
-    // Find stands at the stage's top right, Recent Pages at its bottom left, so that neither hides the other.
-    const Rect stage = ui::window_rect(owner);
+    if (!ex_hylk_get_window_rect(which, rect)) return;
     const Rect now = ui::window_rect(window);
-    const bool find_window = which != NavWindow::recent_pages;
-    const int32_t left = find_window ? std::max(stage.left, stage.right - now.width() - 12) : stage.left + 12;
-    const int32_t top = find_window ? stage.top + 40 : std::max(stage.top, stage.bottom - now.height() - 12);
-    (void)ui::move_window(window, {left, top, left + now.width(), top + now.height()});
+    rect.right = std::max(rect.right, rect.left + now.width());
+    rect.bottom = std::max(rect.bottom, rect.top + now.height());
+    (void)ui::move_window(window, rect);
 }
 
 void set_item_text(WindowId dialog, int32_t id, const WindowText& text) {
     (void)ui::set_dialog_item_text(dialog, id, window_text(text));
 }
 
-// A button at least as wide as its text and the margin, the window widened to keep it inside.
-void fit_button(WindowId dialog, int32_t id) {
-    const WindowId button = ui::dialog_item(dialog, id);
-    if (button == WindowId::none) return;
-    ui::WindowDc dc(button, true);
-    if (!dc) return;
-    const auto font = static_cast<gfx::FontId>(ui::send_message(button, ui::WM_GETFONT, 0, 0));
-    if (font != gfx::FontId{}) (void)dc->select_font(font);
-    const int32_t needed = dc->text_extent(ui::dialog_item_text(dialog, id)).width + button_text_margin;
-    const Rect outer = ui::window_rect(button);
-    if (outer.width() >= needed) return;
-    const Point origin = ui::screen_to_client(dialog, outer.top_left());
-    const Rect local{origin.x, origin.y, origin.x + needed, origin.y + outer.height()};
-    (void)ui::move_window(button, local);
+// Each button of the row at least as wide as its text and the margin; the buttons to its right move along, and
+// the window widens to keep the row inside.
+void fit_buttons(WindowId dialog, std::initializer_list<int32_t> row) {
+    int32_t shift = 0;
+    int32_t right = 0;
+    for (const int32_t id : row) {
+        const WindowId button = ui::dialog_item(dialog, id);
+        if (button == WindowId::none) continue;
+        const Rect outer = ui::window_rect(button);
+        const Point origin = ui::screen_to_client(dialog, outer.top_left());
+        int32_t width = outer.width();
+        {
+            ui::WindowDc dc(button, true);
+            if (dc) {
+                const auto font = static_cast<gfx::FontId>(ui::send_message(button, ui::WM_GETFONT, 0, 0));
+                if (font != gfx::FontId{}) (void)dc->select_font(font);
+                width = std::max(width, dc->text_extent(ui::dialog_item_text(dialog, id)).width + button_text_margin);
+            }
+        }
+        const Rect placed{origin.x + shift, origin.y, origin.x + shift + width, origin.y + outer.height()};
+        shift += width - outer.width();
+        right = std::max(right, placed.right);
+        if (placed != Rect{origin.x, origin.y, origin.x + outer.width(), origin.y + outer.height()}) {
+            (void)ui::move_window(button, placed);
+        }
+    }
     const Rect client = ui::client_rect(dialog);
-    if (local.right + 4 > client.right) {
+    if (right + 4 > client.right) {
         Rect frame = ui::window_rect(dialog);
-        frame.right += local.right + 4 - client.right;
+        frame.right += right + 4 - client.right;
         (void)ui::move_window(dialog, frame);
     }
 }
@@ -165,17 +167,14 @@ bool title_before(const FoundPage& a, const FoundPage& b) {
     return os::compare_text_ignoring_case(page_title(a.page), page_title(b.page)) < 0;
 }
 
+// One row for each found page, in the order of the sorted list.
 void fill_found_list() {
     const WindowId dialog = find.window;
     (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_RESETCONTENT);
-    for (size_t i = 0; i < find.found.size(); ++i) {
-        const std::string title = page_title(find.found[i].page);
-        const ui::LResult index = ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_ADDSTRING, 0,
-                                                               reinterpret_cast<ui::LParam>(title.c_str()));
-        if (index >= 0) {
-            (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_SETITEMDATA,
-                                               static_cast<ui::WParam>(index), static_cast<ui::LParam>(i));
-        }
+    for (const FoundPage& found : find.found) {
+        const std::string title = page_title(found.page);
+        (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_ADDSTRING, 0,
+                                           reinterpret_cast<ui::LParam>(title.c_str()));
     }
 }
 
@@ -233,43 +232,50 @@ void start_search(WindowId dialog) {
 void go_to_selected_page(WindowId dialog) {
     const ui::LResult selected = ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_GETCURSEL);
     if (selected < 0) return;
-    const auto index = static_cast<size_t>(ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_GETITEMDATA,
-                                                                        static_cast<ui::WParam>(selected)));
+    const auto index = static_cast<size_t>(selected);
     if (index >= find.found.size()) return;
     (void)ex_hylk_go_to_page(find.found[index].page, find.link.calls, false);
     if (closes_on_go()) dlg_close_page_windows();
 }
 
+// Cancel and the close box close the window with result 2; it then hears that it closes.
 void close_find() {
-    const WindowId window = std::exchange(find.window, WindowId::none);
-    if (window == WindowId::none) return;
+    if (find.window != WindowId::none) dlg_close_woid(find.window, ui::IDCANCEL);
+}
+
+void find_closing(WindowId window) {
     ex_hylk_stop_search();
     remember_place(window, find.layout);
-    find.found.clear();
-    find.link = NavLink{};
+    find = FindWindow{};
     if (!closes_on_go()) ex_hylk_clear_highlight();
-    (void)ui::destroy_window(window);
 }
 
 // The title in the system's list colours, then, for a hit in display text, the text around the word: the word in
 // standard font 2, the rest in font 1, cut at word boundaries to the width left.
-void draw_found_item(const ui::DrawItem& item) {
-    if (item.dc == nullptr || item.item_id < 0) return;
+void draw_found_item(const WoidDrawItem& item) {
+    // The rows are the found pages in order.
+    const auto index = static_cast<size_t>(item.item - 1);
+    if (item.dc == nullptr || item.item < 1 || index >= find.found.size()) return;
     gfx::DeviceContext& dc = *item.dc;
-    const bool selected = (item.state & ui::ODS_SELECTED) != 0;
-    ui::fill_system(dc, item.rect, selected ? ui::COLOR_HIGHLIGHT : ui::COLOR_WINDOW);
-    (void)dc.set_text_color(ui::system_color(selected ? ui::COLOR_HIGHLIGHTTEXT : ui::COLOR_WINDOWTEXT));
+    ui::fill_system(dc, item.rect, item.selected ? ui::COLOR_HIGHLIGHT : ui::COLOR_WINDOW);
+    const ColorRef ink = ui::system_color(item.selected ? ui::COLOR_HIGHLIGHTTEXT : ui::COLOR_WINDOWTEXT);
     (void)dc.set_background_mode(gfx::BackgroundMode::transparent);
-    const auto index = static_cast<size_t>(item.item_data);
-    if (index >= find.found.size()) return;
-    const FoundPage& found = find.found[index];
-    const std::string title = page_title(found.page) + "  ";
+    const uint32_t align = dc.set_text_align(gfx::text_align::left | gfx::text_align::top);
     int32_t x = item.rect.left + 2;
-    (void)fnt_stock_text_out(dc, context_font, x, item.rect.top, title);
-    x += fnt_stock_text_width(&dc, context_font, title);
-    if (!with_context()) return;
-    std::string line = ex_hylk_text_around(found, context_characters);
-    if (line.empty()) return;
+    const auto out = [&dc, &x, &item, ink](StandardFont font, std::string_view text) {
+        const FontSelection selected = fnt_stock_select(dc, font);
+        (void)dc.set_text_color(ink);
+        (void)ui::draw_label(dc, {x, item.rect.top, item.rect.right, item.rect.bottom}, text,
+                             ui::label_flag::no_prefix | ui::label_flag::vcenter);
+        x += dc.text_extent(text).width;
+    };
+    const FoundPage& found = find.found[index];
+    out(context_font, page_title(found.page) + "  ");
+    std::string line = with_context() ? ex_hylk_text_around(found, context_characters) : std::string{};
+    if (line.empty()) {
+        (void)dc.set_text_align(align);
+        return;
+    }
     // Words are dropped from the end until the line fits.
     const int32_t room = item.rect.right - x - 2;
     while (!line.empty() && fnt_stock_text_width(&dc, context_font, line) > room) {
@@ -280,17 +286,17 @@ void draw_found_item(const ui::DrawItem& item) {
     const size_t word_length = static_cast<size_t>(found.end - found.start + 1);
     const size_t word_at = line.find(ex_hylk_text_around(found, word_length));
     if (word_at == std::string::npos) {
-        (void)fnt_stock_text_out(dc, context_font, x, item.rect.top, line);
-        return;
+        out(context_font, line);
+    } else {
+        out(context_font, line.substr(0, word_at));
+        out(found_word_font, line.substr(word_at, word_length));
+        out(context_font, line.substr(std::min(line.size(), word_at + word_length)));
     }
-    const std::string before = line.substr(0, word_at);
-    const std::string word = line.substr(word_at, word_length);
-    const std::string after = line.substr(std::min(line.size(), word_at + word_length));
-    (void)fnt_stock_text_out(dc, context_font, x, item.rect.top, before);
-    x += fnt_stock_text_width(&dc, context_font, before);
-    (void)fnt_stock_text_out(dc, found_word_font, x, item.rect.top, word);
-    x += fnt_stock_text_width(&dc, found_word_font, word);
-    (void)fnt_stock_text_out(dc, context_font, x, item.rect.top, after);
+    (void)dc.set_text_align(align);
+}
+
+int32_t found_row_height() {
+    return std::max(fnt_stock_text_height(context_font), fnt_stock_text_height(found_word_font)) + 2;
 }
 
 void init_find(WindowId dialog) {
@@ -303,17 +309,14 @@ void init_find(WindowId dialog) {
     set_item_text(dialog, find_control::find, find_button_text);
     set_item_text(dialog, find_control::go_to_page, go_button_text);
     set_item_text(dialog, find_control::cancel, cancel_button_text);
+    // The pause button is as wide as the wider of its two texts.
     set_item_text(dialog, find_control::pause, resume_button_text);
-    fit_button(dialog, find_control::pause);
+    fit_buttons(dialog, {find_control::find, find_control::go_to_page, find_control::pause, find_control::cancel});
     set_item_text(dialog, find_control::pause, pause_button_text);
-    for (const int32_t id : {find_control::find, find_control::go_to_page, find_control::pause, find_control::cancel}) {
-        fit_button(dialog, id);
-    }
-    if (with_context()) {
-        (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_SETITEMHEIGHT, 0,
-                                           fnt_stock_ascent(context_font) + 6);
-    }
-    place_window(dialog, find.layout);
+    fit_buttons(dialog, {find_control::find, find_control::go_to_page, find_control::pause, find_control::cancel});
+    (void)ui::enable_window(ui::dialog_item(dialog, find_control::pause), false);
+    (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_SETITEMHEIGHT, 0, found_row_height());
+    restore_place(dialog, find.layout);
 
     Value words;
     if (ex_eval_property(find.link.expression_icon, find.link.expression, words) == EvError::none) {
@@ -324,33 +327,44 @@ void init_find(WindowId dialog) {
     }
 }
 
-ui::LResult find_procedure(WindowId dialog, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
-    switch (message) {
-        case ui::WM_INITDIALOG: init_find(dialog); return 1;
-        case ui::WM_COMMAND: {
-            const int32_t id = low_word(static_cast<uint32_t>(wparam));
-            const uint16_t code = high_word(static_cast<uint32_t>(wparam));
-            switch (id) {
-                case find_control::find: start_search(dialog); return 1;
-                case find_control::go_to_page: go_to_selected_page(dialog); return 1;
-                case find_control::pages:
-                    if (code == ui::LBN_DBLCLK) go_to_selected_page(dialog);
-                    return 1;
-                case find_control::pause: {
-                    const int32_t now = ex_hylk_toggle_search();
-                    if (now != 0) set_item_text(dialog, id, now > 0 ? pause_button_text : resume_button_text);
-                    return 1;
-                }
-                case find_control::cancel: close_find(); return 1;
-                default: return 0;
-            }
-        }
-        case ui::WM_CLOSE: close_find(); return 1;
-        case ui::WM_DRAWITEM:
-            if (lparam != 0) draw_found_item(*reinterpret_cast<const ui::DrawItem*>(lparam));
-            return 1;
-        case ui::WM_MOVE: remember_place(dialog, find.layout); return 0;
+int32_t find_control_event(WoidEvent& event) {
+    const WindowId dialog = event.window;
+    switch (event.reason) {
+        case woid_reason::measure_item: return found_row_height();
+        case woid_reason::draw_item:
+            if (event.pointer != nullptr) draw_found_item(*static_cast<const WoidDrawItem*>(event.pointer));
+            return 0;
+        case woid_reason::double_click:
+            if (event.item == find_control::pages) go_to_selected_page(dialog);
+            return 0;
+        case woid_reason::pressed: break;
         default: return 0;
+    }
+    switch (event.item) {
+        case find_control::find: start_search(dialog); break;
+        case find_control::go_to_page: go_to_selected_page(dialog); break;
+        case find_control::pause: {
+            const int32_t now = ex_hylk_toggle_search();
+            if (now != 0) set_item_text(dialog, event.item, now > 0 ? pause_button_text : resume_button_text);
+            break;
+        }
+        case find_control::cancel: close_find(); break;
+        default: break;
+    }
+    return 0;
+}
+
+int32_t find_handler(int32_t code, WoidEvent& event) {
+    switch (code) {
+        case woid_event::set_up: init_find(event.window); return 1;
+        case woid_event::control: return find_control_event(event);
+        case woid_event::close_box: close_find(); return 0;
+        case woid_event::closing: find_closing(event.window); return 0;
+        case woid_event::moved:
+        case woid_event::resized: remember_place(event.window, find.layout); return 0;
+        // The stage and the other windows stay usable while Find is open.
+        case woid_event::modality: return woid_stays_enabled;
+        default: return dlg_woid_default_handler(code, event);
     }
 }
 
@@ -373,87 +387,91 @@ void fill_recent_list() {
 }
 
 void close_recent() {
-    const WindowId window = std::exchange(recent, WindowId::none);
-    if (window == WindowId::none) return;
-    remember_place(window, NavWindow::recent_pages);
-    (void)ui::destroy_window(window);
+    if (recent != WindowId::none) dlg_close_woid(recent, ui::IDCANCEL);
 }
 
-void fit_recent_list(WindowId dialog) {
-    const Rect client = ui::client_rect(dialog);
-    (void)ui::move_window(ui::dialog_item(dialog, recent_list), client);
+void go_back_to_selected(WindowId dialog) {
+    const ui::LResult selected = ui::send_dialog_item_message(dialog, recent_list, ui::LB_GETCURSEL);
+    if (selected < 0) return;
+    const auto page = static_cast<IconId>(
+        ui::send_dialog_item_message(dialog, recent_list, ui::LB_GETITEMDATA, static_cast<ui::WParam>(selected)));
+    // Going back through the history adds nothing to it.
+    (void)ex_hylk_go_to_page(page, false, true);
+    if (closes_on_go()) close_recent();
 }
 
-ui::LResult recent_procedure(WindowId dialog, ui::MessageId message, ui::WParam wparam, ui::LParam) {
-    switch (message) {
-        case ui::WM_INITDIALOG: {
-            recent = dialog;
-            (void)ui::set_window_text(dialog, window_text(recent_caption));
-            place_window(dialog, NavWindow::recent_pages);
-            fit_recent_list(dialog);
+int32_t recent_handler(int32_t code, WoidEvent& event) {
+    switch (code) {
+        case woid_event::set_up:
+            recent = event.window;
+            (void)ui::set_window_text(event.window, window_text(recent_caption));
+            restore_place(event.window, NavWindow::recent_pages);
             fill_recent_list();
             return 1;
+        case woid_event::control:
+            if (event.item == recent_list && event.reason == woid_reason::double_click)
+                go_back_to_selected(event.window);
+            return 0;
+        case woid_event::place_default: {
+            // Below left, where it does not cover the Find window at the top right.
+            const Size room = wnd_get_client_size(wnd_main_window());
+            event.x = recent_inset;
+            event.y = std::max(0, room.height - recent_inset - ui::window_rect(event.window).height());
+            return dlg_woid_dispatch(woid_event::place_at, event);
         }
-        case ui::WM_COMMAND: {
-            const int32_t id = low_word(static_cast<uint32_t>(wparam));
-            const uint16_t code = high_word(static_cast<uint32_t>(wparam));
-            if (id == recent_list && code == ui::LBN_DBLCLK) {
-                const ui::LResult selected = ui::send_dialog_item_message(dialog, recent_list, ui::LB_GETCURSEL);
-                if (selected < 0) return 1;
-                const auto page = static_cast<IconId>(ui::send_dialog_item_message(
-                    dialog, recent_list, ui::LB_GETITEMDATA, static_cast<ui::WParam>(selected)));
-                // Going back through the history adds nothing to it.
-                (void)ex_hylk_go_to_page(page, false, true);
-                if (closes_on_go()) close_recent();
-                return 1;
-            }
-            if (id == ui::IDCANCEL) close_recent();
-            return 1;
-        }
-        case ui::WM_CLOSE: close_recent(); return 1;
-        case ui::WM_SIZE: fit_recent_list(dialog); return 0;
-        case ui::WM_MOVE: remember_place(dialog, NavWindow::recent_pages); return 0;
-        default: return 0;
+        case woid_event::close_box: close_recent(); return 0;
+        case woid_event::closing:
+            remember_place(event.window, NavWindow::recent_pages);
+            recent = WindowId::none;
+            return 0;
+        case woid_event::moved:
+        case woid_event::resized:
+            (void)ui::move_window(ui::dialog_item(event.window, recent_list), ui::client_rect(event.window));
+            remember_place(event.window, NavWindow::recent_pages);
+            return 0;
+        case woid_event::modality: return woid_stays_enabled;
+        default: return dlg_woid_default_handler(code, event);
     }
+}
+
+void install_handlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    dlg_set_woid_handler(static_cast<int16_t>(NavWindow::find), find_handler);
+    dlg_set_woid_handler(static_cast<int16_t>(NavWindow::find_second_layout), find_handler);
+    dlg_set_woid_handler(static_cast<int16_t>(NavWindow::recent_pages), recent_handler);
 }
 
 }  // namespace
 
 WindowId dlg_open_find(const NavLink& link) {
+    install_handlers();
     const NavWindow layout = link.second_find_layout != 0 ? NavWindow::find_second_layout : NavWindow::find;
     if (find.window != WindowId::none) {
         if (find.layout == layout) {
             find.link = link;
-            (void)ui::show_window(find.window, ui::SW_SHOW);
-            (void)ui::set_active_window(find.window);
+            (void)ui::set_window_pos(find.window, {ui::Stacking::top}, {},
+                                     ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
             return find.window;
         }
         close_find();
     }
-    const std::optional<ui::DialogTemplate> layout_template =
-        ui::find_dialog_template(layout == NavWindow::find ? "find_word" : "find_word_context");
-    if (!layout_template) return WindowId::none;
     find = FindWindow{};
     find.layout = layout;
     find.link = link;
-    ui::DialogTemplate shown = *layout_template;
-    shown.style |= ui::WS_VISIBLE;
-    const WindowId window = ui::create_dialog(shown, ex_presentation_window(), find_procedure);
+    const WindowId window = dlg_create_woid(static_cast<int16_t>(layout), 0, nullptr);
     if (window == WindowId::none) find = FindWindow{};
     return window;
 }
 
 WindowId dlg_open_recent_pages() {
+    install_handlers();
     if (recent != WindowId::none) {
-        (void)ui::set_active_window(recent);
+        (void)ui::set_window_pos(recent, {ui::Stacking::top}, {}, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
         return recent;
     }
-    std::optional<ui::DialogTemplate> layout = ui::find_dialog_template("recent_pages");
-    if (!layout) return WindowId::none;
-    layout->style |= ui::WS_VISIBLE;
-    // At least three items high.
-    layout->rect.bottom = std::max(layout->rect.bottom, layout->rect.top + minimum_recent_items * 10);
-    return ui::create_dialog(*layout, ex_presentation_window(), recent_procedure);
+    return dlg_create_woid(static_cast<int16_t>(NavWindow::recent_pages), 0, nullptr);
 }
 
 void dlg_refresh_recent_pages() { fill_recent_list(); }
@@ -466,12 +484,5 @@ void dlg_close_page_windows() {
 WindowId dlg_find_window() { return find.window; }
 
 WindowId dlg_recent_pages_window() { return recent; }
-
-bool dlg_page_window_message(ui::Message& message) {
-    for (const WindowId window : {find.window, recent}) {
-        if (window != WindowId::none && ui::is_dialog_message(window, message)) return true;
-    }
-    return false;
-}
 
 }  // namespace qs

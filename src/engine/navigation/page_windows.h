@@ -1,11 +1,10 @@
-// The Find and Recent Pages windows that a Navigate icon opens: floating windows over the stage in which the
+// The Find and Recent Pages windows that a Navigate icon opens: floating dialogs over the stage in which the
 // learner types words, watches the page search, sees the pages found and goes to one; or goes back to a page of
 // the page history. The piece may give their texts; their places are remembered with the session.
 #pragma once
 
 #include "engine/navigation/navigation.h"
 #include "platform/os/handles.h"
-#include "platform/ui/messages.h"
 
 namespace qs {
 
@@ -21,8 +20,5 @@ void dlg_close_page_windows();
 // The open windows, none when closed.
 WindowId dlg_find_window();
 WindowId dlg_recent_pages_window();
-
-// The keyboard of an open page window (Tab, Enter for Find, Escape); true when the message was taken.
-bool dlg_page_window_message(ui::Message& message);
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/os/bytes.h"
+#include "presentation/drawing/draw_attributes.h"
 
 namespace qs {
 
@@ -13,8 +14,8 @@ constexpr uint16_t clear_entry_flag = 0x0001;
 
 struct DrawingState {
     uint16_t flags = 0;
-    // As the graphics functions saved them; kept whole from session to session.
-    std::array<uint8_t, drawing_attributes_size> attributes{};
+    // What the graphics functions draw with.
+    DrawAttributes attributes = ex_misc_initial_attributes();
 };
 DrawingState drawing;
 
@@ -25,7 +26,7 @@ Error ex_misc_state_handler(ModuleMessage& message) {
         case ModuleCode::new_session:
             message.size = drawing_state_block_size;
             drawing.flags |= clear_entry_flag;
-            drawing.attributes = {};
+            drawing.attributes = ex_misc_initial_attributes();
             return Error::none;
         case ModuleCode::restore: {
             if (message.size != drawing_state_block_size || message.block.size() < size_t{drawing_state_block_size}) {
@@ -33,13 +34,13 @@ Error ex_misc_state_handler(ModuleMessage& message) {
             }
             ByteReader in{message.block};
             drawing.flags = in.u16();
-            const ByteSpan attributes = in.bytes(drawing_attributes_size);
-            std::copy(attributes.begin(), attributes.end(), drawing.attributes.begin());
+            drawing.attributes = draw_attributes::decode_object(in);
             return Error::none;
         }
         case ModuleCode::save: {
             ByteWriter out;
-            out.u16(drawing.flags).bytes(drawing.attributes);
+            out.u16(drawing.flags);
+            draw_attributes::encode_object(out, drawing.attributes);
             std::copy_n(out.view().begin(), std::min(out.size(), message.block.size()), message.block.begin());
             return Error::none;
         }
@@ -48,6 +49,15 @@ Error ex_misc_state_handler(ModuleMessage& message) {
         default: return Error::none;
     }
 }
+
+DrawAttributes ex_misc_initial_attributes() {
+    DrawAttributes attributes;
+    gfx_default_attributes(attributes);
+    attributes.fill_on = 0;
+    return attributes;
+}
+
+DrawAttributes& ex_misc_graphics_attributes() { return drawing.attributes; }
 
 bool ex_misc_clear_entry() { return (drawing.flags & clear_entry_flag) != 0; }
 

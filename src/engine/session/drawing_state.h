@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/session/module_protocol.h"
+#include "presentation/drawing/draw_attributes.h"
 
 namespace qs {
 
@@ -15,5 +16,10 @@ Error ex_misc_state_handler(ModuleMessage& message);
 // a calculation asks for preset entry text.
 bool ex_misc_clear_entry();
 void ex_misc_set_clear_entry(bool clear);
+
+// The drawing attributes of the graphics functions: those of draw objects with the fill off at the start of a
+// session, and then as SetMode, SetFill, SetFrame and SetLine leave them.
+DrawAttributes ex_misc_initial_attributes();
+DrawAttributes& ex_misc_graphics_attributes();
 
 }  // namespace qs

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/interaction/responses.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion.h"
 #include "engine/session/idle.h"
@@ -27,8 +28,8 @@ constexpr std::array<EngineTaskRoutine, engine_task_kind_count> routines = {
     poll_trigger,              // 0 trigger poll
     nullptr,                   // 1 video polling
     ex_motion_step,            // 2 motion steps
-    nullptr,                   // 3 periodic writing of the records
-    nullptr,                   // 4 time-limit clocks and the inactivity time-out
+    ex_task_save_records,      // 3 periodic writing of the records
+    ex_clock_task,             // 4 time-limit clocks and the inactivity time-out
     ex_answer_condition_task,  // 5 conditional responses
 };
 

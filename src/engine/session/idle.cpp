@@ -53,7 +53,12 @@ bool ex_idle_step(uint16_t event_mask) {
 
 void ex_idle_loop(uint16_t event_mask) {
     while (ui::ui_started() && !ui::message_waiting()) {
-        if (!ex_idle_step(event_mask)) continue;
+        if (!ex_idle_step(event_mask)) {
+            // Work that is due at once (a motion's steps) keeps the loop from waiting, which is where the
+            // drawing reaches the screen otherwise.
+            ui::present();
+            continue;
+        }
         const std::optional<uint32_t> due_in = task_next_due(event_mask);
         (void)ui::wait_message(due_in ? std::optional<uint32_t>(os::now_ms() + *due_in) : std::nullopt);
     }

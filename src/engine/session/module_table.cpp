@@ -9,7 +9,9 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/navigation.h"
@@ -44,8 +46,8 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     nullptr,                  // 14 videos
     ex_sound_state_handler,   // 15 sound
     ex_score_state_handler,   // 16 scores
-    nullptr,                  // 17 cursors
-    nullptr,                  // 18 clock
+    ex_curs_state_handler,    // 17 cursors
+    ex_clock_state_handler,   // 18 clock
     ex_queue_state_handler,   // 19 jump queue
     ex_hist_state_handler,    // 20 history
     ex_hylk_state_handler,    // 21 navigation

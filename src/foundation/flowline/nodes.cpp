@@ -280,6 +280,8 @@ bool nd_is_valid(IconId icon) {
     return kind >= 1 && kind <= icon_kind_count;
 }
 
+bool nd_is_author_icon(IconId icon) { return number_of(icon) >= icon_number::first_author && nd_is_valid(icon); }
+
 IconId nd_running_root() {
     const IconId root = icon_id(running_piece_world, icon_number::root);
     return nd_is_valid(root) ? root : 0;

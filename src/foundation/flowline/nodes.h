@@ -47,6 +47,8 @@ bool nd_is_page(IconId icon);
 IconId nd_find_branching_ancestor(IconId icon);
 // The world is open, the number within its node count, the kind 1 to 13.
 bool nd_is_valid(IconId icon);
+// A valid icon that an author made: numbers below 7 are a file's own Maps and numbers that hold no icon.
+bool nd_is_author_icon(IconId icon);
 // The root icon of the running piece; 0 while none is open.
 IconId nd_running_root();
 // Whether a setting of the running piece (stored in its root icon) is on; false while no piece is open.

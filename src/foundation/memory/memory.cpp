@@ -44,6 +44,11 @@ void mem_init_budget() {
 
 int32_t mem_budget() { return budget; }
 
+int32_t mem_add_to_budget(int32_t bytes) {
+    budget = saturate<int32_t>(static_cast<int64_t>(budget) + bytes);
+    return budget;
+}
+
 MemHandle mem_alloc(uint32_t size, uint16_t flags) { return os::global_alloc(raised_to_minimum(size), flags); }
 
 MemHandle mem_alloc_copy(ByteSpan source) {

@@ -28,6 +28,8 @@ inline constexpr int64_t mem_budget_reserve = 2 * 1024 * 1024;
 // Takes the free physical memory less the reserve as the budget that record holdings are weighed against.
 void mem_init_budget();
 int32_t mem_budget();
+// Moves the budget by a signed number of bytes, held to the 32-bit range; the new budget.
+int32_t mem_add_to_budget(int32_t bytes);
 
 MemHandle mem_alloc(uint32_t size, uint16_t flags);
 MemHandle mem_alloc_copy(ByteSpan source);

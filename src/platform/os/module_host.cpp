@@ -17,6 +17,12 @@ uint32_t host_block_unlock(QsBlock block) { return global_unlock(block_of(block)
 uint32_t host_block_size(QsBlock block) { return global_size(block_of(block)); }
 void host_block_free(QsBlock block) { global_free(block_of(block)); }
 
+ModuleMessageHandler message_handler;
+
+intptr_t host_send_message(uint32_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    return message_handler ? message_handler(window, message, wparam, lparam) : 0;
+}
+
 constexpr QsHost host{
     .size = sizeof(QsHost),
     .block_alloc = host_block_alloc,
@@ -24,9 +30,12 @@ constexpr QsHost host{
     .block_unlock = host_block_unlock,
     .block_size = host_block_size,
     .block_free = host_block_free,
+    .send_message = host_send_message,
 };
 
 }  // namespace
+
+void set_module_message_handler(ModuleMessageHandler handler) { message_handler = std::move(handler); }
 
 bool bind_module_host(ModuleId module) {
     auto* slot = static_cast<const QsHost**>(module_symbol(module, QS_HOST_SYMBOL));

@@ -1,4 +1,7 @@
 // Activation of top-level windows, the keyboard focus, mouse capture and the keyboard's state.
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
@@ -52,6 +55,23 @@ WindowId set_active_window(WindowId id) {
             ++position;
         }
         order.insert(position, top);
+        // Windows that it owns stay in front of it, in their own order.
+        std::vector<WindowId> owned;
+        for (const WindowId other : order)
+            if (other != top && owner_window(other) == top) owned.push_back(other);
+        if (!owned.empty()) {
+            order.erase(std::remove_if(order.begin(), order.end(),
+                                       [&](WindowId other) {
+                                           return std::find(owned.begin(), owned.end(), other) != owned.end();
+                                       }),
+                        order.end());
+            order.insert(std::find(order.begin(), order.end(), top), owned.begin(), owned.end());
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+                const Window* shown = find(*it);
+                if (shown && shown->host != host::HostWindow::none && shown->visible())
+                    ui.host->raise_window(shown->host);
+            }
+        }
     }
     send_message(top, WM_NCACTIVATE, 1, 0);
     send_message(top, WM_ACTIVATE, WA_ACTIVE, static_cast<LParam>(raw(previous)));

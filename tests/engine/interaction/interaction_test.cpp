@@ -7,6 +7,7 @@
 
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
+#include "engine/interaction/entry_field.h"
 #include "engine/interaction/input_event.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
@@ -68,7 +69,9 @@ bool click(Player& player, int32_t x, int32_t y) {
     return true;
 }
 
+// The entry as the learner leaves it in the field, judged.
 bool type(Player& player, std::string_view entry) {
+    ex_textq_set_text(ex_kernel_current_icon(), entry);
     const bool matched = ex_judge_text_entry(entry);
     player.run();
     return matched;

@@ -74,7 +74,7 @@ TEST(Sessions, TheSessionRecordHoldsEveryModulesBlockAndTheHeader) {
     ASSERT_EQ(items.size(), 23u);
     const std::map<uint16_t, size_t> sizes{{1, 86},  {2, 38},  {3, 2},   {4, 14},  {5, 6},   {6, 6},
                                            {7, 10},  {8, 48},  {9, 12},  {10, 12}, {12, 22}, {16, 12},
-                                           {19, 22}, {20, 22}, {21, 70}, {22, 50}};
+                                           {17, 24}, {18, 16}, {19, 22}, {20, 22}, {21, 70}, {22, 50}};
     for (uint16_t slot = 1; slot <= 22; ++slot) {
         const auto size = sizes.find(slot);
         // A slot without a module of its own keeps a one-byte block.

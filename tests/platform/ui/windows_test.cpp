@@ -71,6 +71,20 @@ TEST_F(Windows, DestroyingAWindowFromItsOwnDestroyMessageDoesNothingMore) {
     EXPECT_FALSE(is_window(window));
 }
 
+TEST_F(Windows, ActivatingAnOwnerKeepsItsOwnedWindowsInFront) {
+    const WindowId owner = top({0, 0, 400, 300});
+    const WindowId owned = create_window(
+        {.class_name = "Recording", .style = WS_POPUP | WS_VISIBLE, .rect = {10, 10, 110, 110}, .parent = owner});
+    const WindowId other = top({500, 0, 600, 100});
+    set_active_window(other);
+    set_active_window(owner);
+    const std::vector<WindowId> order = top_level_windows();
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], owned);
+    EXPECT_EQ(order[1], owner);
+    EXPECT_EQ(window_from_point({20, 20}), owned);
+}
+
 TEST_F(Windows, FrameMetricsAreNominal) {
     const Rect client{0, 0, 640, 480};
     const Rect framed = adjust_window_rect(client, WS_CAPTION | WS_SYSMENU, true);

@@ -1,0 +1,154 @@
+#include "builtins/graphics_functions.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "builtins/system_variable_table.h"
+#include "builtins/system_variables.h"
+#include "engine/display/engine_objects.h"
+#include "engine/display/presentation_state.h"
+#include "engine/icons/sequence_numbers.h"
+#include "engine/session/drawing_state.h"
+#include "foundation/flowline/nodes.h"
+#include "foundation/geometry/rectangles.h"
+#include "presentation/drawing/draw_objects.h"
+
+namespace qs {
+
+namespace {
+
+enum class Shape { line, rectangle, oval };
+
+// The layer a function picture is made with.
+constexpr int32_t function_picture_layer = 2;
+
+int16_t low16(int32_t value) {
+    return static_cast<int16_t>(
+        std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
+}
+
+DrawAttributes& state() { return ex_misc_graphics_attributes(); }
+
+// A pen of 0 or more is the pen's size; a negative one draws this shape in black in opaque-copy mode.
+DrawAttributes shape_attributes(int32_t pen, Shape shape) {
+    DrawAttributes attributes = state();
+    if (pen >= 0) {
+        attributes.pen_width = low16(pen);
+        attributes.pen_height = low16(pen);
+        state().pen_width = attributes.pen_width;
+        state().pen_height = attributes.pen_height;
+        return attributes;
+    }
+    attributes.mode = static_cast<uint8_t>(DrawMode::opaque_objects);
+    if (shape == Shape::line) {
+        attributes.pen_width = 1;
+        attributes.pen_height = 1;
+        attributes.fill_on = 0;
+        attributes.pen_on = 1;
+        attributes.pen_color = colors::black;
+    } else {
+        attributes.fill_on = 1;
+        attributes.fill_color = colors::black;
+        attributes.pen_on = 0;
+        attributes.pen_width = 0;
+    }
+    return attributes;
+}
+
+bool is_container(IconId icon) {
+    const IconKind kind = nd_get_kind(icon);
+    return kind == IconKind::interaction || kind == IconKind::decision || kind == IconKind::framework;
+}
+
+void set_last_point(IconId icon, Point at) {
+    Value value;
+    value.set_int(at.x);
+    sv_set_value(icon, sv_id(SysVar::last_x), 0, value);
+    value.set_int(at.y);
+    sv_set_value(icon, sv_id(SysVar::last_y), 0, value);
+}
+
+// Adds the shape to the icon's function picture and shows it at once.
+void make_shape(IconId icon, Shape shape, const DrawAttributes& attributes, Point from, Point to) {
+    std::unique_ptr<DisplayObject> made;
+    const uint16_t flags = object_flag::back | object_flag::shown;
+    if (shape == Shape::line) {
+        made = gfx_new_line(attributes, from, to, flags);
+    } else {
+        const Rect spanned = rc_from_corners(from.x, from.y, to.x, to.y);
+        made = shape == Shape::rectangle ? std::unique_ptr<DisplayObject>{gfx_new_rect(attributes, spanned, flags)}
+                                         : std::unique_ptr<DisplayObject>{gfx_new_oval(attributes, spanned, flags)};
+    }
+    ex_wind_clear_effect_state();
+    EngineObject* picture = ex_fcnpic_get_object(icon, function_picture_layer);
+    if (!picture) return;
+    DisplayObject& member = picture->list.insert(std::move(made), nullptr);
+    (void)member.send(OBJ_INVALIDATE);
+    DisplayMessage query;
+    (void)member.send(OBJ_GET_RECT, &query);
+    picture->bounds = picture->bounds.united(query.rect);
+    const int16_t sequence = ex_seq_icon_number(icon);
+    picture->tail.sequence = sequence;
+    if (!is_container(icon) && sequence == ex_seq_counter()) (void)ex_seq_next();
+    ex_wind_update_screen();
+    set_last_point(icon, to);
+}
+
+void draw(std::span<Value> arguments, Value& result, Shape shape) {
+    result.set_int(0);
+    const IconId icon = sfn_current_icon();
+    if (icon == 0 || arguments.size() < 5) return;
+    const DrawAttributes attributes = shape_attributes(arguments[0].integer(), shape);
+    make_shape(icon, shape, attributes, {low16(arguments[1].integer()), low16(arguments[2].integer())},
+               {low16(arguments[3].integer()), low16(arguments[4].integer())});
+}
+
+void sf_Line(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::line); }
+void sf_Box(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::rectangle); }
+void sf_Circle(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::oval); }
+
+void sf_SetMode(std::span<Value> arguments, Value& result) {
+    const int32_t mode = arguments.empty() ? -1 : arguments[0].integer();
+    if (mode >= 0 && mode < draw_mode_count) state().mode = static_cast<uint8_t>(mode);
+    result.set_int(0);
+}
+
+void sf_SetFill(std::span<Value> arguments, Value& result) {
+    state().fill_on = low16(sf_int_or(arguments, 0, 0));
+    if (arguments.size() > 1) state().fill_color = ColorRef{static_cast<uint32_t>(arguments[1].integer())};
+    result.set_int(0);
+}
+
+void sf_SetFrame(std::span<Value> arguments, Value& result) {
+    state().pen_on = low16(sf_int_or(arguments, 0, 0));
+    if (arguments.size() > 1) state().pen_color = ColorRef{static_cast<uint32_t>(arguments[1].integer())};
+    result.set_int(0);
+}
+
+void sf_SetLine(std::span<Value> arguments, Value& result) {
+    state().arrowheads = static_cast<uint8_t>(sf_int_or(arguments, 0, 0));
+    result.set_int(0);
+}
+
+void sf_RGB(std::span<Value> arguments, Value& result) {
+    const auto byte = [&](size_t at) { return static_cast<uint32_t>(sf_int_or(arguments, at, 0)) & 0xFF; };
+    result.set_int(static_cast<int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16));
+}
+
+void sf_PostPict(std::span<Value>, Value& result) {
+    result.set_int(0);
+    ev_set_error(EvError::unknown_function);
+}
+
+constexpr SysFuncBinding bindings[] = {
+    {"Line", sf_Line},       {"Box", sf_Box},         {"Circle", sf_Circle},
+    {"SetMode", sf_SetMode}, {"SetFill", sf_SetFill}, {"SetFrame", sf_SetFrame},
+    {"SetLine", sf_SetLine}, {"RGB", sf_RGB},         {"PostPict", sf_PostPict},
+};
+
+}  // namespace
+
+std::span<const SysFuncBinding> sf_graphics_functions() { return bindings; }
+
+}  // namespace qs

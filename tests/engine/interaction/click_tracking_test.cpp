@@ -1,0 +1,313 @@
+// The learner's mouse on the stage: who takes each press (a button, a highlighted hot spot, a dragged display, the
+// flowline waiting for a click), the buttons of button responses and Wait icons, check boxes and the default button,
+// response cursors and pointer-over hot spots, and the check marks of hot spots.
+#include <gtest/gtest.h>
+
+#include "engine/display/engine_objects.h"
+#include "engine/icons/branch_data.h"
+#include "engine/icons/icon_flags.h"
+#include "engine/interaction/click_tracking.h"
+#include "engine/interaction/interaction_icon.h"
+#include "engine/interaction/response_buttons.h"
+#include "engine/kernel/kernel.h"
+#include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/cursors.h"
+#include "presentation/stage/display_objects.h"
+#include "support/player.h"
+
+namespace qs::test {
+namespace {
+
+IconId icon(IconNumber number) { return icon_id(1, number); }
+
+constexpr uint32_t try_again = 0;
+constexpr uint32_t exit_branch = 1;
+
+bool waiting_in(IconNumber number) {
+    return ex_kernel_current_icon() == icon(number) && ex_kernel_state() == KernelState::waiting;
+}
+
+IconSpec button(std::string title, uint32_t branch) {
+    return response(ResponseType::button, std::move(title)).branching(branch);
+}
+
+IconSpec hot_spot(std::string title, uint32_t branch) {
+    return response(ResponseType::hot_spot, std::move(title)).branching(branch).with_area(100, 100, 160, 140);
+}
+
+Rect bounds_of(IconNumber number, ObjectKind kind) {
+    Rect rect;
+    EXPECT_TRUE(ex_obj_get_rect(icon(number), kind, rect));
+    return rect;
+}
+
+Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+TEST(ClickTracking, AButtonChoosesItsResponseOnlyWhenReleasedOnIt) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Ready?"));  // 7
+    quiz.add(button("Go", exit_branch).with_area(40, 40, 140, 70));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    const Rect face = bounds_of(8, object_kind::response);
+    EXPECT_EQ(face, (Rect{40, 40, 140, 70}));
+
+    player.press(centre(face));
+    EXPECT_EQ(ex_click_state(), ClickState::object_tracks) << "the button, not the judging, takes the press";
+    player.move({300, 300}).release({300, 300});
+    EXPECT_TRUE(waiting_in(7));
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 0);
+
+    player.click(centre(face));
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
+}
+
+TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanTheFlash) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Where?"));  // 7
+    quiz.add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
+    Player player{piece};
+    player.run();
+
+    player.press({120, 120});
+    EXPECT_EQ(ex_click_state(), ClickState::flashing);
+    player.move({300, 300}).release({300, 300});
+    EXPECT_TRUE(waiting_in(7)) << "released outside, the match is dropped";
+
+    player.advance(1000);
+    player.press({120, 120});
+    const uint32_t pressed = ex_click_get_last().time;
+    player.release({125, 125});
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_GE(os::now_ms() - pressed, flash_ms);
+    EXPECT_EQ(player.eval("ClickX"), std::to_string(ex_click_get_last().point.x));
+    player.advance(2000);
+    EXPECT_EQ(player.eval("ClickSeconds"), "2.15");
+}
+
+TEST(ClickTracking, APressThatStraysIsNoClickForAWaitButAStillOneIs) {
+    PieceBuilder piece;
+    piece.root().add(wait("Click").with(selector::wait::ends_on_click, 1));  // 7
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+
+    player.press({50, 50}).move({54, 54}).release({54, 54});
+    EXPECT_TRUE(waiting_in(7)) << "moved more than 5 pixels";
+    player.advance(1000);  // not a double click, which would be swallowed
+    player.press({50, 50}).move({53, 54}).release({53, 54});
+    EXPECT_TRUE(ex_kernel_at_end());
+}
+
+TEST(ClickTracking, AContinueButtonWithoutAPlaceSitsNearTheCornerAndEndsTheWait) {
+    PieceBuilder piece;
+    piece.root().add(wait("Hold").with(selector::wait::continue_button, 1));  // 7
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    const Rect face = bounds_of(7, object_kind::continue_button);
+    EXPECT_EQ(face.top_left(), (Point{4, 24}));
+    EXPECT_GE(face.width(), 80);
+    EXPECT_GE(face.height(), 24);
+
+    player.click(centre(face));
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::continue_button));
+}
+
+TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Which?"));  // 7
+    quiz.add(button("First", exit_branch).with(selector::response::default_button, 1).with_area(10, 10, 100, 40));
+    quiz.add(button("Second", try_again).with(selector::response::default_button, 1).with_area(10, 60, 100, 90));
+    Player player{piece};
+    player.run();
+    ASSERT_NE(ex_button_default(), nullptr);
+    EXPECT_EQ(ex_button_default()->tail.icon, icon(8)) << "only the button made first is the default";
+
+    ASSERT_TRUE(ex_ques_enter_key());
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
+    EXPECT_EQ(player.eval("TimesMatched@\"First\""), "1");
+}
+
+TEST(ClickTracking, ACheckBoxTogglesOnlyOnAReleaseInside) {
+    PieceBuilder piece;
+    ButtonRecord box;
+    box.flags = button_flag::native | button_flag::check_box;
+    box.look = static_cast<uint16_t>(ButtonKind::win95_check);
+    piece.button(40, box);
+    auto quiz = piece.root().add(interaction("Options"));  // 7
+    quiz.add(button("Sound", try_again).with(selector::response::button, 40).with_area(20, 20, 140, 44));
+    Player player{piece};
+    player.run();
+    const Rect face = bounds_of(8, object_kind::response);
+
+    player.press(centre(face)).move({300, 300}).release({300, 300});
+    EXPECT_EQ(player.eval("Checked@\"Sound\""), "0");
+    player.click(centre(face));
+    EXPECT_EQ(player.eval("Checked@\"Sound\""), "1");
+    EXPECT_TRUE(waiting_in(7));
+    EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::checked);
+    player.eval("Checked@\"Sound\" := 0");
+    EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::normal);
+}
+
+TEST(ClickTracking, ADisabledButtonDisappearsUnlessItStaysVisible) {
+    PieceBuilder piece;
+    Player compiler{PieceBuilder{}};
+    const Bytes never = compiler.compiled("0");
+    auto quiz = piece.root().add(interaction("Later"));  // 7
+    quiz.add(button("Gone", exit_branch).with_area(10, 10, 100, 40).with_property(tag::expression::active_if, never));
+    quiz.add(button("Grey", exit_branch)
+                 .with_area(10, 60, 100, 90)
+                 .with_property(tag::expression::active_if, never)
+                 .with(selector::response::button_stays_visible, 1));
+    Player player{piece};
+    player.run();
+    const ButtonObject* gone = ex_button_find(icon(8), object_kind::response);
+    const ButtonObject* grey = ex_button_find(icon(9), object_kind::response);
+    ASSERT_TRUE(gone && grey);
+    EXPECT_TRUE(gone->has_bit(button_bit::hidden));
+    EXPECT_FALSE(grey->has_bit(button_bit::hidden));
+    EXPECT_EQ(grey->state, DrawingState::disabled);
+
+    player.click({50, 25}).click({50, 75});
+    EXPECT_TRUE(waiting_in(7));
+}
+
+TEST(ClickTracking, APointerOverHotSpotMatchesOnceOnEachEntry) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Hover"));  // 7
+    quiz.add(hot_spot("Over", try_again).with(selector::response::matched_on_pointer_over, 1));
+    Player player{piece};
+    player.run();
+
+    player.move({120, 120}).move({130, 125});
+    EXPECT_EQ(player.eval("TimesMatched@\"Over\""), "1");
+    player.move({300, 300}).move({120, 120});
+    EXPECT_EQ(player.eval("TimesMatched@\"Over\""), "2");
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
+}
+
+TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Pointers"));  // 7
+    quiz.add(hot_spot("Spot", try_again).with(selector::response::cursor, cursor_kind::cross));
+    quiz.add(
+        button("Press", try_again).with(selector::response::cursor, cursor_kind::hand).with_area(110, 110, 150, 130));
+    Player player{piece};
+    player.run();
+
+    player.move({102, 102});
+    EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::cross}));
+    player.move({130, 120});
+    EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::hand}));
+    player.move({300, 300});
+    EXPECT_EQ(cur_get_current(), arrow_cursor);
+}
+
+// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
+Bytes object_list(std::initializer_list<IconNumber> icons) {
+    ByteWriter out;
+    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
+    return out.take();
+}
+
+RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
+    return piece.add_record(PigWriter(box).rectangle(box).finish());
+}
+
+TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
+    PieceBuilder piece;
+    const RecordNumber picture = box_picture(piece, {10, 10, 50, 50});
+    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
+    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
+    quiz.add(response(ResponseType::target_area, "Bin")
+                 .branching(exit_branch)
+                 .with_area(200, 100, 300, 200)
+                 .with_property(tag::icon::target_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(8));
+
+    player.press({30, 30}).move({40, 40}).release({40, 40});
+    EXPECT_TRUE(waiting_in(8)) << "dropped outside the target";
+    EXPECT_EQ(player.eval("ObjectMoved"), "Box");
+
+    player.advance(1000);
+    player.press({40, 40}).move({150, 100}).move({250, 150}).release({250, 150});
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(centre(bounds_of(7, object_kind::display)), (Point{250, 150}));
+    EXPECT_EQ(ex_brdata_get_object_matched(icon(8)), icon(7));
+}
+
+TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
+    PieceBuilder piece;
+    const RecordNumber picture = box_picture(piece, {200, 100, 240, 140});
+    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
+    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
+    quiz.add(response(ResponseType::target_area, "Here")
+                 .branching(exit_branch)
+                 .with_area(180, 80, 260, 160)
+                 .with_property(tag::icon::target_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+    player.press({220, 120}).release({220, 120});
+    EXPECT_TRUE(ex_kernel_at_end()) << "a click on the target's own object is a drop, not a click";
+    EXPECT_EQ(player.eval("ObjectMoved"), "");
+}
+
+TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+    PieceBuilder piece;
+    piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
+    piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
+    auto quiz = piece.root().add(interaction("Hover"));                                      // 9
+    quiz.add(response(ResponseType::hot_object, "Hovered")
+                 .branching(try_again)
+                 .with(selector::response::matched_on_pointer_over, 1)
+                 .with_property(tag::icon::hot_objects, object_list({7})));
+    Player player{piece};
+    player.run();
+
+    player.move({30, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "0");
+    player.move({70, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
+    EXPECT_EQ(ex_brdata_get_object_matched(icon(9)), icon(7));
+}
+
+// The dark pixels of the stage in the rectangle.
+int dark_pixels(Player& player, const Rect& rect) {
+    const Rect stage = dsp_stage_rect();
+    const std::vector<ColorRef> pixels = player.ui.pixels(dsp_window(), stage.size());
+    int dark = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        for (int32_t x = rect.left; x < rect.right; ++x) {
+            if (pixels[static_cast<size_t>(y * stage.width() + x)] == colors::black) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST(ClickTracking, AMarkedHotSpotShowsAnEmptyBoxAtItsLeftAndATickOnceMatched) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Mark"));  // 7
+    quiz.add(hot_spot("Spot", try_again).with(selector::response::mark_when_matched, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(ex_obj_exists(icon(7), object_kind::check_marks));
+    const Rect mark = Rect::at({100 + 14 - 12, 120 - 12}, {24, 24});
+    const int empty = dark_pixels(player, mark);
+    EXPECT_GT(empty, 0) << "the empty box";
+
+    player.click({140, 120});
+    EXPECT_TRUE(waiting_in(7));
+    EXPECT_GT(dark_pixels(player, mark), empty) << "the tick";
+}
+
+}  // namespace
+}  // namespace qs::test

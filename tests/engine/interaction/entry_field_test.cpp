@@ -1,0 +1,194 @@
+// The entry field as a learner types into it: where it stands, what ends the entry, what it refuses, capitals, and
+// a half-typed answer that outlives the session.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/display/engine_objects.h"
+#include "engine/icons/branch_data.h"
+#include "engine/interaction/entry_field.h"
+#include "engine/kernel/kernel.h"
+#include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/selectors.h"
+#include "foundation/keys/key_codes.h"
+#include "presentation/text/text_editing.h"
+#include "presentation/text/text_object.h"
+#include "support/player.h"
+
+namespace qs::test {
+namespace {
+
+IconId icon(IconNumber number) { return icon_id(1, number); }
+
+constexpr IconNumber quiz_number = 7;
+constexpr IconNumber answer_number = 8;
+
+EntryFieldObject* field() {
+    return dynamic_cast<EntryFieldObject*>(ex_obj_find(icon(quiz_number), object_kind::text_entry));
+}
+
+std::string field_text() {
+    EntryFieldObject* entry = field();
+    auto* text = entry ? dynamic_cast<TextObject*>(entry->list.first()) : nullptr;
+    return text && text->text ? text->text->chars : "<no field>";
+}
+
+// A key as the keyboard hands it to the object with the highlight: the key-down, then its character.
+void press_key(KeyCode code, int32_t character) {
+    const KeyEvent down{.kind = KeyEventKind::down, .code = code};
+    DisplayMessage key_down{.key = &down};
+    if (EntryFieldObject* entry = field()) (void)entry->send(OBJ_KEY_DOWN, &key_down);
+    if (character == 0) return;
+    const KeyEvent typed{
+        .kind = KeyEventKind::character, .code = static_cast<KeyCode>(character), .character = character};
+    DisplayMessage key_char{.key = &typed};
+    if (EntryFieldObject* entry = field()) (void)entry->send(OBJ_CHAR, &key_char);
+}
+
+void type_keys(Player& player, std::string_view text) {
+    for (const char c : text) press_key(static_cast<uint8_t>(c), static_cast<uint8_t>(c));
+    player.run();
+}
+
+IconSpec answer(std::string anticipated) {
+    return response(ResponseType::text_entry, std::move(anticipated)).branching(1);
+}
+
+bool answered() { return ex_kernel_at_end(); }
+
+// An expression property of the Interaction, compiled while a piece is open.
+Bytes constant(int value) {
+    Player compiler{PieceBuilder{}};
+    return compiler.compiled(std::to_string(value));
+}
+
+Bytes text_item(std::string_view text) {
+    Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field()->bounds, (Rect{150, 150, 320, 168}));
+
+    type_keys(player, "Pari");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Pari") << "each character is kept as it is typed";
+    type_keys(player, "s\r");
+    EXPECT_TRUE(answered());
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
+}
+
+TEST(EntryField, AFullFieldJudgesOnlyWhenTheInteractionSaysSo) {
+    for (const bool ends_when_full : {true, false}) {
+        PieceBuilder piece;
+        auto quiz = piece.root().add(interaction("Code?")
+                                         .with(selector::interaction::entry_ends_when_full, ends_when_full ? 1 : 0)
+                                         .with_property(tag::expression::entry_max_characters, constant(5)));
+        quiz.add(answer("*"));
+        Player player{piece};
+        player.run();
+        type_keys(player, "abcdefg");
+        EXPECT_EQ(answered(), ends_when_full);
+        EXPECT_EQ(player.eval("EntryText@\"Code?\""), "abcde") << "the sixth and later characters are refused";
+    }
+}
+
+TEST(EntryField, ForcedCapitalsStoreUpperCase) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Initials?")).add(answer("ABC"));
+    Player player{piece};
+    player.run();
+    ex_brdata_set_force_caps(icon(quiz_number), true);
+    type_keys(player, "abc");
+    EXPECT_EQ(field_text(), "ABC");
+    type_keys(player, "\r");
+    EXPECT_TRUE(answered());
+}
+
+TEST(EntryField, EitherOfItsOwnTerminatingKeysJudgesAndTabIsNeverTyped) {
+    for (const KeyCode ending : {KeyCode{9}, KeyCode{13}}) {
+        PieceBuilder piece;
+        piece.root()
+            .add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")))
+            .add(answer("Paris"));
+        Player player{piece};
+        player.run();
+        type_keys(player, "Paris");
+        press_key(ending, static_cast<int32_t>(ending));
+        player.run();
+        EXPECT_TRUE(answered()) << ending;
+        EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
+    }
+}
+
+TEST(EntryField, ACharacterTheFieldCannotHoldChangesNothing) {
+    PieceBuilder piece;
+    // One line high and narrow: a word that wraps to a second line would pass the height limit.
+    ByteWriter rect;
+    rect.i16(10).i16(10).i16(40).i16(28);
+    const Bytes narrow(rect.view().begin(), rect.view().end());
+    piece.root().add(interaction("Short?").with_property(tag::icon::entry_field_rect, narrow)).add(answer("*"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "ab ");
+    std::string held;
+    for (int letters = 0; letters < 40 && field_text() != held; ++letters) {
+        held = field_text();
+        type_keys(player, "a");
+    }
+    ASSERT_EQ(field_text(), held) << "a letter that would take the word to a second line is refused";
+    ASSERT_GT(held.size(), 3u);
+
+    // A blank after the word hangs at the line's end; a letter typed over it would lengthen the word again.
+    type_keys(player, " ");
+    auto* text = dynamic_cast<TextObject*>(field()->list.first());
+    const auto end = static_cast<int32_t>(held.size()) + 1;
+    ed_set_selection(*text->text, nullptr, end - 1, end);
+    type_keys(player, "a");
+    EXPECT_EQ(field_text(), held + " ");
+    EXPECT_EQ(text->text->selection_start, end - 1);
+    EXPECT_EQ(text->text->selection_end, end);
+    EXPECT_EQ(player.eval("EntryText@\"Short?\""), held + " ");
+}
+
+TEST(EntryField, AHalfTypedEntrySurvivesTheSession) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Par");
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_NE(field(), nullptr);
+    EXPECT_EQ(field_text(), "Par");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Par");
+    type_keys(player, "is\r");
+    EXPECT_TRUE(answered());
+}
+
+TEST(EntryField, CutAndPasteWorkOnTheSelectionAndKeepTheEntry) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Paris");
+    ASSERT_TRUE(ex_textq_activate(icon(quiz_number), false)) << "activating selects the whole entry";
+    (void)player.eval("TextCut()");
+    EXPECT_EQ(field_text(), "");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "");
+    (void)player.eval("TextPaste()");
+    (void)player.eval("TextPaste()");
+    EXPECT_EQ(field_text(), "ParisParis");
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "ParisParis");
+}
+
+}  // namespace
+}  // namespace qs::test
