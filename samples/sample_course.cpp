@@ -3,7 +3,9 @@
 //     sample_course OUTPUT.qpp
 //
 // Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click; on the page of
-// motion a ball travels along a curved path and a calculation draws under it.
+// motion a ball travels along a curved path and a calculation draws under it, and on the page of movies a frame
+// movie plays.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "presentation/stage/stage_window.h"
 #include "presentation/text/packed_text.h"
 #include "support/flowline_session.h"
+#include "support/frame_movies.h"
 #include "support/piece_builder.h"
 #include "support/piece_calculations.h"
 #include "support/styled_text.h"
@@ -121,6 +124,16 @@ Bytes library_page(const LibraryPage& content) {
     return picture.finish();
 }
 
+Bytes movie_page() {
+    PigWriter picture = page("A frame movie");
+    const Rect body{40, 130, 600, 200};
+    picture.embedded(
+        pig_op::text_object, body,
+        text("A movie stored in the piece plays frame after frame by the clock, while the course goes on.", body));
+    hint(picture);
+    return picture.finish();
+}
+
 Bytes choices() {
     PigWriter picture = page("Buttons and marks");
     const Rect body{40, 120, 600, 200};
@@ -139,6 +152,42 @@ Bytes motion_page() {
                           body));
     hint(picture);
     return picture.finish();
+}
+
+// A ball bouncing along a band, 32 frames: the first whole, every other one as its difference to the one before.
+constexpr uint16_t ball_width = 240;
+constexpr uint16_t ball_height = 140;
+constexpr int ball_frames = 32;
+constexpr int ball_radius = 18;
+
+test::FrameMovieSpec bouncing_ball() {
+    test::FrameMovieSpec spec;
+    spec.width = ball_width;
+    spec.height = ball_height;
+    std::vector<ColorRef> table(256, paper);
+    table[1] = accent;
+    table[2] = band;
+    table[3] = ink;
+    spec.color_tables.push_back(table);
+    for (int n = 0; n < ball_frames; ++n) {
+        std::vector<uint8_t> pixels(size_t{ball_width} * ball_height, 0);
+        const double phase = n / static_cast<double>(ball_frames);
+        const int cx = ball_radius + static_cast<int>(phase * (ball_width - 2 * ball_radius));
+        const int cy =
+            ball_height - 20 - ball_radius - static_cast<int>(std::fabs(std::sin(phase * 6.2831853 * 2)) * 80);
+        for (int y = 0; y < ball_height; ++y) {
+            for (int x = 0; x < ball_width; ++x) {
+                const int dx = x - cx;
+                const int dy = y - cy;
+                uint8_t colour = y >= ball_height - 20 ? 2 : 0;
+                if (dx * dx + dy * dy <= ball_radius * ball_radius) colour = 1;
+                if (dx * dx + dy * dy <= 25 && dx < 0 && dy < 0) colour = 3;
+                pixels[static_cast<size_t>(y) * ball_width + static_cast<size_t>(x)] = colour;
+            }
+        }
+        spec.frames.push_back({.pixels = std::move(pixels), .key = n == 0});
+    }
+    return spec;
 }
 
 constexpr Rect ball_area{80, 300, 120, 340};
@@ -166,6 +215,42 @@ Bytes farewell() {
                           "again where you left off.",
                           body));
     return picture.finish();
+}
+
+Bytes offset_item(Point by) {
+    ByteWriter out;
+    out.i16(static_cast<int16_t>(by.x)).i16(static_cast<int16_t>(by.y));
+    return out.take();
+}
+
+Bytes erase_item(IconNumber icon) {
+    ByteWriter out;
+    out.u16(icon).u16(0);
+    return out.take();
+}
+
+// The page of movies: a ball bouncing along a band, played over and over (until a stop condition that never
+// comes) beside the flowline, and the Erase icon that stops it.
+test::IconSpec add_movie_page(test::PieceBuilder& piece) {
+    Bytes first;
+    Bytes last;
+    Bytes rate;
+    {
+        test::FlowlineSession flowline;
+        test::CalculationCompiler compiler{flowline, 20, piece};
+        first = compiler.compile("1", ScanMode::expression);
+        last = compiler.compile(std::to_string(ball_frames), ScanMode::expression);
+        rate = compiler.compile("16", ScanMode::expression);
+    }
+    piece.root().add(test::display("Movies").with_graphics(piece.add_record(movie_page())));
+    const auto movie = piece.root().add(test::frame_movie(piece, "Bouncing ball", bouncing_ball(), 3, 1)
+                                            .with(selector::movie::play_mode, 2)
+                                            .with_property(tag::icon::offset, offset_item({200, 240}))
+                                            .with_property(tag::expression::first_frame, first)
+                                            .with_property(tag::expression::last_frame, last)
+                                            .with_property(tag::expression::frame_rate, rate));
+    return test::icon_of(IconKind::erase, "Stop the ball")
+        .with_property(tag::icon::erase_list, erase_item(movie.number()));
 }
 
 // The page of motion, and the Erase icon that clears what lies above the next page's layer.
@@ -229,6 +314,9 @@ test::PieceBuilder course() {
     test::IconSpec clear_motion = add_motion_page(piece);
     piece.root().add(wait_for_learner());
     piece.root().add(std::move(clear_motion));
+    test::IconSpec stop_movie = add_movie_page(piece);
+    piece.root().add(wait_for_learner());
+    piece.root().add(std::move(stop_movie));
     const auto library = piece.root().add(test::framework("Library"));
     library.add_entry(
         test::navigate("Find").with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::find_window)));

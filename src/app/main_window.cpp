@@ -19,6 +19,7 @@
 #include "platform/ui/menus.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -206,9 +207,13 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             return 0;
         case ui::WM_DISPLAYCHANGE: wnd_center_if_set(window); return 0;
         // The window's own geometry follows its stage, and it keeps nothing that memory notices could free.
+        case ui::WM_WININICHANGE:
+            // A new default printer takes new options.
+            prn_on_settings_change(lparam != 0 ? std::optional<std::string_view>(reinterpret_cast<const char*>(lparam))
+                                               : std::nullopt);
+            return 0;
         case ui::WM_MOVE:
         case ui::WM_SIZE:
-        case ui::WM_WININICHANGE:
         case ui::WM_COMPACTING:
         case memory_notice: return 0;
         default: return def(window, message, wparam, lparam);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "builtins/user_code.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "foundation/files/named_files.h"
@@ -86,6 +87,7 @@ void app_close_piece() {
     // The learner's place is kept as the piece closes, however it closes.
     (void)ex_session_save(false);
     ex_session_end();
+    xmo_unload_all();
     ex_set_presentation_window(WindowId::none);
     uc_free_libraries();
     // Cached bitmaps name the piece's records, and its palette its colours: neither outlives it.

@@ -26,6 +26,7 @@
 #include "foundation/store/record_files.h"
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
+#include "ole/ole_support.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
@@ -185,6 +186,10 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         return error;
     }
     opn_show_piece_window(flags);
+    // A piece that asks for its embedded objects to run needs the support library; without it they show their
+    // stored pictures.
+    const WorldSlot* world = nd_world(record.world_slot);
+    (void)ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0);
     // Plug-ins kept beside the piece are registered while it is open.
     bool registered = false;
     if (boa_register_piece_folder(registered) == PLG_OK && registered) boa_report_duplicates();

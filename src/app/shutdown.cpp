@@ -2,6 +2,7 @@
 
 #include "app/piece_files.h"
 #include "app/system_menu.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/navigation/jump_stack.h"
 #include "foundation/files/file_ref_functions.h"
@@ -11,11 +12,13 @@
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
+#include "ole/ole_support.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
 #include "plugins/plugin_host.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/pictures/bitmap_cache.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -72,6 +75,8 @@ void app_shutdown() {
     app_sysmenu_term();
     clr_term();
     bc_term();
+    prn_release_printer();
+    xmo_term();
     dsp_free_back_brush();
     app_term_files();
     txt_styles_shutdown();
@@ -79,6 +84,7 @@ void app_shutdown() {
     nd_world_term();
     trn_term();
     boa_term();
+    ole_stop();
     fsp_destroy_provider();
 }
 

@@ -6,6 +6,7 @@
 #include "app/library_files.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/movie_files.h"
 #include "app/piece_files.h"
 #include "app/piece_folders.h"
 #include "app/piece_opening.h"
@@ -256,6 +257,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
     if (!xmo_init()) return false;
+    xmo_set_file_finder(app_find_movie_file);
     if (!cur_init()) return false;
     if (!btn_startup()) return false;
     if (!btn_register_bmpbutt_class()) return false;

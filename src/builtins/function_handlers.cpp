@@ -54,13 +54,27 @@ bool install(std::span<const SysFuncBinding> family) {
 bool sf_install_handlers() {
     bool ok = true;
     // One family of handlers a line, each from the file of its theme.
+    // clang-format off
     const std::span<const SysFuncBinding> families[] = {
-        sf_text_functions(),     sf_pattern_functions(), sf_word_functions(),        sf_line_functions(),
-        sf_math_functions(),     sf_time_functions(),    sf_sync_functions(),        sf_file_functions(),
-        sf_jump_functions(),     sf_general_functions(), sf_interaction_functions(), sf_back_door_functions(),
-        sf_graphics_functions(), sf_media_functions(),   sf_page_functions(),        sf_icon_functions(),
+        sf_text_functions(),
+        sf_pattern_functions(),
+        sf_word_functions(),
+        sf_line_functions(),
+        sf_math_functions(),
+        sf_time_functions(),
+        sf_sync_functions(),
+        sf_file_functions(),
+        sf_jump_functions(),
+        sf_general_functions(),
+        sf_interaction_functions(),
+        sf_back_door_functions(),
+        sf_graphics_functions(),
+        sf_media_functions(),
+        sf_page_functions(),
+        sf_icon_functions(),
         store_functions,
     };
+    // clang-format on
     for (const std::span<const SysFuncBinding> family : families) {
         ok = install(family) && ok;
     }

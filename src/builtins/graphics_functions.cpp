@@ -12,7 +12,14 @@
 #include "engine/session/drawing_state.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/geometry/rectangles.h"
+#include "foundation/time/stopwatch.h"
+#include "platform/gfx/gdi_objects.h"
+#include "platform/ui/window_dc.h"
+#include "platform/ui/windows.h"
 #include "presentation/drawing/draw_objects.h"
+#include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
+#include "presentation/stage/stage_waiting.h"
 
 namespace qs {
 
@@ -22,6 +29,13 @@ enum class Shape { line, rectangle, oval };
 
 // The layer a function picture is made with.
 constexpr int32_t function_picture_layer = 2;
+
+// ZoomRect: 17 growing rectangles at 1, 3, 6 ... 136 136ths of the way, each removed six steps after it came.
+constexpr int32_t zoom_rect_growing_steps = 16;
+constexpr int32_t zoom_rect_trail = 6;
+constexpr int32_t zoom_rect_last_step = zoom_rect_growing_steps + zoom_rect_trail;
+constexpr int64_t zoom_rect_span = 136;
+constexpr uint32_t zoom_rect_step_ms = 16;
 
 int16_t low16(int32_t value) {
     return static_cast<int16_t>(
@@ -136,15 +150,47 @@ void sf_RGB(std::span<Value> arguments, Value& result) {
     result.set_int(static_cast<int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16));
 }
 
+// The expanding rectangles from a stage point to the whole of the presentation window, drawn inverted and paced by
+// the clock. The rectangles stay inside the player's window, whose context is all that a drawing here reaches.
+void sf_ZoomRect(std::span<Value> arguments, Value& result) {
+    result.set_int(0);
+    const WindowId window = dsp_window();
+    if (window == WindowId::none || arguments.size() < 2) return;
+    Point from{arguments[0].integer(), arguments[1].integer()};
+    scr_stage_to_client_pt(from);
+    const Rect to = ui::client_rect(window);
+    ui::WindowDc dc = ui::get_dc(window);
+    if (!dc) return;
+    (void)dc->select_pen(gfx::stock::black_pen());
+    (void)dc->select_brush(gfx::stock::null_brush());
+    (void)dc->set_rop2(gfx::Rop2::not_destination);
+    const auto frame = [&](int32_t step) {
+        const int64_t t = int64_t{step} * (step + 1) / 2;
+        const auto edge = [t](int32_t a, int32_t b) {
+            return static_cast<int32_t>(a + (int64_t{b} - a) * t / zoom_rect_span);
+        };
+        (void)dc->rectangle(
+            {edge(from.x, to.left), edge(from.y, to.top), edge(from.x, to.right), edge(from.y, to.bottom)});
+    };
+    uint32_t due = clk_now_ms();
+    for (int32_t step = 0; step <= zoom_rect_last_step; ++step) {
+        if (step <= zoom_rect_growing_steps) frame(step);
+        if (step >= zoom_rect_trail) frame(step - zoom_rect_trail);
+        ui::present();
+        due += zoom_rect_step_ms;
+        while (static_cast<int32_t>(due - clk_now_ms()) > 0) stage_wait_until(due);
+    }
+}
+
 void sf_PostPict(std::span<Value>, Value& result) {
     result.set_int(0);
     ev_set_error(EvError::unknown_function);
 }
 
 constexpr SysFuncBinding bindings[] = {
-    {"Line", sf_Line},       {"Box", sf_Box},         {"Circle", sf_Circle},
-    {"SetMode", sf_SetMode}, {"SetFill", sf_SetFill}, {"SetFrame", sf_SetFrame},
-    {"SetLine", sf_SetLine}, {"RGB", sf_RGB},         {"PostPict", sf_PostPict},
+    {"Line", sf_Line},         {"Box", sf_Box},           {"Circle", sf_Circle},   {"SetMode", sf_SetMode},
+    {"SetFill", sf_SetFill},   {"SetFrame", sf_SetFrame}, {"SetLine", sf_SetLine}, {"RGB", sf_RGB},
+    {"PostPict", sf_PostPict}, {"ZoomRect", sf_ZoomRect},
 };
 
 }  // namespace

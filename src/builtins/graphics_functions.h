@@ -1,5 +1,5 @@
 // The graphics functions: a calculation draws lines, rectangles and ovals into its icon's function picture, with one
-// drawing state that SetMode, SetFill, SetFrame and SetLine change.
+// drawing state that SetMode, SetFill, SetFrame and SetLine change; and ZoomRect's expanding rectangles.
 #pragma once
 
 #include <span>

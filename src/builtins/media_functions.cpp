@@ -49,7 +49,21 @@ void sf_MediaSeek(std::span<Value> arguments, Value& result) {
     result.set_int(0);
 }
 
+// -1 closes every preloaded movie that is not on the stage.
+void sf_Unload(std::span<Value> arguments, Value& result) {
+    const auto icon = static_cast<IconId>(arguments[0].integer());
+    if (icon == unload_all_movies || kind_of(icon) == IconKind::movie) xmo_unload(icon);
+    result.set_int(0);
+}
+
+void sf_GetMovieInstance(std::span<Value> arguments, Value& result) {
+    const auto icon = static_cast<IconId>(arguments[0].integer());
+    result.set_int(kind_of(icon) == IconKind::movie ? xmo_get_instance(icon) : 0);
+}
+
 constexpr SysFuncBinding bindings[] = {
+    {"GetMovieInstance", sf_GetMovieInstance},
+    {"Unload", sf_Unload},
     {"MediaPlay", sf_MediaPlay},
     {"MediaPause", sf_MediaPause},
     {"MediaSeek", sf_MediaSeek},

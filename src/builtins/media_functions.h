@@ -1,4 +1,5 @@
-// MediaPlay, MediaPause and MediaSeek: the author's control of a Movie icon's movie and a Sound icon's sound.
+// MediaPlay, MediaPause and MediaSeek: the author's control of a Movie icon's movie and a Sound icon's sound;
+// Unload and GetMovieInstance of the movies that drivers play.
 #pragma once
 
 #include <span>

@@ -28,15 +28,15 @@ BoaResult add_rect(IBoaChangeNotice* self, const BoaRect* rect) {
     return PLG_OK;
 }
 
-constexpr IBoaChangeNoticeVtbl notice_operations{PLG_OBJECT_SLOTS(IBoaChangeNotice), add_rect<dsp_add_erase_rect>,
-                                                 add_rect<dsp_add_redraw_rect>};
+const IBoaChangeNoticeVtbl notice_operations{PLG_OBJECT_SLOTS(IBoaChangeNotice), add_rect<dsp_add_erase_rect>,
+                                             add_rect<dsp_add_redraw_rect>};
 
 BoaResult owner_set(IBoaOwner* self, void* display_object) {
     notice_of(self).owner = static_cast<DisplayObject*>(display_object);
     return PLG_OK;
 }
 
-constexpr IBoaOwnerVtbl owner_operations{PLG_OBJECT_SLOTS(IBoaOwner), owner_set};
+const IBoaOwnerVtbl owner_operations{PLG_OBJECT_SLOTS(IBoaOwner), owner_set};
 
 BoaResult notice_init(BoaPluginInstance* instance) { return plg_construct_data<NoticeData>(instance); }
 BoaResult notice_finalize(BoaPluginInstance* instance) { return plg_destroy_data<NoticeData>(instance); }

@@ -358,6 +358,12 @@ void plg_add_ref(void* object) {
     }
 }
 
+BoaResult plg_query(void* object, const BoaGuid& iid, void** out) {
+    if (object == nullptr) return PLG_E_INVALID_ARG;
+    auto* unknown = static_cast<IBoaUnknown*>(object);
+    return unknown->vtbl->QueryInterface(unknown, &iid, out);
+}
+
 void plg_release(void* object) {
     if (object == nullptr) return;
     if (Dictionary* dict = as_dictionary(object)) {

@@ -130,6 +130,8 @@ IBoaUnknown* unknown_of(Interface* object) {
 // Counting any object of the public kind; null is ignored. Our own dictionaries are counted through their own
 // type, since their operations take a dictionary.
 void plg_add_ref(void* object);
+// QueryInterface of any object, through IBoaUnknown.
+[[nodiscard]] BoaResult plg_query(void* object, const BoaGuid& iid, void** out);
 void plg_release(void* object);
 
 bool plg_guid_equal(const BoaGuid& a, const BoaGuid& b);

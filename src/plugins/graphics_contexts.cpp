@@ -131,19 +131,19 @@ BoaResult context_blit(IBoaGraphicsContext* self, const BoaRect* destination, IB
     return PLG_OK;
 }
 
-constexpr IBoaGraphicsContextVtbl context_operations{PLG_OBJECT_SLOTS(IBoaGraphicsContext),
-                                                     context_get_bounds,
-                                                     context_get_depth,
-                                                     context_get,
-                                                     context_set,
-                                                     context_blit};
+const IBoaGraphicsContextVtbl context_operations{PLG_OBJECT_SLOTS(IBoaGraphicsContext),
+                                                 context_get_bounds,
+                                                 context_get_depth,
+                                                 context_get,
+                                                 context_set,
+                                                 context_blit};
 
 BoaResult context_set_ex(IBoaGraphicsContext2* self, const BoaContextDescriptor* descriptor, int32_t owned,
                          int32_t locked) {
     return set_context(context_of(self), descriptor, owned != 0, locked != 0);
 }
 
-constexpr IBoaGraphicsContext2Vtbl context2_operations{PLG_OBJECT_SLOTS(IBoaGraphicsContext2), context_set_ex};
+const IBoaGraphicsContext2Vtbl context2_operations{PLG_OBJECT_SLOTS(IBoaGraphicsContext2), context_set_ex};
 
 BoaResult context_init(BoaPluginInstance* instance) { return plg_construct_data<ContextData>(instance); }
 BoaResult context_finalize(BoaPluginInstance* instance) {

@@ -7,7 +7,7 @@ namespace {
 
 uint32_t live_objects = 0;
 
-InterfaceObject* object_of(void* self) { return static_cast<InterfaceObject*>(self); }
+InterfaceObject* object_of(IBoaUnknown* self) { return reinterpret_cast<InterfaceObject*>(self); }
 IBoaUnknown* unknown_of(BoaPluginInstance* instance) { return reinterpret_cast<IBoaUnknown*>(instance); }
 
 }  // namespace
@@ -32,18 +32,18 @@ BoaResult plg_make_interface_object(BoaPluginInstance* outer, const void* vtbl, 
 
 uint32_t plg_live_interface_objects() { return live_objects; }
 
-BoaResult plg_object_query(void* self, const BoaGuid* iid, void** out) {
+BoaResult plg_object_query(IBoaUnknown* self, const BoaGuid* iid, void** out) {
     IBoaUnknown* outer = unknown_of(object_of(self)->outer);
     return outer->vtbl->QueryInterface(outer, iid, out);
 }
 
-uint32_t plg_object_add_ref(void* self) {
+uint32_t plg_object_add_ref(IBoaUnknown* self) {
     InterfaceObject* object = object_of(self);
     unknown_of(object->outer)->vtbl->AddRef(unknown_of(object->outer));
     return ++object->references;
 }
 
-uint32_t plg_object_release(void* self) {
+uint32_t plg_object_release(IBoaUnknown* self) {
     InterfaceObject* object = object_of(self);
     IBoaUnknown* outer = unknown_of(object->outer);
     const uint32_t left = --object->references;

@@ -21,9 +21,11 @@ struct InterfaceObject {
 // How many objects of the player's classes exist; modules can unload the player's classes only when none do.
 uint32_t plg_live_interface_objects();
 
-BoaResult plg_object_query(void* self, const BoaGuid* iid, void** out);
-uint32_t plg_object_add_ref(void* self);
-uint32_t plg_object_release(void* self);
+// The three operations every table begins with. The player itself reaches any object through IBoaUnknown
+// (plg_query, plg_add_ref, plg_release), so these take that type whatever table holds them.
+BoaResult plg_object_query(IBoaUnknown* self, const BoaGuid* iid, void** out);
+uint32_t plg_object_add_ref(IBoaUnknown* self);
+uint32_t plg_object_release(IBoaUnknown* self);
 
 inline BoaPluginInstance* plg_outer_of(const void* self) { return static_cast<const InterfaceObject*>(self)->outer; }
 
@@ -54,20 +56,11 @@ BoaResult plg_destroy_data(BoaPluginInstance* instance) {
     return PLG_OK;
 }
 
-// The three operations every table begins with, typed for the interface `Self`.
-template <typename Self>
-BoaResult plg_query_as(Self* self, const BoaGuid* iid, void** out) {
-    return plg_object_query(self, iid, out);
-}
-template <typename Self>
-uint32_t plg_add_ref_as(Self* self) {
-    return plg_object_add_ref(self);
-}
-template <typename Self>
-uint32_t plg_release_as(Self* self) {
-    return plg_object_release(self);
-}
-#define PLG_OBJECT_SLOTS(Self) plg_query_as<Self>, plg_add_ref_as<Self>, plg_release_as<Self>
+// The same three in the place of a table for the interface `Self`, whose slots are typed for it.
+#define PLG_OBJECT_SLOTS(Self)                                                         \
+    reinterpret_cast<BoaResult (*)(Self*, const BoaGuid*, void**)>(&plg_object_query), \
+        reinterpret_cast<uint32_t (*)(Self*)>(&plg_object_add_ref),                    \
+        reinterpret_cast<uint32_t (*)(Self*)>(&plg_object_release)
 
 // The maker of the interface whose table is `Operations`.
 template <auto Operations>

@@ -61,7 +61,7 @@ BoaResult buffer_detach(IBoaStreamBuffer* self, uint32_t* block, int32_t* length
     return PLG_OK;
 }
 
-constexpr IBoaStreamBufferVtbl buffer_operations{PLG_OBJECT_SLOTS(IBoaStreamBuffer), buffer_attach, buffer_detach};
+const IBoaStreamBufferVtbl buffer_operations{PLG_OBJECT_SLOTS(IBoaStreamBuffer), buffer_attach, buffer_detach};
 
 // --- IBoaStream
 
@@ -161,7 +161,7 @@ BoaResult stream_get_modes(IBoaStream* self, int32_t* mode, int32_t* seek_mode) 
     return PLG_OK;
 }
 
-constexpr IBoaStreamVtbl stream_operations{
+const IBoaStreamVtbl stream_operations{
     PLG_OBJECT_SLOTS(IBoaStream), stream_open,         stream_close,      stream_read,  stream_read_ahead, stream_write,
     stream_get_position,          stream_set_position, stream_get_length, stream_flush, stream_get_modes};
 

@@ -117,15 +117,15 @@ uint32_t mem_available(IBoaHandleMem*) {
         std::min<uint64_t>(os::memory_status().free_page_file, std::numeric_limits<uint32_t>::max()));
 }
 
-constexpr IBoaHandleMemVtbl handle_mem_operations{PLG_OBJECT_SLOTS(IBoaHandleMem),
-                                                  mem_new_handle,
-                                                  mem_new_handle_clear,
-                                                  mem_dispose_handle,
-                                                  mem_get_handle_size,
-                                                  mem_set_handle_size,
-                                                  mem_lock_handle,
-                                                  mem_unlock_handle,
-                                                  mem_available};
+const IBoaHandleMemVtbl handle_mem_operations{PLG_OBJECT_SLOTS(IBoaHandleMem),
+                                              mem_new_handle,
+                                              mem_new_handle_clear,
+                                              mem_dispose_handle,
+                                              mem_get_handle_size,
+                                              mem_set_handle_size,
+                                              mem_lock_handle,
+                                              mem_unlock_handle,
+                                              mem_available};
 
 // --- IBoaInfo
 
@@ -173,7 +173,7 @@ BoaResult info_get(IBoaInfo*, int32_t selector, char* buffer, int32_t size) {
     return buffer[0] == '\0' ? PLG_E_BAD_STATE : PLG_OK;
 }
 
-constexpr IBoaInfoVtbl info_operations{PLG_OBJECT_SLOTS(IBoaInfo), info_get};
+const IBoaInfoVtbl info_operations{PLG_OBJECT_SLOTS(IBoaInfo), info_get};
 
 // --- IBoaPlayer
 
@@ -187,9 +187,8 @@ BoaResult player_get_graphics_context(IBoaPlayer*, IBoaGraphicsContext** out) {
         return result;
     auto* context = static_cast<IBoaGraphicsContext*>(made);
     void* second = nullptr;
-    if (const BoaResult result = context->vtbl->QueryInterface(context, &IID_IBoaGraphicsContext2, &second);
-        result != PLG_OK) {
-        context->vtbl->Release(context);
+    if (const BoaResult result = plg_query(context, IID_IBoaGraphicsContext2, &second); result != PLG_OK) {
+        plg_release(context);
         return result;
     }
     auto* setter = static_cast<IBoaGraphicsContext2*>(second);
@@ -200,12 +199,12 @@ BoaResult player_get_graphics_context(IBoaPlayer*, IBoaGraphicsContext** out) {
             descriptor.dc = static_cast<uint32_t>(plg_hold_window_dc(std::move(dc)));
     }
     (void)setter->vtbl->SetContextEx(setter, &descriptor, 1, 1);
-    setter->vtbl->Release(setter);
+    plg_release(setter);
     *out = context;
     return PLG_OK;
 }
 
-constexpr IBoaPlayerVtbl player_operations{PLG_OBJECT_SLOTS(IBoaPlayer), player_get_graphics_context};
+const IBoaPlayerVtbl player_operations{PLG_OBJECT_SLOTS(IBoaPlayer), player_get_graphics_context};
 
 // --- IBoaUtils
 
@@ -416,7 +415,7 @@ BoaResult utils_new_graphics_context(IBoaUtils*, const BoaContextDescriptor* des
         return result;
     auto* context = static_cast<IBoaGraphicsContext*>(made);
     if (const BoaResult result = context->vtbl->SetContext(context, descriptor); result != PLG_OK) {
-        context->vtbl->Release(context);
+        plg_release(context);
         return result;
     }
     *out = context;
@@ -463,7 +462,7 @@ BoaResult utils_palette_color(IBoaUtils*, int32_t index, uint8_t* rgb_bytes) {
     return PLG_OK;
 }
 
-constexpr IBoaUtilsVtbl utils_operations{
+const IBoaUtilsVtbl utils_operations{
     PLG_OBJECT_SLOTS(IBoaUtils),
     unsupported<Word>,
     unsupported<Word, Word>,

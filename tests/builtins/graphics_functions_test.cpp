@@ -6,6 +6,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/display/presentation_state.h"
 #include "engine/session/drawing_state.h"
+#include "foundation/time/stopwatch.h"
 #include "language/language_seams.h"
 #include "presentation/stage/display_objects.h"
 #include "support/flowline_session.h"
@@ -87,6 +88,17 @@ TEST(GraphicsFunctions, TheDrawingStateAndTheShapesComeBackWithTheSession) {
     EXPECT_EQ(ex_misc_graphics_attributes().fill_on, 1);
     EXPECT_EQ(ex_misc_graphics_attributes().fill_color, rgb(0, 128, 0));
     EXPECT_EQ(shown(player, {35, 35}), pixel_of(rgb(0, 128, 0)));
+}
+
+TEST(GraphicsFunctions, ZoomRectRunsItsStepsAndLeavesTheStageAsItWas) {
+    PieceBuilder piece = drawing_piece("SetFill(1, RGB(0, 128, 0))\rBox(1, 10, 10, 60, 60)");
+    Player player{piece};
+    player.run();
+    const std::vector<ColorRef> before = player.ui.pixels(dsp_window(), {640, 480});
+    const uint32_t start = clk_now_ms();
+    EXPECT_EQ(player.eval("ZoomRect(35, 35)"), "0");
+    EXPECT_GE(clk_now_ms() - start, 23u * 16u);
+    EXPECT_EQ(player.ui.pixels(dsp_window(), {640, 480}), before) << "every rectangle was drawn twice";
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(PluginHostTest, TheBuiltInModuleListsFourteenRecordsAndStaysWhileItsObjec
     auto* info = player_interface<IBoaInfo>(IID_IBoaInfo);
     EXPECT_EQ(entries.can_unload(), PLG_E_CANNOT_UNLOAD);
     void* other = nullptr;
-    EXPECT_EQ(info->vtbl->QueryInterface(info, &IID_IBoaGraphicsContext, &other), PLG_E_NO_INTERFACE);
-    info->vtbl->Release(info);
+    EXPECT_EQ(plg_query(info, IID_IBoaGraphicsContext, &other), PLG_E_NO_INTERFACE);
+    plg_release(info);
     EXPECT_EQ(entries.can_unload(), PLG_OK);
 }
 
@@ -182,7 +182,7 @@ TEST_F(PluginHostTest, HandlesStopAtTheTablesLimitAndIgnoreWhatIsNotTheirs) {
     EXPECT_EQ(memory->vtbl->SetHandleSize(memory, 7, 8), 0);
     EXPECT_EQ(memory->vtbl->NewHandleClear(memory, 4), 7u);
     for (const BoaHandle handle : handles) memory->vtbl->DisposeHandle(memory, handle);
-    memory->vtbl->Release(memory);
+    plg_release(memory);
 }
 
 TEST_F(PluginHostTest, InformationIsCutToTheBufferAndChecked) {
@@ -213,7 +213,7 @@ TEST_F(PluginHostTest, InformationIsCutToTheBufferAndChecked) {
     char path[260];
     ASSERT_EQ(info->vtbl->GetInfo(info, BOA_INFO_PROGRAM_PATH, path, sizeof path), PLG_OK);
     EXPECT_EQ(std::string(path).substr(1, 2), ":\\");
-    info->vtbl->Release(info);
+    plg_release(info);
 }
 
 TEST_F(PluginHostTest, UtilitiesConvertValuesAndKeepOneSymbolForAName) {
@@ -267,7 +267,7 @@ TEST_F(PluginHostTest, UtilitiesConvertValuesAndKeepOneSymbolForAName) {
 
     EXPECT_EQ(utils->vtbl->Unsupported7(utils, nullptr, nullptr, nullptr, nullptr, nullptr), PLG_E_UNSUPPORTED);
     EXPECT_EQ(utils->vtbl->Reserved34(utils, nullptr, nullptr), PLG_OK);
-    utils->vtbl->Release(utils);
+    plg_release(utils);
 }
 
 // A stream attached over a block, opened as the test says.
@@ -278,12 +278,12 @@ public:
         EXPECT_EQ(plg_create_instance(boa_get_session(), CLSID_BoaStream, IID_IBoaStreamBuffer, &object), PLG_OK);
         buffer = static_cast<IBoaStreamBuffer*>(object);
         attached = buffer->vtbl->Attach(buffer, capacity, access, block, length);
-        EXPECT_EQ(buffer->vtbl->QueryInterface(buffer, &IID_IBoaStream, &object), PLG_OK);
+        EXPECT_EQ(plg_query(buffer, IID_IBoaStream, &object), PLG_OK);
         stream = static_cast<IBoaStream*>(object);
     }
     ~Stream() {
-        stream->vtbl->Release(stream);
-        buffer->vtbl->Release(buffer);
+        plg_release(stream);
+        plg_release(buffer);
     }
     IBoaStreamBuffer* buffer;
     IBoaStream* stream;
@@ -380,9 +380,9 @@ TEST_F(PluginHostTest, ContextsBlitBetweenLentDrawingsAndTheLockedOneKeepsItsDc)
     int32_t depth = 0;
     EXPECT_EQ(to->vtbl->GetDepth(to, &depth), PLG_OK);
     EXPECT_EQ(depth, 32);
-    from->vtbl->Release(from);
-    to->vtbl->Release(to);
-    utils->vtbl->Release(utils);
+    plg_release(from);
+    plg_release(to);
+    plg_release(utils);
     plg_release_dc(source_id);
     plg_release_dc(target_id);
 
@@ -397,8 +397,8 @@ TEST_F(PluginHostTest, ContextsBlitBetweenLentDrawingsAndTheLockedOneKeepsItsDc)
     BoaContextDescriptor after{};
     ASSERT_EQ(stage->vtbl->GetContext(stage, &after), PLG_OK);
     EXPECT_EQ(after.kind, held.kind);
-    stage->vtbl->Release(stage);
-    player->vtbl->Release(player);
+    plg_release(stage);
+    plg_release(player);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ constexpr uint16_t frame_movie_type = 4098;
 constexpr size_t index_fields_size = 36;
 constexpr size_t header_size = 40;
 constexpr size_t rgb_table_size = 256 * 4;
-constexpr size_t entry_size = 32;
 
 constexpr uint16_t bits_rle8 = 0x0001;
 constexpr uint16_t mask_rle8 = 0x0002;

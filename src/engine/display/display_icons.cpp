@@ -15,6 +15,7 @@
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/store/record_files.h"
+#include "ole/ole_objects.h"
 #include "platform/gfx/geometry_codec.h"
 #include "presentation/pictures/cached_pictures.h"
 #include "presentation/pictures/picture_hits.h"
@@ -93,10 +94,23 @@ PigResult ex_disp_add_item(PigStream& stream, MemberParse& parse) {
     return PigResult::done;
 }
 
+// An embedded object becomes a member of its own, drawn over the picture.
+PigResult ex_disp_add_ole(PigStream& stream, MemberParse& parse) {
+    const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
+    if (!embedded) return PigResult::damaged;
+    std::unique_ptr<OleDisplayObject> member = ole_new_display_object(embedded->data);
+    if (!member) return PigResult::done;  // an object that cannot be read is left out, as text is
+    const Rect rect = member->bounds;
+    (void)parse.object.list.insert(std::move(member), nullptr);
+    parse.object.bounds = parse.object.bounds.united(rect);
+    return PigResult::done;
+}
+
 const PigTable<MemberParse>& member_table() {
     static const PigTable<MemberParse> table = [] {
         PigTable<MemberParse> built{};
         built[pig_op::text_object] = ex_disp_add_item;
+        built[pig_op::ole_object] = ex_disp_add_ole;
         return built;
     }();
     return table;
@@ -153,8 +167,9 @@ void ex_disp_draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     request.picture = record_id(record.world, record.number);
     request.dc = &dc;
     request.origin = object.content.top_left();
-    // Embedded text is drawn by the members, over the picture.
+    // Embedded text and objects are drawn by the members, over the picture.
     request.text_object = [](gfx::DeviceContext&, const PigEmbeddedObject&, const PigClip&) { return PigResult::done; };
+    request.ole_object = request.text_object;
     if (pig_draw_cached(request) != PigResult::done) {
         (void)object.send(OBJ_SKIP_DRAW);
         ex_report_display_error(icon, 0);

@@ -1,14 +1,14 @@
 #include "engine/display/display_text.h"
 
 #include "engine/display/display_icons.h"
+#include "engine/interaction/click_tracking.h"
 #include "engine/navigation/navigation.h"
 #include "engine/navigation/page_search.h"
 #include "engine/navigation/text_links.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
-#include "language/language_ids.h"
-#include "language/variable_store.h"
 #include "language/wildcard_match.h"
+#include "ole/ole_objects.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -31,14 +31,6 @@ void redisplay_value(IconId icon, PropertyTag property, const Value& value) {
     ex_disp_property_changed(icon, property, value);
 }
 
-namespace click_variable {
-inline constexpr VariableId word_clicked = variable_id::first_system + 151;
-inline constexpr VariableId line_clicked = variable_id::first_system + 152;
-inline constexpr VariableId last_word_clicked = variable_id::first_system + 158;
-inline constexpr VariableId last_line_clicked = variable_id::first_system + 159;
-inline constexpr VariableId hot_text_clicked = variable_id::first_system + 173;
-}  // namespace click_variable
-
 // Words of text clicked are cut to this many characters less one.
 constexpr size_t clicked_word_capacity = 410;
 
@@ -54,29 +46,17 @@ HotTextHover& hover() {
     return state;
 }
 
-void set_text(VariableId variable, std::string_view text) {
-    Value value;
-    (void)ev_value_set_text(value, text);
-    (void)var_set_runtime_value(variable, value);
-}
-
-void set_integer(VariableId variable, int32_t number) {
-    Value value;
-    ev_value_set_int(number, value);
-    (void)var_set_runtime_value(variable, value);
-}
-
 void set_click_variables(DisplayTextMember& member, Point point) {
     const std::optional<WordAtPoint> word =
         ed_word_at_point(*member.text, nullptr, point.x, point.y, clicked_word_capacity);
     if (!word) return;
     if (word->line > 0) {
-        set_integer(click_variable::line_clicked, word->line);
-        set_integer(click_variable::last_line_clicked, word->line);
+        ex_click_set_integer(click_variable::line_clicked, word->line);
+        ex_click_set_integer(click_variable::last_line_clicked, word->line);
     }
     if (!word->word.empty()) {
-        set_text(click_variable::word_clicked, word->word);
-        set_text(click_variable::last_word_clicked, word->word);
+        ex_click_set_text(click_variable::word_clicked, word->word);
+        ex_click_set_text(click_variable::last_word_clicked, word->word);
     }
 }
 
@@ -113,8 +93,8 @@ std::pair<int32_t, int32_t> run_range(const TextEdit& text, int32_t position) {
 
 void follow_link(DisplayTextMember& member, int32_t from, int32_t to) {
     const TextEdit& text = *member.text;
-    set_text(click_variable::hot_text_clicked,
-             std::string_view{text.chars}.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    ex_click_set_text(click_variable::hot_text_clicked,
+                      std::string_view{text.chars}.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
     NavLink link;
     if (hl_link_at_range(member.icon, text, from, to, link)) (void)ex_hylk_navigate(link);
 }
@@ -380,6 +360,7 @@ int32_t ex_textd_handler(DisplayObject& object, DisplayMessageCode code, Display
 
 void ex_disp_install() {
     gfx_set_member_class(DrawObjectKind::display_text, ex_textd_handler, ex_textd_decode);
+    ole_install();
     ex_trig_set_apply(TriggerKind::display, redisplay_value);
 }
 

@@ -36,16 +36,16 @@ constexpr uint16_t back_and_middle = object_flag::back | object_flag::middle;
 // The type handlers by slot. Slots of objects that other parts of the engine make are filled in as they arrive; an
 // empty slot stands for no handler.
 constexpr std::array<DisplayHandler, object_type_slot::count> type_handlers = {
-    dsp_default_handler,  // 0
-    ex_disp_handler,      // 1 icon graphics
-    nullptr,              // 2 movie
-    ex_button_handler,    // 3 buttons
-    nullptr,              // 4 reserved
-    ex_textq_handler,     // 5 text-entry field
-    ex_fcnpic_handler,    // 6 function picture
-    ex_clock_handler,     // 7 time-limit clock
-    ex_mark_handler,      // 8 check marks
-    fmv_object_handler,   // 9 movie frames
+    dsp_default_handler,        // 0
+    ex_disp_handler,            // 1 icon graphics
+    xmo_driver_object_handler,  // 2 movie
+    ex_button_handler,          // 3 buttons
+    nullptr,                    // 4 reserved
+    ex_textq_handler,           // 5 text-entry field
+    ex_fcnpic_handler,          // 6 function picture
+    ex_clock_handler,           // 7 time-limit clock
+    ex_mark_handler,            // 8 check marks
+    fmv_object_handler,         // 9 movie frames
 };
 
 uint16_t plane_bits(const DisplayObject& object) { return object.flags & object_flag::all_planes; }
@@ -370,6 +370,18 @@ DisplayHandler ex_obj_handler_from_index(uint32_t slot) {
 
 namespace {
 
+// The classes whose objects store data of their own, by their type handler; other objects are bare engine objects.
+struct ClassDecoder {
+    DisplayHandler type;
+    std::unique_ptr<EngineObject> (*decode)(ByteReader& in);
+};
+std::unique_ptr<EngineObject> decode_button(ByteReader& in) { return ButtonObject::decode_class(in); }
+constexpr ClassDecoder class_decoders[] = {
+    {ex_disp_handler, ex_disp_decode_class},   {ex_button_handler, decode_button},
+    {ex_textq_handler, ex_textq_decode_class}, {ex_clock_handler, ex_clock_decode_class},
+    {fmv_object_handler, xmo_decode_class},    {xmo_driver_object_handler, xmo_decode_class},
+};
+
 // An element saved without room for a tail decodes as a bare object, which ex_obj_after_restore then retires.
 std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     constexpr size_t group_data = display_record::group_size - display_record::header_size;
@@ -380,20 +392,10 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     ByteReader group_part{data.bytes(group_data)};
     ByteReader class_part{data.bytes(data.remaining() - EngineObjectTail::size)};
     EngineObjectTail tail = EngineObjectTail::decode(data);
-    std::unique_ptr<EngineObject> object;
-    if (tail.type == ex_disp_handler) {
-        object = ex_disp_decode_class(class_part);
-    } else if (tail.type == ex_button_handler) {
-        object = ButtonObject::decode_class(class_part);
-    } else if (tail.type == ex_textq_handler) {
-        object = ex_textq_decode_class(class_part);
-    } else if (tail.type == ex_clock_handler) {
-        object = ex_clock_decode_class(class_part);
-    } else if (tail.type == fmv_object_handler) {
-        object = xmo_decode_class(class_part);
-    } else {
-        object = std::make_unique<EngineObject>();
-    }
+    const auto codec = std::find_if(std::begin(class_decoders), std::end(class_decoders),
+                                    [&tail](const ClassDecoder& entry) { return entry.type == tail.type; });
+    std::unique_ptr<EngineObject> object =
+        codec != std::end(class_decoders) ? codec->decode(class_part) : std::make_unique<EngineObject>();
     if (!object) return nullptr;
     const std::unique_ptr<DisplayObject> group = gfx_decode_group(group_part);
     object->had_saved_members = static_cast<GroupObject&>(*group).had_saved_members;

@@ -130,6 +130,12 @@ bool ex_w_window_message(WindowId, ui::MessageId message, ui::WParam wparam, ui:
             }
             return false;
         case ui::WM_MOVE: ex_module_broadcast(ModuleCode::window_moved); return false;
+        case ui::WM_CAPTURECHANGED: {
+            // Only another window taking the mouse ends a tracking; the stage's own release does not.
+            const WindowId taker{static_cast<uint32_t>(lparam)};
+            if (taker != WindowId::none && taker != dsp_window()) ex_click_cancel();
+            return false;
+        }
         case ui::WM_COPYDATA:
             if (!take_forwarded_mouse(lparam)) return false;
             result = 1;

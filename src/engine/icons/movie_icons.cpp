@@ -71,7 +71,7 @@ bool outside_range(const MovieObject& movie, int32_t frame) {
 
 void show_frame(MovieObject& movie, int32_t frame) {
     movie.current = frame;
-    if (!movie.renderer) return;
+    if (!movie.renderer) return;  // a driver shows its frames itself
     const Rect changed = movie.renderer->show(frame).offset(movie.bounds.top_left());
     if (changed.empty()) return;
     if (movie.renderer->draw_mode() == frame_draw_mode::opaque) {
@@ -127,6 +127,7 @@ void apply_play_state(MovieObject& movie, GivenRange given) {
         movie.pass_ms = instant ? 0 : static_cast<uint32_t>(frames * 1000.0 / rate);
     }
 
+    if (movie.movie_kind == MovieKind::driver && movie.instance) movie.current = xmo_driver_current_frame(movie);
     clk_sw_command(movie.timer, StopwatchCommand::reset);
     movie.last_shown_ms = 0;
     if (movie.current < 0 || outside_range(movie, movie.current)) {
@@ -150,6 +151,7 @@ void apply_play_state(MovieObject& movie, GivenRange given) {
                       ex_eval_bool_property(icon, tag::expression::stop_condition, false)) ||
                      (counted && movie.repeat_count == 0);
     ex_obj_set_active(movie, !movie.finished);
+    if (movie.movie_kind == MovieKind::driver) (void)xmo_apply_driver_state(movie);
 }
 
 GivenRange read_range(const MovieObject& movie) {
@@ -168,7 +170,10 @@ GivenRange stored_range(const MovieObject& movie) {
 void recompute(MovieObject& movie) {
     const IconId icon = movie.tail.icon;
     const auto mode = static_cast<int32_t>(nd_get_property(icon, selector::movie::play_mode));
+    const MoviePlayMode before = movie.play_mode;
     movie.play_mode = mode >= 1 && mode <= 5 ? static_cast<MoviePlayMode>(mode) : MoviePlayMode::times;
+    movie.controller_wanted = movie.play_mode == MoviePlayMode::user_control;
+    if ((before == MoviePlayMode::user_control) != movie.controller_wanted) movie.controller_changed = true;
     movie.repeat_count =
         movie.play_mode == MoviePlayMode::times ? ex_eval_int_property(icon, tag::expression::repeat_count, 1) : 0;
     movie.motion_repeat = movie.play_mode == MoviePlayMode::during_motion
@@ -213,12 +218,27 @@ int32_t next_frame(MovieObject& movie) {
     return movie.range_start + step * cycle.position;
 }
 
-void report_finished(MovieObject& movie) {
+}  // namespace
+
+void xmo_report_finished(MovieObject& movie) {
     const IconId icon = movie.tail.icon;
     if (movie.wait) (void)ex_kernel_end_wait(icon);
     (void)ex_perm_sync_reached(sync_mode::finished, IconKind::movie, icon);
     ex_trig_notify(TriggerEvent::media_state, static_cast<int32_t>(icon));
 }
+
+void xmo_report_hidden(MovieObject& movie) {
+    const IconId icon = movie.tail.icon;
+    (void)ex_perm_sync_reached(sync_mode::finished, IconKind::movie, icon);
+    ex_trig_notify(TriggerEvent::media_state, static_cast<int32_t>(icon));
+    if (movie.play_mode == MoviePlayMode::while_moving || movie.play_mode == MoviePlayMode::during_motion) {
+        ex_trig_remove_icon(icon, TriggerKind::movie);
+    }
+}
+
+void xmo_recompute(MovieObject& movie) { recompute(movie); }
+
+namespace {
 
 int32_t play_step(MovieObject& movie) {
     const bool motion_mode =
@@ -232,7 +252,7 @@ int32_t play_step(MovieObject& movie) {
         if (next != movie.current && next >= 0 && next <= movie.last_index) show_frame(movie, next);
     }
     ex_trig_notify(TriggerEvent::movie_state, static_cast<int32_t>(movie.tail.icon));
-    if (movie.finished) report_finished(movie);
+    if (movie.finished) xmo_report_finished(movie);
     return movie.finished ? 1 : 0;
 }
 
@@ -286,31 +306,40 @@ void add_triggers(IconId icon, MoviePlayMode mode) {
     }
 }
 
-int32_t create_object(IconId icon) {
-    const std::optional<MovieData> data = movie_data(icon, tag::icon::frame_movie);
-    if (!data) {
-        // Driver movies have no player here yet; a movie whose data could not be read for memory is a display
-        // failure, any other is no movie at all.
-        if (rm_get_last_error() == Error::out_of_memory) return movie_start::no_memory;
-        return movie_start::no_movie;
+// Places a new object, from its own size, where the author put it.
+void place_new(IconId icon, MovieObject& object) {
+    if (const std::optional<Point> at = ex_disp_item_position(icon, object.bounds)) {
+        const Rect& b = object.bounds;
+        object.bounds = b.offset(*at - Point{(b.left + b.right) / 2, (b.top + b.bottom) / 2});
     }
-    std::shared_ptr<FrameMovie> renderer = open_frames(icon, *data);
-    if (!renderer) return movie_start::no_movie;
+}
 
+int32_t create_object(IconId icon) {
     auto object = std::make_unique<MovieObject>();
-    object->movie_kind = MovieKind::frames;
-    object->last_index = static_cast<int32_t>(data->frame_count) - 1;
-    object->bounds = Rect::at({}, {data->width, data->height});
-    if (const std::optional<Point> at = ex_disp_item_position(icon, object->bounds)) {
-        const Rect& b = object->bounds;
-        object->bounds = b.offset(*at - Point{(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    DisplayHandler handler = fmv_object_handler;
+    bool front = false;
+    if (const std::optional<MovieData> data = movie_data(icon, tag::icon::frame_movie)) {
+        std::shared_ptr<FrameMovie> renderer = open_frames(icon, *data);
+        if (!renderer) return movie_start::no_movie;
+        object->movie_kind = MovieKind::frames;
+        object->last_index = static_cast<int32_t>(data->frame_count) - 1;
+        object->bounds = Rect::at({}, {data->width, data->height});
+        front = nd_get_property(icon, selector::movie::front_plane) != 0 &&
+                renderer->draw_mode() == frame_draw_mode::opaque;
+        object->renderer = std::move(renderer);
+    } else {
+        // A movie whose frame data could not be read for memory is a display failure.
+        if (rm_get_last_error() == Error::out_of_memory) return movie_start::no_memory;
+        const std::optional<int32_t> opened = xmo_open_driver_movie(icon, *object);
+        if (!opened) return movie_start::no_movie;
+        if (*opened != 0) return *opened;
+        handler = xmo_driver_object_handler;
+        front = !object->middle_plane;
     }
-    const bool front =
-        nd_get_property(icon, selector::movie::front_plane) != 0 && renderer->draw_mode() == frame_draw_mode::opaque;
+    place_new(icon, *object);
     const int32_t layer = state.layer_icon == icon ? ex_disp_clamp_layer(icon, state.layer)
                                                    : ex_disp_icon_layer(icon, tag::expression::layer);
-    object->renderer = std::move(renderer);
-    if (ex_obj_create(std::move(object), fmv_object_handler, icon, object_kind::display,
+    if (ex_obj_create(std::move(object), handler, icon, object_kind::display,
                       front ? object_flag::front : object_flag::middle, layer) == ObjectId::none) {
         return movie_start::no_memory;
     }
@@ -337,11 +366,13 @@ void apply_trigger(IconId icon, PropertyTag property, const Value& value) {
         case tag::expression::last_frame:
             (property == tag::expression::first_frame ? range.first : range.last) = as_index();
             apply_play_state(*movie, range);
-            (void)play_step(*movie);
+            if (movie->movie_kind == MovieKind::driver && movie->finished) xmo_driver_seek(*movie, movie->current);
+            (void)movie->send(OBJ_TICK);
             return;
         case tag::expression::frame_rate:
             movie->rate = number;
             apply_play_state(*movie, range);
+            if (movie->movie_kind == MovieKind::driver) xmo_driver_set_rate(*movie);
             return;
         case tag::expression::repeat_count:
         case tag::expression::repeat_count_until:
@@ -353,7 +384,7 @@ void apply_trigger(IconId icon, PropertyTag property, const Value& value) {
             if (number != 0 && !movie->finished) {
                 movie->finished = true;
                 ex_obj_set_active(*movie, false);
-                report_finished(*movie);
+                xmo_report_finished(*movie);
             }
             return;
         case tag::expression::layer:
@@ -400,6 +431,18 @@ std::unique_ptr<EngineObject> MovieObject::clone_class() const {
     copy->motion_repeat = motion_repeat;
     copy->paused = paused;
     copy->renderer = renderer;
+    copy->instance = instance;
+    copy->query_value = query_value;
+    copy->controller_available = controller_available;
+    copy->controller_wanted = controller_wanted;
+    copy->controller_changed = controller_changed;
+    copy->controller_height = controller_height;
+    copy->option_support = option_support;
+    copy->mouse_support = mouse_support;
+    copy->command_support = command_support;
+    copy->middle_plane = middle_plane;
+    copy->sound_on = sound_on;
+    copy->palette_taken = palette_taken;
     return copy;
 }
 
@@ -518,6 +561,11 @@ bool xmo_seek(IconId icon, int32_t frame) {
     if (!movie) return false;
     const int32_t index = frame - 1;
     if (index < 0 || index > movie->last_index) return false;
+    if (movie->movie_kind == MovieKind::driver) {
+        xmo_driver_seek(*movie, index);
+        ex_wind_update_screen();
+        return !movie->finished;
+    }
     show_frame(*movie, index);
     clk_sw_command(movie->timer, StopwatchCommand::reset);
     if (movie->paused) clk_sw_command(movie->timer, StopwatchCommand::set_pause_bit0);
@@ -530,8 +578,11 @@ bool xmo_seek(IconId icon, int32_t frame) {
 }
 
 int32_t xmo_position(IconId icon) {
-    const MovieObject* movie = find_movie(icon);
-    return movie ? movie->current + 1 : 1;
+    MovieObject* movie = find_movie(icon);
+    if (!movie) return 1;
+    // A driver plays on by itself, so it is asked where it stands.
+    if (movie->movie_kind == MovieKind::driver && movie->instance) movie->current = xmo_driver_current_frame(*movie);
+    return movie->current + 1;
 }
 
 bool xmo_is_playing(IconId icon) {
@@ -576,14 +627,7 @@ int32_t fmv_object_handler(DisplayObject& base, DisplayMessageCode code, Display
             return gfx_group_handler(base, code, message);
         }
         case OBJ_TICK: return play_step(*movie);
-        case OBJ_HIDE: {
-            (void)ex_perm_sync_reached(sync_mode::finished, IconKind::movie, movie->tail.icon);
-            ex_trig_notify(TriggerEvent::media_state, static_cast<int32_t>(movie->tail.icon));
-            if (movie->play_mode == MoviePlayMode::while_moving || movie->play_mode == MoviePlayMode::during_motion) {
-                ex_trig_remove_icon(movie->tail.icon, TriggerKind::movie);
-            }
-            return gfx_group_handler(base, code, message);
-        }
+        case OBJ_HIDE: xmo_report_hidden(*movie); return gfx_group_handler(base, code, message);
         case OBJ_PAUSE:
             if (message && !movie->paused) {
                 clk_sw_command(movie->timer, message->code == 0 ? StopwatchCommand::set_pause_bit0

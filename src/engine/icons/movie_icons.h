@@ -5,11 +5,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/display/engine_objects.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/time/stopwatch.h"
 #include "media/movies/frame_movie.h"
+#include "media/movies/movie_drivers.h"
 
 namespace qs {
 
@@ -51,9 +54,23 @@ public:
     MoviePlayMode play_mode = MoviePlayMode::times;
     bool wait = false;
     double rate = 0;
-    int32_t motion_repeat = 0;             // play mode 4's count
-    bool paused = false;                   // by MediaPause
-    std::shared_ptr<FrameMovie> renderer;  // shared with a copy made when the element moves
+    int32_t motion_repeat = 0;  // play mode 4's count
+    bool paused = false;        // by MediaPause
+    // Shared with a copy made when the element moves.
+    std::shared_ptr<FrameMovie> renderer;
+    // A driver movie's instance, reopened after a restore; what its driver told of it when it opened.
+    std::shared_ptr<MovieInstance> instance;
+    int32_t query_value = 1;
+    bool controller_available = false;
+    bool controller_wanted = false;
+    bool controller_changed = false;
+    int16_t controller_height = 0;
+    bool option_support = false;
+    bool mouse_support = false;
+    bool command_support = false;
+    bool middle_plane = false;
+    bool sound_on = false;
+    bool palette_taken = false;
 
     size_t class_data_size() const override { return class_size; }
     void encode_class(ByteWriter& out) const override;
@@ -80,7 +97,32 @@ int32_t xmo_position(IconId icon);
 bool xmo_is_playing(IconId icon);
 uint32_t xmo_frame_count(IconId icon);
 
-// The object handler of frame movies.
+// The object handlers of frame movies and of driver movies.
 int32_t fmv_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+int32_t xmo_driver_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+
+// Where the movie file of a Movie icon is, from its stored file reference (item 54): its Windows path, or none.
+// app/ installs the finder, which knows the running piece's folders.
+using MovieFileFinder = std::optional<std::string> (*)(IconId icon, ByteSpan reference);
+void xmo_set_file_finder(MovieFileFinder finder);
+
+// The Preload, Unload and GetMovieInstance functions of driver movies; -1 unloads every movie not on the stage.
+inline constexpr IconId unload_all_movies = static_cast<IconId>(-1);
+bool xmo_preload(IconId icon);
+void xmo_unload(IconId icon);
+void xmo_unload_all();
+int32_t xmo_get_instance(IconId icon);
+void xmo_term();
+
+// Shared by the two kinds of movie.
+void xmo_recompute(MovieObject& movie);
+void xmo_report_finished(MovieObject& movie);
+void xmo_report_hidden(MovieObject& movie);
+// A driver movie of the icon opened into the object: 0, a start failure, or none when the icon has no driver movie.
+std::optional<int32_t> xmo_open_driver_movie(IconId icon, MovieObject& movie);
+bool xmo_apply_driver_state(MovieObject& movie);
+int32_t xmo_driver_current_frame(MovieObject& movie);
+void xmo_driver_seek(MovieObject& movie, int32_t frame);
+void xmo_driver_set_rate(MovieObject& movie);
 
 }  // namespace qs

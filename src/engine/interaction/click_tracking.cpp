@@ -10,9 +10,14 @@
 #include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
+#include "engine/motion/paths.h"
 #include "engine/session/engine_tasks.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/selectors.h"
 #include "foundation/time/stopwatch.h"
 #include "language/language_ids.h"
 #include "language/variable_store.h"
@@ -23,16 +28,12 @@ namespace qs {
 
 namespace {
 
-namespace click_variable {
-inline constexpr VariableId last_object_clicked = variable_id::first_system + 130;
-inline constexpr VariableId object_moved = variable_id::first_system + 134;
-inline constexpr VariableId object_matched = variable_id::first_system + 135;
-inline constexpr VariableId word_clicked = variable_id::first_system + 151;
-inline constexpr VariableId line_clicked = variable_id::first_system + 152;
-inline constexpr VariableId object_clicked = variable_id::first_system + 157;
-}  // namespace click_variable
-
 constexpr size_t title_capacity = 256;
+
+// A display whose movable option is 2 is dragged as its positioning says: along its path or inside its area.
+constexpr int32_t movable_by_positioning = 2;
+constexpr int32_t positioning_on_path = 2;
+constexpr int32_t positioning_in_area = 4;
 
 struct PressedObject {
     IconId icon = 0;
@@ -49,8 +50,7 @@ struct ClickTracker {
     IconId flash = 0;
     Rect flash_area;
     bool inside = false;
-    // A free drag keeps the object's centre this far from the pointer; where the object lay when it began.
-    Point drag_offset{};
+    // Where a dragged object lay when the drag began.
     Rect drag_start;
     DragMoveCallback drag_move;
     DragEndCallback drag_end;
@@ -59,12 +59,6 @@ struct ClickTracker {
 ClickTracker& tracker() {
     static ClickTracker clicks;
     return clicks;
-}
-
-void set_text(VariableId variable, std::string_view text) {
-    Value value;
-    (void)ev_value_set_text(value, text);
-    (void)var_set_runtime_value(variable, value);
 }
 
 void capture() {
@@ -88,19 +82,6 @@ void put_buttons_back(IconId icon) {
 
 Point centre_of(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-void drag_step(Point point) {
-    EngineObject* object = pressed_object();
-    if (!object) return;
-    const Point target = point + tracker().drag_offset;
-    const Point by = target - centre_of(object->bounds);
-    if (by == Point{}) return;
-    // Each step moves from where the object lies now.
-    (void)object->send(OBJ_SAVE_BOUNDS);
-    DisplayMessage message;
-    message.rect = object->bounds.offset(by);
-    (void)object->send(OBJ_MOVE, &message);
-}
-
 void end_flash(Point point) {
     ClickTracker& clicks = tracker();
     if (clicks.inside) {
@@ -121,11 +102,12 @@ void end_flash(Point point) {
 
 void end_drag() {
     ClickTracker& clicks = tracker();
-    EngineObject* object = pressed_object();
+    ex_motion_stop_all();
     put_buttons_back(clicks.pressed.icon);
+    EngineObject* object = pressed_object();
     if (!object || ex_kernel_paused()) return;
     if (object->bounds != clicks.drag_start) {
-        set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
+        ex_click_set_text(click_variable::object_moved, nd_get_title(object->tail.icon, title_capacity));
         object->tail.mover = 0;
     }
     const InputEvent event{.kind = input_kind::drop,
@@ -146,21 +128,33 @@ void flowline_click(Point point) {
 
 }  // namespace
 
+void ex_click_set_text(VariableId variable, std::string_view text) {
+    Value value;
+    (void)ev_value_set_text(value, text);
+    (void)var_set_runtime_value(variable, value);
+}
+
+void ex_click_set_integer(VariableId variable, int32_t number) {
+    Value value;
+    ev_value_set_int(number, value);
+    (void)var_set_runtime_value(variable, value);
+}
+
 void ex_click_down(Point point, bool double_click) {
     ClickTracker& clicks = tracker();
     if (clicks.state != ClickState::idle) ex_click_up(point);
     clicks.last = {.point = point, .time = clk_now_ms(), .double_click = double_click};
     clicks.pointer = point;
-    set_text(click_variable::object_clicked, "");
-    set_text(click_variable::word_clicked, "");
-    set_text(click_variable::line_clicked, "");
+    ex_click_set_text(click_variable::object_clicked, "");
+    ex_click_set_text(click_variable::word_clicked, "");
+    ex_click_set_text(click_variable::line_clicked, "");
 
     EngineObject* object = ex_obj_find_at_point(point);
     clicks.pressed = object ? PressedObject{object->tail.icon, object->tail.kind} : PressedObject{};
     if (object) {
         const std::string title = nd_get_title(object->tail.icon, title_capacity);
-        set_text(click_variable::object_clicked, title);
-        set_text(click_variable::last_object_clicked, title);
+        ex_click_set_text(click_variable::object_clicked, title);
+        ex_click_set_text(click_variable::last_object_clicked, title);
         DisplayMessage message;
         message.point = point;
         message.code = double_click ? 1 : 0;
@@ -173,6 +167,7 @@ void ex_click_down(Point point, bool double_click) {
     if (ex_click_judge(point, double_click)) return;
     if (double_click) {
         // An unmatched double click is swallowed: it ends no Wait.
+        ex_motion_stop_all();
         put_buttons_back(clicks.pressed.icon);
         release();
         return;
@@ -242,7 +237,7 @@ void ex_click_move(Point point) {
             if (by.x * by.x + by.y * by.y > click_slop_squared) clicks.state = ClickState::idle;
             break;
         }
-        case ClickState::dragging: drag_step(point); break;
+        case ClickState::dragging: ex_motion_drag_all(point); break;
         case ClickState::click_through: break;
     }
     if (!ex_kernel_paused() && !cur_hidden() && cur_get_current() == cur_get_base()) cur_apply_base();
@@ -295,9 +290,48 @@ void ex_click_other_button(ui::MessageId message, Point point) {
 }
 
 void ex_click_begin_drag(IconId icon, ObjectKind kind, Point point) {
-    const EngineObject* object = ex_obj_find(icon, kind);
+    EngineObject* object = ex_obj_find(icon, kind);
     if (!object) return;
-    tracker().drag_offset = centre_of(object->bounds) - point;
+    MovableSpec spec = object->tail.movable;
+    PathMotion block;
+    const Point centre = centre_of(object->bounds);
+    block.offset_x = centre.x - point.x;
+    block.offset_y = centre.y - point.y;
+    if (kind == object_kind::display && nd_get_property(icon, selector::display::movable) == movable_by_positioning) {
+        const int32_t positioning = nd_get_property(icon, selector::display::positioning);
+        if (positioning == positioning_on_path) {
+            if (const PropertyAccess item = nd_lock_prop(icon, tag::icon::path))
+                crv_set_points(block.path, item.data());
+            if (block.path.points.size() >= 2) {
+                crv_recompute(block.path);
+                block.mode = DragMode::along_path;
+                spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+                spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+                spec.icon = icon;
+                spec.position = ex_track_path_position(block, centre);
+            }
+        } else if (positioning == positioning_in_area) {
+            const PropertyAccess item = nd_lock_prop(icon, tag::icon::line_or_area);
+            ByteReader in{item ? ByteSpan{item.data()} : ByteSpan{}};
+            const int16_t left = in.i16();
+            const int16_t top = in.i16();
+            const int16_t right = in.i16();
+            const int16_t bottom = in.i16();
+            if (in.ok()) {
+                block.mode = DragMode::inside_area;
+                block.area = ex_click_normalize_rect({left, top, right, bottom});
+                if (spec.icon != icon) {
+                    spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
+                    spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
+                    spec.begin_y = ex_eval_real_property(icon, tag::expression::begin_y, 0);
+                    spec.end_y = ex_eval_real_property(icon, tag::expression::end_y, 0);
+                    spec.icon = icon;
+                }
+            }
+        }
+    }
+    ex_motion_set_movable(*object, spec);
+    ex_motion_set_path_motion(*object, block);
     tracker().drag_start = object->bounds;
     if (nd_get_kind(icon) == IconKind::interaction) ex_button_walk_planes(icon, object_flag::middle);
 }
@@ -319,6 +353,22 @@ LastClick ex_click_get_last() { return tracker().last; }
 ClickState ex_click_state() { return tracker().state; }
 
 Rect ex_click_normalize_rect(const Rect& rect) { return rect.normalized(); }
+
+void ex_click_cancel() {
+    ClickTracker& clicks = tracker();
+    const ClickState state = std::exchange(clicks.state, ClickState::idle);
+    if (state == ClickState::idle) return;
+    if (state == ClickState::flashing) {
+        if (clicks.inside) ex_button_invert_hot(clicks.flash);
+        ex_task_enable_all(true);
+        clicks.matched = 0;
+        clicks.flash = 0;
+    }
+    if (state == ClickState::dragging) ex_motion_stop_all();
+    clicks.drag_move = nullptr;
+    clicks.drag_end = nullptr;
+    release();
+}
 
 void ex_click_reset() {
     if (tracker().state == ClickState::flashing) ex_task_enable_all(true);

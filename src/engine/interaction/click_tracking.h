@@ -6,13 +6,31 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "engine/display/engine_objects.h"
 #include "foundation/flowline/node_record.h"
+#include "language/language_ids.h"
 #include "platform/gfx/geometry.h"
 #include "platform/ui/windows.h"
 
 namespace qs {
+
+// The system variables that clicks set, by number.
+namespace click_variable {
+inline constexpr VariableId last_object_clicked = variable_id::first_system + 130;
+inline constexpr VariableId object_moved = variable_id::first_system + 134;
+inline constexpr VariableId object_matched = variable_id::first_system + 135;
+inline constexpr VariableId word_clicked = variable_id::first_system + 151;
+inline constexpr VariableId line_clicked = variable_id::first_system + 152;
+inline constexpr VariableId object_clicked = variable_id::first_system + 157;
+inline constexpr VariableId last_word_clicked = variable_id::first_system + 158;
+inline constexpr VariableId last_line_clicked = variable_id::first_system + 159;
+inline constexpr VariableId hot_text_clicked = variable_id::first_system + 173;
+}  // namespace click_variable
+
+void ex_click_set_text(VariableId variable, std::string_view text);
+void ex_click_set_integer(VariableId variable, int32_t number);
 
 enum class ClickState : int32_t {
     idle = 0,
@@ -52,6 +70,9 @@ LastClick ex_click_get_last();
 ClickState ex_click_state();
 Rect ex_click_normalize_rect(const Rect& rect);
 
+// The mouse was taken away, or the engine paused, in the middle of a tracking: it ends without acting, and the
+// tasks a flash held back run again.
+void ex_click_cancel();
 // Forgets every tracking, as a session ends.
 void ex_click_reset();
 

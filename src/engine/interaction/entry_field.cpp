@@ -27,6 +27,7 @@
 #include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/symbols.h"
+#include "presentation/text/font_request.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_layout.h"
 
@@ -59,21 +60,6 @@ TextEdit* text_of(EntryFieldObject& field) {
     DisplayTextMember* member = text_member(field);
     return member != nullptr && member->text ? member->text.get() : nullptr;
 }
-
-// The context of one operation: the message's, else one of the presentation window.
-class [[nodiscard]] FieldDc {
-public:
-    explicit FieldDc(gfx::DeviceContext* given) : dc_(given) {
-        if (dc_ != nullptr || dsp_window() == WindowId::none) return;
-        window_ = scr_get_dc(dsp_window());
-        dc_ = window_.get();
-    }
-    gfx::DeviceContext* get() const { return dc_; }
-
-private:
-    ui::WindowDc window_;
-    gfx::DeviceContext* dc_;
-};
 
 Rect frame_rect(const EntryFieldObject& field) {
     Rect frame = field.bounds;
@@ -114,12 +100,14 @@ void build_terminating_keys(EntryFieldObject& field) {
     if (field.terminating_keys.items.empty()) (void)set_add32(field.terminating_keys, static_cast<int32_t>(enter_key));
 }
 
-// The height of a line of the style at the selection, from the laid-out line that holds it.
+// The height of a line of the style at the selection: ascent, descent and external leading of its font.
 int32_t line_height_of(TextEdit& text) {
-    if (text.line_count() < 1) return default_line_height;
-    const int32_t line = std::clamp(ed_line_of_position(text, text.selection_start), 0, text.line_count() - 1);
-    const auto at = static_cast<size_t>(line);
-    const int32_t height = text.lines[at + 1].top - text.lines[at].top;
+    const SelectionStyle style = ed_get_selection_style(text);
+    FontRequest request;
+    fnt_req_set_face(request, style.face_name);
+    fnt_req_set_size(request, style.size);
+    fnt_req_set_flags(request, style.font_flags);
+    const int32_t height = fnt_line_height(request);
     return height > 0 ? height : default_line_height;
 }
 
@@ -194,7 +182,7 @@ void judge(EntryFieldObject& field) { (void)ex_judge_text_entry(text_now(field))
 int32_t key_down(EntryFieldObject& field, DisplayMessage& message) {
     TextEdit* text = text_of(field);
     if (!field.active || text == nullptr || message.key == nullptr) return 0;
-    const FieldDc dc(message.dc);
+    const MessageDc dc(message.dc);
     if (ed_key_down(*text, dc.get(), message.key->code)) refresh(field, dc.get());
     if (is_terminating(field, message.key->code)) {
         swallow_character();
@@ -211,7 +199,7 @@ int32_t character(EntryFieldObject& field, DisplayMessage& message) {
     if (c == tab || is_terminating(field, static_cast<uint8_t>(c))) return 0;
     // The key-down has already edited the text.
     if (c == backspace) return 1;
-    const FieldDc dc(message.dc);
+    const MessageDc dc(message.dc);
     const bool taken = insert_character(field, *text, dc.get(), c);
     refresh(field, dc.get());
     const IconId interaction = field.interaction;
@@ -228,7 +216,7 @@ int32_t focus(EntryFieldObject& field, DisplayMessage* message) {
     const bool on = message != nullptr && message->code != 0;
     if (on && !field.active) return 0;
     if (TextEdit* text = text_of(field)) {
-        const FieldDc dc(message != nullptr ? message->dc : nullptr);
+        const MessageDc dc(message != nullptr ? message->dc : nullptr);
         ed_activate(*text, dc.get(), on);
         ed_show_caret(*text, dc.get());
     }
@@ -244,13 +232,14 @@ void draw_extras(EntryFieldObject& field, DisplayMessage& message) {
     if (field.marker_shown) {
         sym_draw_at_hotspot(dc, symbol::entry_marker, {field.bounds.left, field.bounds.top + field.line_height / 2});
     }
-    if (field.frame_shown) ui::draw_focus_rect(dc, frame);
+    const Rect& b = field.bounds;
+    if (field.frame_shown) ui::draw_focus_rect(dc, {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1});
 }
 
 void set_rect(EntryFieldObject& field, DisplayMessage& message) {
     message.rect = fitted(message.rect, field.line_height);
     if (DisplayTextMember* member = text_member(field)) {
-        const FieldDc dc(message.dc);
+        const MessageDc dc(message.dc);
         (void)txt_object_set_bounds(*member, message.rect, dc.get());
         member->bounds = message.rect;
     }
@@ -400,14 +389,14 @@ int32_t ex_textq_handler(DisplayObject& object, DisplayMessageCode code, Display
             TextEdit* text = text_of(*field);
             if (!field->active || text == nullptr || !message) return 0;
             give_highlight(field->interaction);
-            const FieldDc dc(message->dc);
+            const MessageDc dc(message->dc);
             ed_mouse_down(*text, dc.get(), message->point.x, message->point.y, ui::key_down(os::VK_SHIFT),
                           message->code != 0);
             return 1;
         }
         case OBJ_MOUSE_MOVE:
             if (TextEdit* text = text_of(*field); text && message && field->active) {
-                const FieldDc dc(message->dc);
+                const MessageDc dc(message->dc);
                 ed_mouse_drag(*text, dc.get(), message->point.x, message->point.y);
             }
             return 0;
@@ -447,7 +436,7 @@ bool ex_textq_activate(IconId interaction, bool keep_selection) {
     field->active = true;
     field->frame_shown = false;
     if (TextEdit* text = text_of(*field); text && !keep_selection) {
-        const FieldDc dc(nullptr);
+        const MessageDc dc(nullptr);
         select_all(*text, dc.get());
     }
     restack(interaction, top_layer);
@@ -461,7 +450,7 @@ bool ex_textq_deactivate(IconId interaction) {
     field->active = false;
     if (ex_wind_highlight_is_on(interaction, object_kind::text_entry)) ex_wind_clear_highlight();
     if (TextEdit* text = text_of(*field)) {
-        const FieldDc dc(nullptr);
+        const MessageDc dc(nullptr);
         ed_activate(*text, dc.get(), false);
     }
     return true;
@@ -492,7 +481,7 @@ void ex_textq_set_text(IconId interaction, std::string_view text) {
     EntryFieldObject* field = field_of(interaction);
     TextEdit* edit = field ? text_of(*field) : nullptr;
     if (edit == nullptr) return;
-    const FieldDc dc(nullptr);
+    const MessageDc dc(nullptr);
     select_all(*edit, dc.get());
     ed_replace_selection(*edit, text);
     refresh(*field, dc.get());

@@ -11,6 +11,7 @@
 #include "engine/interaction/entry_field.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
@@ -69,6 +70,7 @@ void enter(IconId interaction, bool fresh) {
             (void)ex_disp_show(interaction, display_show::keep_sequence | display_show::renew);
         ex_mark_show(interaction);
         ex_answer_pass(interaction, ResponseMessageCode::activate);
+        ex_curs_update(nullptr, false, false);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
 }
@@ -147,6 +149,8 @@ void start_waiting(IconId interaction) {
             ex_textq_set_text(interaction, *entry);
         }
         ex_answer_pass(interaction, ResponseMessageCode::reenable);
+        ex_curs_arm_feedback_erase();
+        ex_curs_update(nullptr, false, false);
     }
     ex_trig_notify(TriggerEvent::interaction_judged, interaction);
     (void)ex_textq_activate(interaction, true);

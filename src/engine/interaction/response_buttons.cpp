@@ -519,9 +519,9 @@ void ex_button_press(ButtonObject& button) {
     if (button.tail.kind == object_kind::continue_button) {
         if (icon != ex_kernel_current_icon()) return;
         if (nd_get_kind(icon) == IconKind::wait) {
-            ex_wait_end(icon);
-        } else if (ex_kernel_response_done(true)) {
-            ex_obj_erase(icon, object_kind::continue_button);
+            (void)ex_wait_end(icon);
+        } else {
+            (void)ex_kernel_response_done(true);
         }
         return;
     }

@@ -25,8 +25,6 @@ namespace qs {
 
 namespace {
 
-constexpr VariableId object_matched_variable = variable_id::first_system + 135;
-
 // The stored entries: {u16 flags, i32 response, i32 Interaction} at a stride of 16 bytes.
 constexpr size_t area_stride = 16;
 constexpr size_t unused_block_bytes = 16;
@@ -199,7 +197,7 @@ bool pointer_over(Point point, bool leave_check, bool go) {
     if (!ex_answer_response_rect(hit->response, over.area)) over.area = {};
     if (hit->object != 0) {
         ex_brdata_set_object_matched(nd_get_parent(hit->response), hit->object);
-        ex_trig_notify(TriggerEvent::variable_changed, object_matched_variable);
+        ex_trig_notify(TriggerEvent::variable_changed, click_variable::object_matched);
     }
     ex_ques_go_to_response(hit->response, true);
     if (ex_erase_level(hit->response) == 0) cursors.feedback_erase_armed = true;
@@ -346,6 +344,10 @@ Error ex_curs_state_handler(ModuleMessage& message) {
             cursors = {};
             return Error::none;
         case ModuleCode::program_start: return Error::none;
+        case ModuleCode::pause:
+            ex_click_cancel();
+            if (dsp_window() != WindowId::none) ex_curs_reset();
+            return Error::none;
         default:
             if (dsp_window() != WindowId::none) ex_curs_reset();
             return Error::none;

@@ -28,6 +28,7 @@
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
 #include "language/variable_store.h"
+#include "presentation/buttons/button_drawing.h"
 
 namespace qs {
 
@@ -244,6 +245,26 @@ void keypress(IconId response, ResponseMessage& message) {
     }
 }
 
+// A button that set the pointer's cursor no longer does once it is gone or inactive.
+void refresh_button_cursor(IconId response) {
+    if (nd_get_property(response, selector::response::cursor) != 0) ex_curs_update(nullptr, false, false);
+}
+
+// A calculated area that moved takes its button along.
+void move_button(IconId response) {
+    recompute_area(response);
+    Rect area;
+    ButtonObject* button = ex_button_find(response, object_kind::response);
+    if (!button || !nd_get_resp_area_flag(response) || !ex_answer_response_rect(response, area)) return;
+    const Rect fitted = btn_get_rect(button->button, button->label, area, true);
+    DisplayMessage message;
+    message.rect = fitted.empty() ? area : fitted;
+    if (message.rect == button->bounds) return;
+    (void)button->send(OBJ_ERASE);
+    (void)button->send(OBJ_SET_RECT, &message);
+    (void)button->send(OBJ_INVALIDATE);
+}
+
 void activate_button(IconId response) {
     const bool enabled = active_if(response);
     watch_area(response);
@@ -260,12 +281,14 @@ void button(IconId response, ResponseMessage& message) {
             ex_obj_erase(response, object_kind::response);
             forget_area(response);
             ex_answer_set_active(response, false);
+            refresh_button_cursor(response);
             return;
         case ResponseMessageCode::suspend:
             if (!ex_answer_is_perpetual(response)) {
                 ex_answer_set_active(response, false);
                 (void)ex_button_set_active(response, false);
             }
+            refresh_button_cursor(response);
             return;
         case ResponseMessageCode::reenable:
         case ResponseMessageCode::reenable_after_call:
@@ -276,9 +299,9 @@ void button(IconId response, ResponseMessage& message) {
             }
             ex_answer_set_active(response, true);
             (void)ex_button_set_active(response, true);
-            recompute_area(response);
+            move_button(response);
             return;
-        case ResponseMessageCode::area_changed: recompute_area(response); return;
+        case ResponseMessageCode::area_changed: move_button(response); return;
         case ResponseMessageCode::enable:
         case ResponseMessageCode::disable: {
             const bool on = message.code == ResponseMessageCode::enable;
@@ -566,6 +589,11 @@ void ex_answer_erase_path_responses(IconId icon) {
 
 bool ex_answer_response_rect(IconId response, Rect& out) {
     const ResponseType type = nd_get_response_type(response);
+    if (type == ResponseType::text_entry) {
+        const EngineObject* field = ex_obj_find(interaction_of(response), object_kind::text_entry);
+        if (field != nullptr) out = field->bounds;
+        return field != nullptr;
+    }
     if (type != ResponseType::hot_spot && type != ResponseType::target_area && type != ResponseType::button) {
         return false;
     }

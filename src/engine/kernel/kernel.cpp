@@ -6,6 +6,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/session/idle.h"
@@ -302,10 +303,20 @@ bool ex_kernel_resume_halted(KeyCode key) {
     return true;
 }
 
-void ex_kernel_response_matched(IconId icon) { ex_kernel_set_current(icon, KernelState::response_matched); }
+void ex_kernel_response_matched(IconId icon) {
+    ex_kernel_set_current(icon, KernelState::response_matched);
+    // The matched icon waits for its continue button, unless it is an Interaction that does not ask for one.
+    if (nd_get_kind(icon) != IconKind::interaction ||
+        nd_get_property(icon, selector::interaction::continue_button) != 0) {
+        ex_button_create(icon, object_kind::continue_button, true);
+    }
+}
 
-bool ex_kernel_response_done(bool) {
+bool ex_kernel_response_done(bool force) {
     if (state() != KernelState::response_matched) return false;
+    const IconId icon = context_record.position.icon;
+    if (!force && ex_obj_exists(icon, object_kind::continue_button)) return false;
+    ex_obj_erase(icon, object_kind::continue_button);
     set_state(KernelState::response_done);
     return true;
 }

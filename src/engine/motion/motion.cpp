@@ -1,6 +1,7 @@
 #include "engine/motion/motion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/motion/motion_icon.h"
@@ -50,9 +51,15 @@ bool advance(EngineObject& object) {
         }
         fraction = fx16_one;
     }
-    motion.current = motion.from == 0 && motion.to == fx16_one
-                         ? fraction
-                         : motion.from + fx16_mul(fraction, motion.to - motion.from);
+    if (motion.from == 0 && motion.to == fx16_one) {
+        motion.current = fraction;
+    } else {
+        // Positions past the ends (go past) may lie far apart: the span is taken in 64 bits.
+        const int64_t span = int64_t{motion.to} - motion.from;
+        const int64_t step = (std::abs(span) * fraction) >> 16;  // as a 16.16 product rounds: toward zero
+        motion.current =
+            static_cast<Fixed16>(std::clamp<int64_t>(motion.from + (span < 0 ? -step : step), INT32_MIN, INT32_MAX));
+    }
     const Point at = crv_point_at(motion.path, motion.current);
     const Rect& bounds = object.bounds;
     const int32_t left = at.x + (bounds.left - bounds.right) / 2;

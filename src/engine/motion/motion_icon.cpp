@@ -7,6 +7,7 @@
 
 #include "engine/display/display_icons.h"
 #include "engine/display/presentation_state.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/motion/motion.h"
 #include "engine/session/session_timing.h"
 #include "engine/triggers/property_evaluation.h"
@@ -211,6 +212,10 @@ int32_t ex_anim_start(IconId icon) {
     if (stays_moving) {
         ex_obj_set_draw_plane(*object, object_flag::middle);
         (void)ex_obj_set_layer(target->icon, target->kind, layer, LayerTie::above);
+        if (nd_get_kind(target->icon) == IconKind::interaction) {
+            ex_button_walk_planes(target->icon, object_flag::middle);
+            ex_button_walk_buttons(target->icon);
+        }
         object = ex_obj_find(target->icon, target->kind);
         if (!object) return 0;
     }

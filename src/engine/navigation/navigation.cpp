@@ -125,9 +125,14 @@ Error save(std::span<uint8_t> block) {
 
 Error ex_hylk_state_handler(ModuleMessage& message) {
     switch (message.code) {
-        case ModuleCode::program_start:
-        case ModuleCode::end_session: state = NavigationState{}; return Error::none;
+        case ModuleCode::program_start: state = NavigationState{}; return Error::none;
+        case ModuleCode::end_session:
+            // A search of the closing piece goes no further.
+            ex_hylk_stop_search();
+            state = NavigationState{};
+            return Error::none;
         case ModuleCode::discard:
+            ex_hylk_stop_search();
             ex_rec_delete_chunk(state.found_chunk);
             state = NavigationState{};
             return Error::none;

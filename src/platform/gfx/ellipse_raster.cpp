@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gfx/raster_figure.h"
 
@@ -192,6 +193,18 @@ private:
     // there is none. Nearer the centre the picks are higher, so the answer is first guessed from the curve and then
     // checked against the picks themselves.
     int64_t first_column_reaching(int64_t v) const {
+        // Each row asks for four of these and a filled shape is walked twice, so the answers of a figure of a
+        // usual size are kept.
+        const int64_t slot = v - (int64_t{top_} - 1);
+        const int64_t rows = int64_t{bottom_} - top_ + 2;
+        if (rows > max_cached_rows || slot < 0 || slot >= rows) return search_first_column(v);
+        if (reaching_.empty()) reaching_.assign(static_cast<size_t>(rows), not_cached);
+        int64_t& known = reaching_[static_cast<size_t>(slot)];
+        if (known == not_cached) known = search_first_column(v);
+        return known;
+    }
+
+    int64_t search_first_column(int64_t v) const {
         const int64_t end = left_half_end_ + 1;
         int64_t guess = left_;
         if (a2_ > 0 && b2_ > 0) {
@@ -205,6 +218,10 @@ private:
     }
 
     static int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+    static constexpr int64_t max_cached_rows = 4096;
+    static constexpr int64_t not_cached = INT64_MIN;
+    mutable std::vector<int64_t> reaching_;
 
     int32_t left_, top_, right_, bottom_;
     int64_t a2_, b2_;  // the corner ellipse's width and height less one: its diameters between pixel centres

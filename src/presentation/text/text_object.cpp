@@ -32,21 +32,6 @@ bool opaque_mode(const TextEdit& text) {
 
 bool in_back_or_middle(int16_t mask) { return (mask & (object_flag::back | object_flag::middle)) != 0; }
 
-// The context of one message: the one it brings, else one of the presentation window.
-class [[nodiscard]] MessageDc {
-public:
-    explicit MessageDc(gfx::DeviceContext* given) : dc_(given) {
-        if (dc_ != nullptr || dsp_window() == WindowId::none) return;
-        window_ = scr_get_dc(dsp_window());
-        dc_ = window_.get();
-    }
-    gfx::DeviceContext* get() const { return dc_; }
-
-private:
-    ui::WindowDc window_;
-    gfx::DeviceContext* dc_;
-};
-
 Rect frame_on_stage(const TextEdit& text) { return ed_get_frame_rect(text).intersection(dsp_stage_rect()); }
 
 // The field's outline: around the bounds, its right edge against the bar.

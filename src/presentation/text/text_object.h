@@ -14,8 +14,10 @@
 #include "platform/os/bytes.h"
 #include "platform/os/error.h"
 #include "platform/os/handles.h"
+#include "platform/ui/window_dc.h"
 #include "presentation/stage/display_codec.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/screen_update.h"
 #include "presentation/text/text_edit.h"
 #include "presentation/text/text_editing.h"
 
@@ -85,6 +87,21 @@ struct EmbedRefreshRequest {
 struct PropertyChange {
     PropertyTag property = 0;
     const Value* value = nullptr;
+};
+
+// The context of one message: the one it brings, else one of the presentation window, for as long as this lives.
+class [[nodiscard]] MessageDc {
+public:
+    explicit MessageDc(gfx::DeviceContext* given) : dc_(given) {
+        if (dc_ != nullptr || dsp_window() == WindowId::none) return;
+        window_ = scr_get_dc(dsp_window());
+        dc_ = window_.get();
+    }
+    gfx::DeviceContext* get() const { return dc_; }
+
+private:
+    ui::WindowDc window_;
+    gfx::DeviceContext* dc_;
 };
 
 // Whether a press on a scrolling field's bar is being tracked.

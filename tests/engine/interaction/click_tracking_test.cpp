@@ -10,6 +10,7 @@
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -42,6 +43,17 @@ Rect bounds_of(IconNumber number, ObjectKind kind) {
 }
 
 Point centre(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
+Bytes object_list(std::initializer_list<IconNumber> icons) {
+    ByteWriter out;
+    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
+    return out.take();
+}
+
+RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
+    return piece.add_record(PigWriter(box).rectangle(box).finish());
+}
 
 TEST(ClickTracking, AButtonChoosesItsResponseOnlyWhenReleasedOnIt) {
     PieceBuilder piece;
@@ -87,6 +99,21 @@ TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanThe
     EXPECT_EQ(player.eval("ClickSeconds"), "2.15");
 }
 
+TEST(ClickTracking, APauseDuringAFlashEndsItWithoutAChoice) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Where?"));  // 7
+    quiz.add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
+    Player player{piece};
+    player.run();
+    player.press({120, 120});
+    ASSERT_EQ(ex_click_state(), ClickState::flashing);
+    ex_module_broadcast(ModuleCode::pause);
+    ex_module_broadcast(ModuleCode::resume);
+    EXPECT_EQ(ex_click_state(), ClickState::idle);
+    player.release({120, 120});
+    EXPECT_TRUE(waiting_in(7));
+}
+
 TEST(ClickTracking, APressThatStraysIsNoClickForAWaitButAStillOneIs) {
     PieceBuilder piece;
     piece.root().add(wait("Click").with(selector::wait::ends_on_click, 1));  // 7
@@ -115,6 +142,27 @@ TEST(ClickTracking, AContinueButtonWithoutAPlaceSitsNearTheCornerAndEndsTheWait)
     player.click(centre(face));
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::continue_button));
+}
+
+TEST(ClickTracking, AnInteractionLeftAsAResponseWaitsForItsContinueButtonOrAClick) {
+    for (const bool with_button : {true, false}) {
+        PieceBuilder piece;
+        piece.root().add(interaction("Note")
+                             .with(selector::interaction::leaves_as_response, 1)
+                             .with(selector::interaction::continue_button, with_button ? 1 : 0));  // 7
+        Player player{piece};
+        player.run();
+        ASSERT_EQ(ex_kernel_state(), KernelState::response_matched) << with_button;
+        EXPECT_EQ(ex_obj_exists(icon(7), object_kind::continue_button), with_button);
+
+        player.click({300, 300});
+        EXPECT_EQ(ex_kernel_at_end(), !with_button) << "a click ends it only without a continue button";
+        if (with_button) {
+            player.advance(1000).click(centre(bounds_of(7, object_kind::continue_button)));
+            EXPECT_TRUE(ex_kernel_at_end());
+            EXPECT_FALSE(ex_obj_exists(icon(7), object_kind::continue_button));
+        }
+    }
 }
 
 TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
@@ -193,6 +241,40 @@ TEST(ClickTracking, APointerOverHotSpotMatchesOnceOnEachEntry) {
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
 }
 
+TEST(ClickTracking, AHotSpotOverAPictureShowsItsCursor) {
+    PieceBuilder piece;
+    piece.root().add(display("Map").with_graphics(box_picture(piece, {90, 90, 200, 200})));
+    piece.root()
+        .add(interaction("Where?"))
+        .add(hot_spot("Spot", try_again).with(selector::response::cursor, cursor_kind::cross));
+    Player player{piece};
+    player.run();
+    player.move({120, 120});
+    EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::cross}));
+}
+
+TEST(ClickTracking, ButtonsAndPointerOverAreasComeBackWithAResumedSession) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    auto quiz = piece.root().add(interaction("Again"));  // 7
+    quiz.add(hot_spot("Over", try_again).with(selector::response::matched_on_pointer_over, 1));
+    quiz.add(button("Leave", exit_branch).with_area(300, 40, 400, 70));
+    Player player{piece};
+    player.run();
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    const ButtonObject* leave = ex_button_find(icon(9), object_kind::response);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->label, "Leave");
+
+    player.move({120, 120});
+    EXPECT_EQ(player.eval("TimesMatched@\"Over\""), "1");
+    player.click({350, 55});
+    EXPECT_TRUE(ex_kernel_at_end());
+}
+
 TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Pointers"));  // 7
@@ -210,27 +292,22 @@ TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
     EXPECT_EQ(cur_get_current(), arrow_cursor);
 }
 
-// Entries {i16 icon number, i16 object kind} of a hot-object or target-object list.
-Bytes object_list(std::initializer_list<IconNumber> icons) {
-    ByteWriter out;
-    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
-    return out.take();
-}
-
-RecordNumber box_picture(PieceBuilder& piece, const Rect& box) {
-    return piece.add_record(PigWriter(box).rectangle(box).finish());
+// A movable display "Box" (icon 7) and an Interaction (8) whose target area takes it.
+PieceBuilder sorting_piece(const Rect& box, const Rect& target) {
+    PieceBuilder piece;
+    piece.root().add(display("Box").with_graphics(box_picture(piece, box)).with(selector::display::movable, 1));
+    piece.root()
+        .add(interaction("Sort"))
+        .add(response(ResponseType::target_area, "Bin")
+                 .branching(exit_branch)
+                 .with_area(static_cast<int16_t>(target.left), static_cast<int16_t>(target.top),
+                            static_cast<int16_t>(target.right), static_cast<int16_t>(target.bottom))
+                 .with_property(tag::icon::target_objects, object_list({7})));
+    return piece;
 }
 
 TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
-    PieceBuilder piece;
-    const RecordNumber picture = box_picture(piece, {10, 10, 50, 50});
-    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
-    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
-    quiz.add(response(ResponseType::target_area, "Bin")
-                 .branching(exit_branch)
-                 .with_area(200, 100, 300, 200)
-                 .with_property(tag::icon::target_objects, object_list({7})));
-    Player player{piece};
+    Player player{sorting_piece({10, 10, 50, 50}, {200, 100, 300, 200})};
     player.run();
     ASSERT_TRUE(waiting_in(8));
 
@@ -245,16 +322,27 @@ TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
     EXPECT_EQ(ex_brdata_get_object_matched(icon(8)), icon(7));
 }
 
-TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
+TEST(ClickTracking, ADisplayMovableInAnAreaIsDraggedOnlyInsideIt) {
     PieceBuilder piece;
-    const RecordNumber picture = box_picture(piece, {200, 100, 240, 140});
-    piece.root().add(display("Box").with_graphics(picture).with(selector::display::movable, 1));  // 7
-    auto quiz = piece.root().add(interaction("Sort"));                                            // 8
-    quiz.add(response(ResponseType::target_area, "Here")
-                 .branching(exit_branch)
-                 .with_area(180, 80, 260, 160)
-                 .with_property(tag::icon::target_objects, object_list({7})));
+    ByteWriter area;
+    area.i16(100).i16(20).i16(20).i16(200);  // stored corners in any order
+    piece.root().add(display("Box")
+                         .with_graphics(box_picture(piece, {10, 10, 50, 50}))
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 4)
+                         .with_property(tag::icon::line_or_area, area.take()));  // 7
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};
+    player.run();
+
+    player.press({30, 30}).move({60, 120}).move({400, 300});
+    EXPECT_EQ(centre(bounds_of(7, object_kind::display)), (Point{100, 200})) << "held at the area's corner";
+    player.release({400, 300});
+    EXPECT_EQ(player.eval("ObjectMoved"), "Box");
+}
+
+TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
+    Player player{sorting_piece({200, 100, 240, 140}, {180, 80, 260, 160})};
     player.run();
     player.press({220, 120}).release({220, 120});
     EXPECT_TRUE(ex_kernel_at_end()) << "a click on the target's own object is a drop, not a click";

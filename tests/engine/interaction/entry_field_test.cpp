@@ -2,18 +2,21 @@
 // a half-typed answer that outlives the session.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/keys/key_codes.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -76,12 +79,32 @@ TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     player.run();
     ASSERT_NE(field(), nullptr);
     EXPECT_EQ(field()->bounds, (Rect{150, 150, 320, 168}));
+    Rect area;
+    EXPECT_TRUE(ex_answer_response_rect(icon(answer_number), area));
+    EXPECT_EQ(area, field()->bounds) << "a text response's area is its field";
 
     type_keys(player, "Pari");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Pari") << "each character is kept as it is typed";
     type_keys(player, "s\r");
     EXPECT_TRUE(answered());
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
+}
+
+TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Capital?"));
+    quiz.add(answer("Paris"));
+    quiz.add(response(ResponseType::text_entry, "*").branching(0));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Rome\r");
+    ASSERT_EQ(ex_kernel_current_icon(), icon(quiz_number));
+    EXPECT_EQ(field_text(), "Rome");
+    const auto* text = dynamic_cast<TextObject*>(field()->list.first());
+    EXPECT_EQ(text->text->selection_start, 0);
+    EXPECT_EQ(text->text->selection_end, 4);
+    type_keys(player, "Paris\r");
+    EXPECT_TRUE(answered()) << "typing replaces the selected entry";
 }
 
 TEST(EntryField, AFullFieldJudgesOnlyWhenTheInteractionSaysSo) {
@@ -188,6 +211,30 @@ TEST(EntryField, CutAndPasteWorkOnTheSelectionAndKeepTheEntry) {
     (void)player.eval("TextPaste()");
     EXPECT_EQ(field_text(), "ParisParis");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "ParisParis");
+}
+
+TEST(EntryField, ItsStoredFieldsFollowTheTextsPlaceAndHoldNoHandles) {
+    EntryFieldObject entry;
+    entry.marker_shown = true;
+    entry.active = true;
+    entry.line_height = 18;
+    entry.interaction = icon(quiz_number);
+    (void)set_add32(entry.terminating_keys, 13);
+    ByteWriter out;
+    entry.encode_class(out);
+    const Bytes stored = out.take();
+    ASSERT_EQ(stored.size(), EntryFieldObject::stored_size);
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 52), Bytes(52, 0));
+    EXPECT_EQ(Bytes(stored.begin() + 52, stored.end()),
+              hex("00000000 00000000  01000000 00000000 01000000  00000000 00000000  12000000 07000100"));
+
+    ByteReader in{stored};
+    const std::unique_ptr<EngineObject> back = ex_textq_decode_class(in);
+    const auto* restored = dynamic_cast<const EntryFieldObject*>(back.get());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->marker_shown && restored->active && !restored->frame_shown);
+    EXPECT_EQ(restored->line_height, 18);
+    EXPECT_EQ(restored->interaction, icon(quiz_number));
 }
 
 }  // namespace

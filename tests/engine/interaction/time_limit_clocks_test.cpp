@@ -3,6 +3,7 @@
 // fires once, and starts afresh in a resumed session.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/display/engine_objects.h"
@@ -12,6 +13,7 @@
 #include "foundation/flowline/selectors.h"
 #include "platform/gfx/color.h"
 #include "presentation/stage/display_objects.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -69,6 +71,22 @@ TEST(TimeLimitClock, ATwoSecondLimitFillsItsPieBeepsAndGoesToItsResponse) {
     EXPECT_FALSE(ex_obj_exists(icon(9), object_kind::clock)) << "the Interaction was left";
 }
 
+TEST(TimeLimitClock, AResumedSessionKeepsTheTimeLeft) {
+    PieceBuilder piece = timed_quiz();
+    piece.setting(selector::piece::resumes, 1);
+    Player player{piece};
+    player.run();
+    player.advance(800).run();
+    player.close();
+    player.advance(60000);
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_TRUE(ex_obj_exists(icon(9), object_kind::clock));
+    EXPECT_NEAR(std::stod(player.eval("TimeRemaining@\"Quick?\"")), 1.2, 0.1);
+    player.advance(1300).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(10));
+}
+
 TEST(TimeLimitClock, AResponseThatIsNotActiveWhenTimeIsUpOnlyStopsItsClock) {
     Player player{timed_quiz(0)};
     player.run();
@@ -76,6 +94,22 @@ TEST(TimeLimitClock, AResponseThatIsNotActiveWhenTimeIsUpOnlyStopsItsClock) {
     EXPECT_EQ(ex_kernel_current_icon(), icon(7));
     EXPECT_EQ(player.ui.host.beeps(), 0);
     EXPECT_EQ(player.eval("TimeRemaining@\"Quick?\""), "0");
+}
+
+TEST(TimeLimitClock, ATimedWaitEndsWhenItsClockRunsOut) {
+    PieceBuilder piece;
+    piece.root().add(wait("Pause").with_property(tag::expression::wait_time_limit, constant(1)));  // 7
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));                           // 8
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(7));
+    EXPECT_TRUE(ex_clock_exists(icon(7)));
+    player.advance(900).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(7));
+    player.advance(200).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+    EXPECT_FALSE(ex_clock_exists(icon(7)));
+    EXPECT_EQ(player.ui.host.beeps(), 0) << "a clock that is not shown runs out silently";
 }
 
 // Hold (7) waits for a key; Away (8) is where the time-out goes.
@@ -139,6 +173,29 @@ TEST(InactivityTimeOut, ItsLimitIsHeldToWhatAMillisecondCountCanSay) {
         (void)player.eval(std::string("TimeOutLimit := ") + limit.seconds);
         EXPECT_EQ(player.eval("TimeOutLimit"), limit.read) << limit.seconds;
     }
+}
+
+TEST(TimeLimitClock, ItsStoredFieldsKeepTheTimeThatPassedAndNoPointer) {
+    ClockObject clock;
+    clock.watch = {.base = 1234, .pause_bits = stopwatch_pause_bit1, .stopped = true};
+    clock.limit = 2000;
+    clock.for_response = true;
+    clock.run_out = true;
+    clock.owner = icon(9);
+    ByteWriter out;
+    clock.encode_class(out);
+    const Bytes stored = out.take();
+    EXPECT_EQ(stored, hex("d2040000 02 01  d0070000  05 00  09000100  00000000"));
+    ASSERT_EQ(stored.size(), ClockObject::stored_size);
+
+    ByteReader in{stored};
+    const std::unique_ptr<EngineObject> back = ex_clock_decode_class(in);
+    const auto* restored = dynamic_cast<const ClockObject*>(back.get());
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(clk_sw_elapsed(restored->watch), 1234u);
+    EXPECT_EQ(restored->limit, 2000);
+    EXPECT_TRUE(restored->for_response && restored->run_out);
+    EXPECT_EQ(restored->owner, icon(9));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(Symbols, APlainBlitIsOpaqueAndAMissingSymbolDrawsNothing) {
     EXPECT_TRUE(sym_blit(dc, symbol_bitmap_base + symbol::matched_mark, {0, 0}, SymbolMode::copy));
     EXPECT_EQ(at(0, 0), colors::white);
     EXPECT_EQ(at(0, 3), colors::black);
-    EXPECT_EQ(sym_get_size(dc, symbol_bitmap_base + symbol::clock_face), (Size{27, 31}));
+    EXPECT_EQ(sym_get_size(dc, symbol_bitmap_base + symbol::clock_face), (Size{34, 34}));
 
     EXPECT_FALSE(sym_blit_masked(dc, symbol_bitmap_base + 99, {0, 0}, SymbolMode::copy));
     EXPECT_EQ(sym_get_size(dc, symbol_bitmap_base + 99), (Size{}));

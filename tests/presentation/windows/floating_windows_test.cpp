@@ -121,13 +121,43 @@ TEST_F(OlderShellFloating, TheCloseBoxClosesOnlyWhenLetGoOverIt) {
     EXPECT_FALSE(ui::is_window(dialog));
 }
 
+TEST_F(OlderShellFloating, ASizingFrameHasCornersAlongItsEdges) {
+    ASSERT_TRUE(ui::register_class({.name = "Sizable", .procedure = wdd_default_proc}));
+    const WindowId sizable = ui::create_window({.class_name = "Sizable",
+                                                .style = ui::WS_POPUP | ui::WS_THICKFRAME | ui::WS_VISIBLE,
+                                                .rect = {200, 100, 400, 300}});
+    const int32_t fy = ui::system_metric(ui::SM_CYFRAME);
+    // Both corner lengths, the frame being as wide as it is high.
+    const int32_t corner = ui::system_metric(ui::SM_CXFRAME) + wdd_caption_height() - 2;
+    struct Case {
+        Point at;  // in the window
+        ui::HitTest hit;
+    };
+    for (const Case& c : {
+             Case{{0, 0}, ui::HTCAPTION},  // the nominal one-pixel frame lets the caption reach the top
+             Case{{0, 100}, ui::HTLEFT},
+             Case{{0, 199 - corner}, ui::HTLEFT},
+             Case{{0, 200 - corner}, ui::HTBOTTOMLEFT},
+             Case{{corner - 1, 199}, ui::HTBOTTOMLEFT},
+             Case{{corner, 199}, ui::HTBOTTOM},
+             Case{{199, 199}, ui::HTBOTTOMRIGHT},
+             Case{{199, 100}, ui::HTRIGHT},
+             Case{{100, fy + 1}, ui::HTCAPTION},
+             Case{{100, 100}, ui::HTCLIENT},
+         }) {
+        const Point screen = c.at + Point{200, 100};
+        EXPECT_EQ(ui::send_message(sizable, ui::WM_NCHITTEST, 0, ui::point_lparam(screen)), c.hit)
+            << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST(KeepingTheMainCaption, AFloatingWindowGainingTheActivationKeepsTheMainWindowLit) {
     UiSession ui;
     ASSERT_TRUE(ui::register_class({.name = "Floater", .procedure = wdd_default_proc}));
     const WindowId floater =
         ui::create_window({.class_name = "Floater", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {0, 0, 80, 40}});
     const WindowId other = ui.plain_window({100, 0, 180, 40});
-    // The whole window id comes in lParam, however large.
+    // The window gaining the activation is taken from the whole of lParam.
     ui::LResult answer = 0;
     EXPECT_TRUE(wdd_keep_active_for_windoid(0, static_cast<ui::LParam>(raw(floater)), answer));
     EXPECT_EQ(answer, 1);

@@ -1,0 +1,221 @@
+// Movies that a driver plays, told through what the driver is asked: two movies of one format share one loaded
+// driver, a movie of a format nobody serves is reported, and unloading spares the movie on the stage; and movie
+// files made by the ffmpeg command, played by the driver that ships with the player.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/display/presentation_state.h"
+#include "engine/icons/movie_icons.h"
+#include "engine/kernel/kernel.h"
+#include "foundation/files/file_ref_set.h"
+#include "foundation/files/file_spec.h"
+#include "media/movies/movie_drivers.h"
+#include "support/player.h"
+
+namespace qs::test {
+namespace {
+
+IconId icon(IconNumber number) { return icon_id(1, number); }
+
+// The movie data of a 16 x 8 movie a driver plays; the driver fills in its frames and rate.
+Bytes driver_movie_data() {
+    ByteWriter out;
+    out.u16(MovieData::driver_movie_type).u32(0).i16(0).i16(16).i16(8).u8(0);
+    out.zeros(7);
+    return out.take();
+}
+
+// The stored reference of a file of the lessons folder, made while a player runs.
+Bytes file_reference(std::string_view name) {
+    Player maker{PieceBuilder{}};
+    FileRefSet set;
+    EXPECT_EQ(set.SetFromSpec(FileSpec{std::string("C:\\Lessons\\") + std::string(name)}), Error::none);
+    ByteWriter out;
+    set.Write(out);
+    return out.take();
+}
+
+Bytes ten_a_second() {
+    Player compiler{PieceBuilder{}};
+    return compiler.compiled("10");
+}
+
+IconSpec driver_movie(std::string title, std::string_view file, uint8_t concurrency) {
+    return icon_of(IconKind::movie, std::move(title))
+        .with_property(tag::expression::frame_rate, ten_a_second())
+        .with(selector::movie::play_mode, 1)
+        .with(selector::movie::concurrency, concurrency)
+        .with_property(tag::icon::driver_movie, driver_movie_data())
+        .with_property(tag::icon::movie_file, file_reference(file));
+}
+
+// The driver's log of messages; loading it here keeps it, and its log, alive between the player's uses.
+class DriverMovies : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xmo_set_driver_folder(TEST_MOVIE_DRIVERS);
+        driver = dlopen(TEST_MOVIE_DRIVER, RTLD_NOW);
+        ASSERT_NE(driver, nullptr);
+        take_log = reinterpret_cast<int32_t (*)(int32_t*, int32_t)>(dlsym(driver, "test_movie_driver_log"));
+        ASSERT_NE(take_log, nullptr);
+    }
+    void TearDown() override {
+        xmo_set_driver_folder({});
+        if (driver) dlclose(driver);
+    }
+    std::vector<int32_t> log() {
+        std::vector<int32_t> messages(4096);
+        messages.resize(static_cast<size_t>(take_log(messages.data(), static_cast<int32_t>(messages.size()))));
+        return messages;
+    }
+    void* driver = nullptr;
+    int32_t (*take_log)(int32_t*, int32_t) = nullptr;
+};
+
+bool contains_in_order(const std::vector<int32_t>& messages, std::vector<int32_t> wanted) {
+    return std::search(messages.begin(), messages.end(), wanted.begin(), wanted.end()) != messages.end();
+}
+
+TEST_F(DriverMovies, TwoMoviesOfOneFormatShareOneLoadedDriverUntilBothClose) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("First", "a.tmv", 1));
+    piece.root().add(driver_movie("Second", "b.tmv", 0));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/a.tmv", "movie");
+    player.drives.put("Lessons/b.tmv", "movie");
+    (void)log();
+    player.run();
+    const std::vector<int32_t> opened = log();
+    const std::vector<int32_t> info{XMO_DRIVER_INFO, XMO_FORMAT_NAME, XMO_FORMAT_DETAILS};
+    ASSERT_GE(opened.size(), 7u);
+    EXPECT_EQ(std::vector<int32_t>(opened.begin(), opened.begin() + 3), info) << "the table is built once";
+    EXPECT_EQ(std::vector<int32_t>(opened.begin() + 3, opened.begin() + 7),
+              (std::vector<int32_t>{XMO_CREATE, XMO_OPEN_FILE, XMO_MOVIE_INFO, XMO_QUERY}));
+    EXPECT_TRUE(contains_in_order(opened, {XMO_SEEK, XMO_PLAY_TO})) << "the play step starts the driver";
+    ASSERT_EQ(xmo_driver_table().size(), 1u);
+    EXPECT_EQ(xmo_driver_table()[0].use_count, 2);
+    EXPECT_EQ(player.eval("MediaLength@\"First\""), "10") << "written into the movie data as it opened";
+    EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"First\")"), "1001");
+
+    for (int step = 0; step < 20; ++step) player.advance(10).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(9)) << "the second movie held the flowline to its last frame";
+    EXPECT_EQ(player.eval("MediaPosition@\"Second\""), "9");
+
+    (void)log();
+    player.close();
+    const std::vector<int32_t> closed = log();
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), XMO_CLOSE_FILE), 2);
+    EXPECT_TRUE(contains_in_order(closed, {XMO_CLOSE_FILE, XMO_DELETE}));
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), XMO_DELETE), 2) << "each instance closes once";
+    ASSERT_EQ(xmo_driver_table().size(), 1u);
+    EXPECT_EQ(xmo_driver_table()[0].use_count, 0);
+    EXPECT_EQ(xmo_driver_table()[0].entry, nullptr) << "the driver is let go with the last movie";
+}
+
+TEST_F(DriverMovies, UnloadingEveryMovieSparesTheOneOnTheStage) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Shown", "a.tmv", 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    piece.root().add(driver_movie("Later", "b.tmv", 1));
+    Player player{piece};
+    player.drives.put("Lessons/a.tmv", "movie");
+    player.drives.put("Lessons/b.tmv", "movie");
+    player.run();
+    ASSERT_TRUE(xmo_preload(icon(7))) << "a movie on the stage joins the preloaded ones";
+    ASSERT_TRUE(xmo_preload(icon(9)));
+    EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"Later\")"), "1002") << "opened ahead of its icon";
+    (void)log();
+    EXPECT_EQ(player.eval("Unload(-1)"), "0");
+    const std::vector<int32_t> unloaded = log();
+    EXPECT_EQ(std::count(unloaded.begin(), unloaded.end(), XMO_CLOSE_FILE), 1) << "only the movie off the stage";
+    EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"Shown\")"), "1001");
+    EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"Later\")"), "0");
+}
+
+TEST_F(DriverMovies, AMovieOfAFormatNoDriverServesIsReportedAndThePieceGoesOn) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Odd", "c.zzz", 0));
+    Player player{piece};
+    player.drives.put("Lessons/c.zzz", "movie");
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_EQ(player.alerts[0], "Unable to locate external movie driver for: C:\\Lessons\\c.zzz");
+}
+
+// Movie files made here by the ffmpeg command, played by the driver that ships with the player.
+class MovieFiles : public ::testing::Test {
+protected:
+    void SetUp() override { xmo_set_driver_folder(MOVIE_DRIVERS); }
+    void TearDown() override { xmo_set_driver_folder({}); }
+};
+
+// The command's output as bytes; empty when it failed.
+std::string run_command(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    return pclose(pipe) == 0 ? out : std::string{};
+}
+
+constexpr int movie_width = 64;
+constexpr int movie_height = 48;
+
+Bytes sized_movie_data() {
+    ByteWriter out;
+    out.u16(MovieData::driver_movie_type).u32(0).i16(0).i16(movie_width).i16(movie_height).u8(0);
+    out.zeros(7);
+    return out.take();
+}
+
+TEST_F(MovieFiles, AFrameSoughtToIsTheOneTheCommandDecodes) {
+    struct Case {
+        const char* file;
+        const char* codec;
+    };
+    for (const Case c : {Case{"clip.avi", "cinepak"}, Case{"clip.mov", "qtrle"}, Case{"clip.mpg", "mpeg1video"}}) {
+        SCOPED_TRACE(c.file);
+        PieceBuilder piece;
+        piece.root().add(icon_of(IconKind::movie, "Clip")
+                             .with(selector::movie::play_mode, 1)
+                             .with(selector::movie::concurrency, 1)
+                             .with_property(tag::icon::driver_movie, sized_movie_data())
+                             .with_property(tag::icon::movie_file, file_reference(c.file)));
+        piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+        Player player{piece};
+        const std::string host = player.drives.host(std::string("Lessons/") + c.file);
+        ASSERT_FALSE(run_command("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v " +
+                                 std::string(c.codec) + " '" + host + "' && echo made")
+                         .empty());
+        player.run();
+        EXPECT_EQ(player.eval("MediaLength@\"Clip\""), "12");
+        EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 8)"), "");
+        player.run();
+        EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "8");
+
+        const std::string expected = run_command("ffmpeg -loglevel error -i '" + host +
+                                                 "' -vf 'select=eq(n\\,7)' -frames:v 1 -f rawvideo -pix_fmt bgr0 -");
+        ASSERT_EQ(expected.size(), size_t{movie_width} * movie_height * 4);
+        int differing = 0;
+        for (int y = 0; y < movie_height; ++y) {
+            for (int x = 0; x < movie_width; ++x) {
+                const size_t at = (static_cast<size_t>(y) * movie_width + static_cast<size_t>(x)) * 4;
+                const Pixel wanted = static_cast<uint8_t>(expected[at]) | static_cast<uint8_t>(expected[at + 1]) << 8 |
+                                     static_cast<uint32_t>(static_cast<uint8_t>(expected[at + 2])) << 16;
+                differing += (player.ui.shown(dsp_window(), {x, y}) & 0xFFFFFF) != wanted;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
+}  // namespace qs::test
