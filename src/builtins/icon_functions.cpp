@@ -12,9 +12,18 @@
 #include "engine/icons/icon_types.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/kernel.h"
+#include "foundation/flowline/chunk_list.h"
 #include "foundation/flowline/icon_titles.h"
+#include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/flowline/worlds.h"
+#include "foundation/memory/memory.h"
+#include "foundation/store/record_cache.h"
+#include "presentation/pictures/bitmap_cache.h"
+#include "presentation/pictures/cached_pictures.h"
 
 namespace qs {
 
@@ -250,6 +259,116 @@ void sf_ReplaceSelection(std::span<Value> arguments, Value& result) {
     }
 }
 
+// Loading an icon subtree ahead of time, within what memory allows: the budget less the records and bitmaps held,
+// plus what the record cache could give back, less a reserve.
+constexpr int64_t preload_reserve = 65536;
+
+class Preloader {
+public:
+    explicit Preloader(bool pictures)
+        : pictures_(pictures),
+          budget_(int64_t{mem_budget()} - rm_get_cache_bytes() - bc_total_bytes() + rm_lru_bytes() - preload_reserve) {}
+
+    // False when the budget ran out, which stops the whole walk.
+    bool icon(IconId icon, bool descendant) {
+        if (!blocks(icon)) return false;
+        switch (nd_get_kind(icon)) {
+            case IconKind::display:
+                if (!picture(icon)) return false;
+                break;
+            case IconKind::interaction:
+                if (!picture(icon) || (descendant && !children(icon, ChildList::ordinary))) return false;
+                break;
+            case IconKind::decision:
+                if (descendant && !children(icon, ChildList::ordinary)) return false;
+                break;
+            case IconKind::map: ++count_; return children(icon, ChildList::ordinary);
+            case IconKind::movie:
+            case IconKind::sound:
+                if (!data_of(lib_resolve_icon(icon))) return false;
+                break;
+            case IconKind::framework:
+                // A Framework named itself leaves its pages for when they are entered.
+                if (!children(icon, ChildList::entry) || !children(icon, ChildList::exit)) return false;
+                if (descendant && !children(icon, ChildList::ordinary)) return false;
+                break;
+            default: break;
+        }
+        ++count_;
+        return true;
+    }
+
+    int32_t count() const { return count_; }
+
+private:
+    bool spend(int64_t bytes) {
+        if (bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
+
+    // The icon's node and property blocks, each counted against the budget when this loads it.
+    bool blocks(IconId icon) {
+        WorldSlot* slot = nd_world(world_of(icon));
+        if (slot == nullptr) return true;
+        const unsigned group = group_of(number_of(icon));
+        if (group >= slot->node_blocks.size()) return true;
+        if (slot->node_blocks[group].state == BlockState::not_loaded) {
+            (void)nd_load_node_block(icon);
+            if (!spend(static_cast<int64_t>(slot->node_blocks[group].record.bytes().size()))) return false;
+        }
+        if (slot->property_blocks[group].state == BlockState::not_loaded) {
+            if (!spend(static_cast<int64_t>(nd_load_prop_block(icon).size()))) return false;
+        }
+        return true;
+    }
+
+    // The picture drawn into the cache only, with its bitmaps when they are asked for.
+    bool picture(IconId icon) {
+        const RecordRef record = lib_get_graphic_record(icon);
+        if (!record) return true;
+        PigCacheRequest request;
+        request.picture = record_id(record.world, record.number);
+        request.budget = &budget_;
+        request.flags = pig_cache_flag::keep_within_budget | (pictures_ ? pig_cache_flag::fill_cache : 0);
+        return pig_draw_cached(request) != PigResult::over_budget;
+    }
+
+    // A sound's or movie's records, loaded and left to the record cache.
+    bool data_of(IconId target) {
+        if (!blocks(target)) return false;
+        const std::optional<ChunkList> chunks = nd_open_chunks(target);
+        if (!chunks) return true;
+        for (uint16_t chunk = 1; chunk <= chk_count(*chunks); ++chunk) {
+            if (!spend(chk_get_size(*chunks, chunk))) return false;
+            const HeldRecord held = chk_load(*chunks, chunk);
+        }
+        return true;
+    }
+
+    bool children(IconId icon, ChildList list) {
+        for (IconId child = nd_first_child_in(icon, list); child != 0; child = nd_next_sibling(child)) {
+            if (!this->icon(child, true)) return false;
+        }
+        return true;
+    }
+
+    bool pictures_;
+    int64_t budget_;
+    int32_t count_ = 0;
+};
+
+void sf_Preload(std::span<Value> arguments, Value& result) {
+    const IconId icon = icon_argument(arguments);
+    if (icon == 0) {
+        result.set_int(0);
+        return;
+    }
+    Preloader preloader(sf_int_or(arguments, 1, 1) == 1);
+    const bool whole = preloader.icon(icon, false);
+    result.set_int(whole ? preloader.count() : -preloader.count());
+}
+
 constexpr SysFuncBinding icon_functions[] = {
     {"IconParent", sf_IconParent},
     {"IconNext", sf_IconNext},
@@ -271,6 +390,8 @@ constexpr SysFuncBinding icon_functions[] = {
     {"EraseAll", sf_EraseAll},
     {"LayerDisplay", sf_LayerDisplay},
     {"ReplaceSelection", sf_ReplaceSelection},
+    {"Preload", sf_Preload},
+    {"NetPreload", sf_Preload},
 };
 
 }  // namespace

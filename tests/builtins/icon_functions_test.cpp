@@ -147,3 +147,29 @@ TEST(IconFunctions, ReplaceSelectionMakesTakenPathsAvailableAgain) {
 
 }  // namespace
 }  // namespace qs::test
+
+namespace qs::test {
+namespace {
+
+// A Framework named itself loads its entry and exit panes but leaves its pages; named through the Map that holds
+// it, its pages come too.
+TEST(IconFunctions, PreloadOfAFrameworkSkipsItsPagesAndOfItsMapLoadsThem) {
+    PieceBuilder piece;
+    const auto shelf = piece.root().add(map("Shelf"));                      // 7
+    const auto book = shelf.add(framework("Book"));                         // 8
+    const auto entry = book.add_entry(map("Entry"));                        // 9
+    entry.add(display("Cover").with_graphics(box(piece, {0, 0, 40, 40})));  // 10
+    const auto page = book.add(map("Page"));                                // 11
+    page.add(display("Text").with_graphics(box(piece, {0, 0, 80, 80})));    // 12
+    book.add_exit(map("Out"));                                              // 13
+    piece.root().add(wait("Pause").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(player.eval("Preload(" + id(8) + ")"), "4");  // Entry, Cover, Out, Book
+    EXPECT_EQ(player.eval("Preload(" + id(7) + ", 0)"), "7");
+    EXPECT_EQ(player.eval("NetPreload(" + id(12) + ")"), "1");
+    EXPECT_EQ(player.eval("Preload(999999)"), "0");
+}
+
+}  // namespace
+}  // namespace qs::test
