@@ -1,5 +1,9 @@
 #include "app/keyboard_filter.h"
 
+#include "engine/interaction/key_queue.h"
+#include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
+#include "engine/session/session.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/windows.h"
 
@@ -55,6 +59,13 @@ bool key_down(const ui::Message& message) {
 
 bool key_up(const ui::Message& message) { return !waiting_for_composition() || is_shift_or_control(message.wparam); }
 
+// The key-downs of a composition were not the engine's: the composed character comes to it as the key typed.
+void post_composed(const ui::Message& message) {
+    if (!ex_session_open() || ex_kernel_paused() || message.window != ex_presentation_window()) return;
+    ex_key_post_event({KeyEventKind::down, static_cast<KeyCode>(static_cast<uint8_t>(message.wparam)),
+                       ui::key_flag(message.lparam, ui::KF_REPEAT), 0});
+}
+
 void character(const ui::Message& message) {
     if (!waiting_for_composition()) return;
     if (message.wparam == filter.last_dead_character) {
@@ -62,6 +73,7 @@ void character(const ui::Message& message) {
     } else {
         filter.dead_state = 0;
     }
+    post_composed(message);
 }
 
 }  // namespace

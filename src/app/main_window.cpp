@@ -6,6 +6,8 @@
 #include "app/shutdown.h"
 #include "app/system_menu.h"
 #include "engine/display/presentation_window.h"
+#include "engine/interaction/key_queue.h"
+#include "engine/interaction/run_time_menus.h"
 #include "engine/navigation/piece_jumps.h"
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/flowline/library_links.h"
@@ -36,6 +38,8 @@ constexpr size_t query_path_room = 261;
 constexpr uint32_t main_icon = 2;
 constexpr ui::WindowStyle main_style = ui::WS_CLIPCHILDREN | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
 constexpr ui::WParam sys_command_mask = 0xFFF0;
+// Commands above this are the desktop's own.
+constexpr uint32_t last_menu_command = 0x7FF0;
 
 struct MainWindow {
     WindowId window = WindowId::none;
@@ -69,6 +73,10 @@ ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, u
     const uint32_t id = message == ui::WM_COMMAND ? low_word(static_cast<uint32_t>(wparam)) : wparam;
     if (app_is_sys_command(id)) {
         switch (id & sys_command_mask) {
+            case ui::SC_KEYMENU:
+                // Alt went up into the menu bar: the engine sees it released.
+                ex_key_post_event({KeyEventKind::up, key_bit::virtual_key | os::VK_MENU, false, 0});
+                return def(window, ui::WM_SYSCOMMAND, wparam, lparam);
             case ui::SC_MAXIMIZE:
             case ui::SC_RESTORE:
                 // The window keeps the size of its stage; a minimized one only comes back.
@@ -80,7 +88,10 @@ ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, u
             default: return def(window, ui::WM_SYSCOMMAND, wparam, lparam);
         }
     }
-    return def(window, message, wparam, lparam);
+    const bool from_control = lparam != 0;
+    if (id > last_menu_command || from_control || message != ui::WM_COMMAND)
+        return def(window, message, wparam, lparam);
+    return ex_menu_command(id) ? 0 : def(window, message, wparam, lparam);
 }
 
 ui::LResult file_query(ui::WParam wparam) {

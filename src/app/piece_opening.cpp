@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "engine/display/presentation_window.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
@@ -227,6 +228,10 @@ void opn_show_piece_window(uint32_t) {
     scr_attach_window(window);
     ex_set_presentation_window(window);
     dsp_set_back_color(clr_get_back_color());
+    // The engine learns of the window as if it had just been made and shown.
+    ui::LResult ignored = 0;
+    (void)ex_w_window_message(window, ui::WM_CREATE, 0, 0, ignored);
+    (void)ex_w_window_message(window, ui::WM_SHOWWINDOW, 1, 0, ignored);
 }
 
 std::string opn_get_file_name(size_t size) {

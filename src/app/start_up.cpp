@@ -18,8 +18,10 @@
 #include "builtins/system_variables.h"
 #include "builtins/user_code.h"
 #include "engine/display/display_text.h"
+#include "engine/display/presentation_window.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/navigation/piece_jumps.h"
@@ -52,6 +54,7 @@
 #include "language/system_functions.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
+#include "media/video/video_devices.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/module_host.h"
@@ -75,6 +78,7 @@
 #include "presentation/text/style_lists.h"
 #include "presentation/transitions/transitions.h"
 #include "presentation/windows/floating_dialogs.h"
+#include "presentation/windows/presentation_menus.h"
 
 namespace qs {
 
@@ -172,6 +176,7 @@ void connect_floors() {
     ex_set_shell({.close_player = app_post_close});
     pig_set_memory_hook(ex_picture_memory_hook);
     wnd_set_pause_query(ex_kernel_paused);
+    ex_w_set_dead_key_query(app_dead_key_pending);
     trn_set_hooks({
         .evaluate = [](IconId icon, PropertyTag property) { return ex_eval_real_property(icon, property, 0); },
         .window = dsp_window,
@@ -195,6 +200,7 @@ bool app_init_subsystems() {
     wnd_init_table();
     task_init();
     ini_open();
+    vdo_init();
     // What the system variables read of the running piece.
     sv_set_piece_facts({
         .title = opn_get_piece_title,
@@ -254,9 +260,12 @@ bool app_init_main(ui::ShowCommand show) {
     fnt_startup();
     if (!app_register_main_class() || !app_create_main_window(show, false)) return false;
     if (!app_sysmenu_init(app_main_window())) return false;
+    menu_reset();
+    menu_set_sysmenu_bitmap(app_sysmenu_bitmap());
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
     if (!xmo_init()) return false;
+    if (!vdo_icons_init()) return false;
     xmo_set_file_finder(app_find_movie_file);
     if (!cur_init()) return false;
     if (!btn_startup()) return false;

@@ -10,6 +10,7 @@
 #include "builtins/icon_functions.h"
 #include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
+#include "builtins/key_functions.h"
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
 #include "builtins/media_functions.h"
@@ -18,6 +19,7 @@
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
+#include "builtins/video_functions.h"
 #include "builtins/word_functions.h"
 #include "language/variable_store.h"
 
@@ -70,8 +72,10 @@ bool sf_install_handlers() {
         sf_back_door_functions(),
         sf_graphics_functions(),
         sf_media_functions(),
+        sf_video_functions(),
         sf_page_functions(),
         sf_icon_functions(),
+        sf_key_functions(),
         store_functions,
     };
     // clang-format on

@@ -1,5 +1,8 @@
 #include "support/player.h"
 
+#include <array>
+#include <utility>
+
 #include "app/main_window.h"
 #include "app/piece_files.h"
 #include "app/piece_opening.h"
@@ -13,6 +16,7 @@
 #include "language/evaluator.h"
 #include "language/parser.h"
 #include "language/values.h"
+#include "platform/os/virtual_keys.h"
 #include "presentation/stage/display_objects.h"
 
 namespace qs::test {
@@ -104,9 +108,19 @@ Player& Player::type(std::string_view text) {
 }
 
 Player& Player::key(uint8_t virtual_key, uint8_t modifiers) {
+    // The modifier keys go down first and come up last, as the learner's fingers do.
+    constexpr std::array<std::pair<uint8_t, uint8_t>, 3> modifier_keys = {{{host::modifier::control, os::VK_CONTROL},
+                                                                           {host::modifier::alt, os::VK_MENU},
+                                                                           {host::modifier::shift, os::VK_SHIFT}}};
     ui.host.set_modifiers(modifiers);
+    for (const auto& [bit, held] : modifier_keys) {
+        if ((modifiers & bit) != 0) ui.host.key_down(stage(), held);
+    }
     ui.host.key_down(stage(), virtual_key);
     ui.host.key_up(stage(), virtual_key);
+    for (const auto& [bit, held] : modifier_keys) {
+        if ((modifiers & bit) != 0) ui.host.key_up(stage(), held);
+    }
     ui.host.set_modifiers(0);
     run();
     return *this;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/interaction/click_tracking.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
@@ -17,6 +18,7 @@ namespace {
 
 // The first WM_SHOWWINDOW after WM_CREATE tells the modules that the window is up.
 bool first_show_pending = false;
+DeadKeyQuery dead_key_pending = nullptr;
 // The message the last look saw; none when nothing waited.
 std::optional<ui::MessageId> last_peeked;
 
@@ -44,7 +46,33 @@ bool take_forwarded_mouse(ui::LParam lparam) {
     return true;
 }
 
+bool is_key_message(ui::MessageId message) {
+    switch (message) {
+        case ui::WM_KEYDOWN:
+        case ui::WM_KEYUP:
+        case ui::WM_CHAR:
+        case ui::WM_SYSKEYDOWN:
+        case ui::WM_SYSKEYUP: return true;
+        default: return false;
+    }
+}
+
+// System keys count as ordinary keys; the answer says whether the window went while the key was queued.
+bool queue_key(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    const bool key_down = message == ui::WM_KEYDOWN || message == ui::WM_SYSKEYDOWN;
+    if (key_down && dead_key_pending != nullptr && dead_key_pending()) return false;
+    if (ex_kernel_paused() || !ex_w_is_active()) return false;
+    KeyEvent event;
+    const ui::MessageId as_plain = message == ui::WM_SYSKEYDOWN ? ui::WM_KEYDOWN
+                                   : message == ui::WM_SYSKEYUP ? ui::WM_KEYUP
+                                                                : message;
+    if (key_event_from_msg(as_plain, wparam, lparam, event)) ex_key_post_event(event);
+    return !ui::is_window(window);
+}
+
 }  // namespace
+
+void ex_w_set_dead_key_query(DeadKeyQuery query) { dead_key_pending = query; }
 
 std::optional<ForwardedMouse> ForwardedMouse::decode(ByteSpan bytes) {
     if (bytes.size() != size) return std::nullopt;
@@ -117,7 +145,8 @@ void ex_w_mouse_message(ui::MessageId message, Point client) {
     }
 }
 
-bool ex_w_window_message(WindowId, ui::MessageId message, ui::WParam wparam, ui::LParam lparam, ui::LResult& result) {
+bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam,
+                         ui::LResult& result) {
     if (message == ui::WM_CREATE) first_show_pending = true;
     // Before a piece runs the engine has nothing to tell of the window.
     if (!ex_session_open()) return false;
@@ -147,6 +176,10 @@ bool ex_w_window_message(WindowId, ui::MessageId message, ui::WParam wparam, ui:
             result = 0;
             return true;
         default:
+            if (is_key_message(message) && queue_key(window, message, wparam, lparam)) {
+                result = 1;
+                return true;
+            }
             if (is_mouse_message(message) && !ex_kernel_paused()) ex_w_mouse_message(message, ui::lparam_point(lparam));
             return false;
     }

@@ -1,5 +1,6 @@
-// The engine's part of the presentation window's messages: the first showing and moves reach the modules, mouse
-// messages become trigger events, and mouse messages forwarded by the player's other windows reach the stage.
+// The engine's part of the presentation window's messages: the first showing and moves reach the modules, keys go
+// to the key queue, mouse messages become trigger events, and mouse messages forwarded by the player's other
+// windows reach the stage.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,11 @@ inline constexpr uint32_t keys = 2;
 }  // namespace flush_input
 // Drops the presentation window's waiting mouse and key messages.
 void ex_w_flush_input(uint32_t flags);
+
+// Whether a dead key waits for the key that completes it: the shell's keyboard filter answers, and key-downs are
+// then not the engine's.
+using DeadKeyQuery = bool (*)();
+void ex_w_set_dead_key_query(DeadKeyQuery query);
 
 // A mouse message of the presentation window, at a point of its client area: to the click tracker in stage
 // coordinates, and the trigger events it raises.

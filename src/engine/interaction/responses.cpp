@@ -9,11 +9,12 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/interaction/check_marks.h"
 #include "engine/interaction/entry_field.h"
+#include "engine/interaction/hot_keys.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
-#include "engine/interaction/optional_keys.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/response_cursors.h"
+#include "engine/interaction/run_time_menus.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
@@ -221,6 +222,14 @@ void target_area(IconId response, ResponseMessage& message) {
     }
 }
 
+// A greyed item is one its Interaction does not take now; a perpetual one stays live while it is active.
+bool menu_item_live(IconId response) {
+    const IconId interaction = interaction_of(response);
+    return (ex_answer_is_perpetual(response) && ex_answer_perpetual_contains(response) &&
+            ex_answer_is_active(response)) ||
+           (interaction == ex_kernel_current_icon() && ex_kernel_state() == KernelState::waiting);
+}
+
 void pull_down(IconId response, ResponseMessage& message) {
     switch (message.code) {
         case ResponseMessageCode::activate:
@@ -228,6 +237,15 @@ void pull_down(IconId response, ResponseMessage& message) {
             watch(response, tag::expression::active_if);
             return;
         case ResponseMessageCode::deactivate: ex_trig_remove_icon(response, TriggerKind::response); return;
+        case ResponseMessageCode::suspend: ex_menu_enable_item(response, false); return;
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+            if (active_if(response)) ex_menu_enable_item(response, true);
+            return;
+        case ResponseMessageCode::enable:
+        case ResponseMessageCode::disable:
+            if (menu_item_live(response)) ex_menu_enable_item(response, message.code == ResponseMessageCode::enable);
+            return;
         case ResponseMessageCode::judge: message.result = message.event.chosen == response ? 1 : 0; return;
         default: return;
     }
@@ -512,6 +530,16 @@ Error save_set() {
     return ex_rec_write_chunk(state().chunk, bytes);
 }
 
+// The Interaction's pull-down shows all its items, made anew or refilled.
+void show_menu(IconId interaction) {
+    if (!ex_menu_build_items(interaction, true)) ex_menu_add_item(interaction);
+}
+
+// Left, the Interaction's pull-down keeps its perpetual items, or goes when it has none.
+void leave_menu(IconId interaction, bool perpetual_items) {
+    if (!perpetual_items || !ex_menu_build_items(interaction, false)) ex_menu_remove_items(interaction);
+}
+
 }  // namespace
 
 ResponseBranch ex_answer_branch(IconId response) {
@@ -545,9 +573,19 @@ int32_t ex_answer_dispatch(IconId response, ResponseMessage& message) {
 void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
     uint16_t perpetual_met = 0;
     bool text_entry = false;
+    bool menu_items = false;
+    bool perpetual_menu_items = false;
     for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
-        if (nd_get_response_type(response) == ResponseType::text_entry) text_entry = true;
-        if (ex_answer_is_perpetual(response)) {
+        const bool perpetual = ex_answer_is_perpetual(response);
+        switch (nd_get_response_type(response)) {
+            case ResponseType::text_entry: text_entry = true; break;
+            case ResponseType::pull_down:
+                menu_items = true;
+                perpetual_menu_items = perpetual_menu_items || perpetual;
+                break;
+            default: break;
+        }
+        if (perpetual) {
             if (code != ResponseMessageCode::activate) continue;
             // On re-entry it moves up, with the others of the most recent Interaction.
             ex_answer_perpetual_remove(response);
@@ -556,9 +594,21 @@ void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
         ResponseMessage message{.code = code, .context = interaction};
         (void)ex_answer_dispatch(response, message);
     }
-    if (code == ResponseMessageCode::deactivate) {
-        ex_judge_remember_event(interaction, nullptr);
-        ex_judge_forget_word_matches(interaction);
+    switch (code) {
+        case ResponseMessageCode::activate:
+        case ResponseMessageCode::reenable:
+        case ResponseMessageCode::reenable_after_call:
+            ex_hotkey_collect(interaction);
+            if (menu_items) show_menu(interaction);
+            break;
+        case ResponseMessageCode::deactivate:
+            ex_hotkey_clear_sets();
+            ex_judge_remember_event(interaction, nullptr);
+            ex_judge_forget_word_matches(interaction);
+            if (menu_items) leave_menu(interaction, perpetual_menu_items);
+            break;
+        case ResponseMessageCode::suspend: ex_hotkey_clear_sets(); break;
+        default: break;
     }
     if (text_entry) entry_field_follow_up(interaction, code);
 }
@@ -584,6 +634,7 @@ void ex_answer_erase_path_responses(IconId icon) {
         ResponseMessage message{.code = ResponseMessageCode::deactivate, .context = interaction_of(response)};
         (void)ex_answer_dispatch(response, message);
         ex_answer_perpetual_remove(response);
+        if (nd_get_response_type(response) == ResponseType::pull_down) ex_menu_remove_items(interaction_of(response));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/display/presentation_state.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/engine_tasks.h"
@@ -36,7 +37,10 @@ void ex_on_window_size() {
 
 bool ex_run_step() {
     if (!ex_session_open()) return true;
-    return ex_kernel_step();
+    // Keys are taken one at a time while the kernel has nothing else to do.
+    while (!ex_kernel_has_work() && ex_key_process_next()) {
+    }
+    return ex_kernel_step() && !ex_key_pending();
 }
 
 bool ex_idle_step(uint16_t event_mask) {
@@ -44,7 +48,7 @@ bool ex_idle_step(uint16_t event_mask) {
     if (stepping) (void)ex_run_step();
     ex_button_flush_refresh();
     task_tick(event_mask);
-    const bool engine_idle = !stepping || !ex_kernel_has_work();
+    const bool engine_idle = !stepping || (!ex_kernel_has_work() && !ex_key_pending());
     // What the flowline drew reaches the screen once it has nothing more to do at once.
     if (engine_idle && presentation_window != WindowId::none && dsp_update_pending()) ex_wind_update_screen();
     const std::optional<uint32_t> due = task_next_due(event_mask);

@@ -8,9 +8,12 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
+#include "engine/interaction/hot_keys.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_cursors.h"
 #include "engine/interaction/responses.h"
+#include "engine/interaction/run_time_menus.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
@@ -40,10 +43,10 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     ex_brdata_state_handler,  // 8 branch data
     var_state_handler,        // 9 variables
     ex_seq_state_handler,     // 10 sequence
-    nullptr,                  // 11 hot keys
+    ex_hotkey_state_handler,  // 11 hot keys
     ex_wind_state_handler,    // 12 window
-    nullptr,                  // 13 menus
-    nullptr,                  // 14 videos
+    ex_menu_state_handler,    // 13 menus
+    ex_video_state_handler,   // 14 videos
     ex_sound_state_handler,   // 15 sound
     ex_score_state_handler,   // 16 scores
     ex_curs_state_handler,    // 17 cursors

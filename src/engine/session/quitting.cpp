@@ -29,6 +29,10 @@ void close_player() {
 
 void ex_set_shell(EngineShell hooks) { shell = std::move(hooks); }
 
+void ex_show_about() {
+    if (shell.show_about) shell.show_about();
+}
+
 void ex_request_quit(QuitKind kind, bool restart) {
     ex_kernel_request({.kind = KernelRequestKind::callback,
                        .callback = run_quit_request,

@@ -18,8 +18,10 @@ enum class QuitKind : uint32_t {
 // What the engine asks of the shell.
 struct EngineShell {
     std::function<void()> close_player;  // asks the main window to close, as its close box does
+    std::function<void()> show_about;    // the player's About box
 };
 void ex_set_shell(EngineShell shell);
+void ex_show_about();
 
 // Queues the quit as a request of the kernel; with `restart`, the saved state is discarded before closing.
 void ex_request_quit(QuitKind kind, bool restart);

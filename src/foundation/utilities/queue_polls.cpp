@@ -9,7 +9,7 @@ namespace {
 
 using namespace ui;
 
-bool held(os::VirtualKey key) { return (key_state(key) & static_cast<int16_t>(0x8000)) != 0; }
+bool held(os::VirtualKey key) { return (async_key_state(key) & static_cast<int16_t>(0x8000)) != 0; }
 
 void discard(MessageId first, MessageId last) {
     Message message;

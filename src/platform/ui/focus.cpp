@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/os/virtual_keys.h"
 #include "platform/ui/window_state.h"
 
 namespace qs::ui {
@@ -134,11 +135,52 @@ int16_t key_state(uint8_t virtual_key) {
     return static_cast<int16_t>(((bits & 0x80) ? 0x8000 : 0) | (bits & 0x01));
 }
 
-void set_key_state(uint8_t virtual_key, bool down) {
-    uint8_t& bits = state().keys[virtual_key];
+int16_t async_key_state(uint8_t virtual_key) {
+    const uint8_t bits = state().async_keys[virtual_key];
+    return static_cast<int16_t>(((bits & 0x80) ? 0x8000 : 0) | (bits & 0x01));
+}
+
+namespace {
+
+void change(uint8_t& bits, bool down) {
     // A toggle key changes its toggle on each press.
     if (down && !(bits & 0x80)) bits ^= 0x01;
     set_bits(bits, uint8_t{0x80}, down);
 }
+
+}  // namespace
+
+void set_key_state(uint8_t virtual_key, bool down) {
+    change(state().keys[virtual_key], down);
+    change(state().async_keys[virtual_key], down);
+}
+
+namespace detail {
+
+void set_async_key_state(uint8_t virtual_key, bool down) { change(state().async_keys[virtual_key], down); }
+
+bool async_key_down(uint8_t virtual_key) { return (state().async_keys[virtual_key] & 0x80) != 0; }
+
+void key_message_taken(const Message& message) {
+    const auto key = static_cast<uint8_t>(message.wparam);
+    switch (message.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: change(state().keys[key], true); return;
+        case WM_KEYUP:
+        case WM_SYSKEYUP: change(state().keys[key], false); return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: change(state().keys[os::VK_LBUTTON], true); return;
+        case WM_LBUTTONUP: change(state().keys[os::VK_LBUTTON], false); return;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK: change(state().keys[os::VK_RBUTTON], true); return;
+        case WM_RBUTTONUP: change(state().keys[os::VK_RBUTTON], false); return;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK: change(state().keys[os::VK_MBUTTON], true); return;
+        case WM_MBUTTONUP: change(state().keys[os::VK_MBUTTON], false); return;
+        default: return;
+    }
+}
+
+}  // namespace detail
 
 }  // namespace qs::ui

@@ -17,11 +17,11 @@ inline constexpr uint32_t double_click_time = 500;
 
 WParam mouse_flags() {
     WParam flags = 0;
-    if (key_down(VK_LBUTTON)) flags |= MK_LBUTTON;
-    if (key_down(VK_RBUTTON)) flags |= MK_RBUTTON;
-    if (key_down(VK_MBUTTON)) flags |= MK_MBUTTON;
-    if (key_down(VK_SHIFT)) flags |= MK_SHIFT;
-    if (key_down(VK_CONTROL)) flags |= MK_CONTROL;
+    if (async_key_down(VK_LBUTTON)) flags |= MK_LBUTTON;
+    if (async_key_down(VK_RBUTTON)) flags |= MK_RBUTTON;
+    if (async_key_down(VK_MBUTTON)) flags |= MK_MBUTTON;
+    if (async_key_down(VK_SHIFT)) flags |= MK_SHIFT;
+    if (async_key_down(VK_CONTROL)) flags |= MK_CONTROL;
     return flags;
 }
 
@@ -139,7 +139,7 @@ void mouse_button(const host::MouseButtonChanged& change) {
         case host::MouseButton::right: message = WM_RBUTTONDOWN, key = VK_RBUTTON; break;
         case host::MouseButton::middle: message = WM_MBUTTONDOWN, key = VK_MBUTTON; break;
     }
-    set_key_state(key, change.down);
+    set_async_key_state(key, change.down);
     mouse(change.down ? message : message + 1);
 }
 
@@ -156,18 +156,18 @@ LParam key_lparam(const host::KeyChanged& key, bool was_down, bool alt) {
 void key_changed(const host::KeyChanged& key) {
     State& ui = state();
     if (key.virtual_key == 0) return;
-    const bool was_down = key_down(key.virtual_key);
-    const bool alt_before = key_down(VK_MENU);
-    set_key_state(key.virtual_key, key.down);
+    const bool was_down = async_key_down(key.virtual_key);
+    const bool alt_before = async_key_down(VK_MENU);
+    set_async_key_state(key.virtual_key, key.down);
     if (key.down) ui.alt_alone = key.virtual_key == VK_MENU && (!was_down || ui.alt_alone);
     if (key.virtual_key == VK_CAPITAL || key.virtual_key == VK_NUMLOCK) {
         // The desktop knows the lock state better than the presses we saw.
         const uint8_t flag = key.virtual_key == VK_CAPITAL ? host::modifier::caps_lock : host::modifier::num_lock;
-        set_bits(ui.keys[key.virtual_key], uint8_t{0x01}, (key.modifiers & flag) != 0);
+        set_bits(ui.async_keys[key.virtual_key], uint8_t{0x01}, (key.modifiers & flag) != 0);
     }
     // A release counts Alt as it was before, so that letting go of Alt itself is a system key too.
-    const bool alt = key.down ? key_down(VK_MENU) : alt_before;
-    const bool control = key_down(VK_CONTROL);
+    const bool alt = key.down ? async_key_down(VK_MENU) : alt_before;
+    const bool control = async_key_down(VK_CONTROL);
     WindowId target = ui.focus;
     // With no focus the active window gets the keys, as system keys.
     const bool system = (alt && !control) || key.virtual_key == VK_F10 || target == WindowId::none;

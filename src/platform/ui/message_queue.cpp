@@ -87,7 +87,10 @@ bool find_message(Message& out, WindowId filter, MessageId min, MessageId max, b
     if (!ui_started()) return false;
     State& ui = state();
     if (take_from(ui.posted, out, filter, min, max, remove)) return true;
-    if (take_from(ui.input, out, filter, min, max, remove)) return true;
+    if (take_from(ui.input, out, filter, min, max, remove)) {
+        if (remove) key_message_taken(out);
+        return true;
+    }
     if (ui.quit_posted && in_range(WM_QUIT, min, max)) {
         out = stamped(WindowId::none, WM_QUIT, static_cast<WParam>(ui.quit_code), 0);
         if (remove) ui.quit_posted = false;

@@ -93,7 +93,10 @@ struct State {
     MessageId last_down_message = 0;
     WindowId last_down_window{};
 
+    // The keys as the messages taken so far left them (what key_state answers), and as the host reported them
+    // last (what turning host events into input sees). Bit 7 held, bit 0 toggled.
     uint8_t keys[256] = {};
+    uint8_t async_keys[256] = {};
     uint32_t event_time = 0;
     bool alt_alone = false;  // Alt went down and no other key since, so letting go of it opens the menu bar  // of the
                              // host event being turned into input
@@ -123,6 +126,11 @@ void mark_dirty(Window& top, const gfx::Region& area);
 
 // Input.
 void handle_host_event(const host::Event& event);
+// The host's report of a key or button, as input sees it before the messages that carry it are taken.
+void set_async_key_state(uint8_t virtual_key, bool down);
+bool async_key_down(uint8_t virtual_key);
+// A key or button message taken from the queue: the keyboard's state follows it.
+void key_message_taken(const Message& message);
 
 // The caret, inverted into the pixels while it shows. Painting takes it off first; it comes back at its next blink.
 void caret_hide_for_paint(WindowId window);

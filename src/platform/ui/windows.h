@@ -286,6 +286,9 @@ bool kill_timer(WindowId window, uint32_t id);
 // GetKeyState: bit 15 while the key is down, bit 0 when it is toggled (Caps Lock, Num Lock).
 int16_t key_state(uint8_t virtual_key);
 inline bool key_down(uint8_t virtual_key) { return (key_state(virtual_key) & 0x8000) != 0; }
+// The key as the host reported it last, whatever messages still wait (GetAsyncKeyState); key_state follows the
+// messages as they are taken.
+int16_t async_key_state(uint8_t virtual_key);
 void set_key_state(uint8_t virtual_key, bool down);
 
 // ---- Other

@@ -353,7 +353,7 @@ bool sb_button_still_down() {
          {ui::WM_LBUTTONDOWN, ui::WM_LBUTTONDBLCLK, ui::WM_NCLBUTTONDOWN, ui::WM_NCLBUTTONDBLCLK}) {
         if (ui::peek_message(message, {}, press, press, ui::PM_NOREMOVE)) return false;
     }
-    return ui::key_down(os::VK_LBUTTON);
+    return (ui::async_key_state(os::VK_LBUTTON) & 0x8000) != 0;
 }
 
 void sb_set_old_style(bool old_style) { old_style_option = old_style; }

@@ -72,8 +72,8 @@ TEST(Sessions, TheSessionRecordHoldsEveryModulesBlockAndTheHeader) {
     const std::map<uint16_t, Bytes> items = items_of(*ex_rec_read_chunk_bytes(session_chunk));
 
     ASSERT_EQ(items.size(), 23u);
-    const std::map<uint16_t, size_t> sizes{{1, 86},  {2, 38},  {3, 2},   {4, 14},  {5, 6},   {6, 6},
-                                           {7, 10},  {8, 48},  {9, 12},  {10, 12}, {12, 22}, {16, 12},
+    const std::map<uint16_t, size_t> sizes{{1, 86},  {2, 38},  {3, 2},   {4, 14},  {5, 6},   {6, 6},   {7, 10},
+                                           {8, 48},  {9, 12},  {10, 12}, {11, 12}, {12, 22}, {13, 10}, {16, 12},
                                            {17, 24}, {18, 16}, {19, 22}, {20, 22}, {21, 70}, {22, 50}};
     for (uint16_t slot = 1; slot <= 22; ++slot) {
         const auto size = sizes.find(slot);

@@ -75,6 +75,25 @@ TEST_F(Input, AltMakesSystemKeysAndCharacters) {
     EXPECT_EQ(key_state(VK_MENU) & 0x8000, 0);
 }
 
+TEST_F(Input, TheKeyboardStateFollowsTheMessagesAsTheyAreTakenAndTheAsyncStateTheHost) {
+    const WindowId window = top();
+    take_all();
+    host.key_down(host_of(window), VK_CONTROL);
+    host.key_down(host_of(window), 'Q', 'q');
+    host.key_up(host_of(window), 'Q');
+    host.key_up(host_of(window), VK_CONTROL);
+    Message message;
+    ASSERT_TRUE(peek_message(message, {}, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(key_state(VK_CONTROL) & 0x8000, 0) << "nothing taken yet";
+    EXPECT_EQ(async_key_state(VK_CONTROL) & 0x8000, 0) << "the host let go of Ctrl already";
+    std::vector<bool> control_held_at_q;
+    while (peek_message(message, {}, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        if (message.wparam == 'Q') control_held_at_q.push_back(key_down(VK_CONTROL));
+    }
+    EXPECT_EQ(control_held_at_q, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(key_down(VK_CONTROL));
+}
+
 TEST_F(Input, ADeadKeyGivesDeadCharThenTheComposedCharacter) {
     const WindowId window = top();
     take_all();

@@ -1,0 +1,186 @@
+// The presentation window's menu bar as a learner uses it: the built-in File menu, a pull-down for each Interaction
+// with menu responses, items chosen by the mouse or by their accelerators, and the bar kept over a resume.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/kernel/kernel.h"
+#include "engine/session/quitting.h"
+#include "engine/session/session.h"
+#include "engine/triggers/triggers.h"
+#include "learner_steps.h"
+#include "platform/os/virtual_keys.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
+#include "support/player.h"
+
+namespace qs::test {
+namespace {
+
+constexpr uint32_t try_again = 0;
+constexpr uint32_t exit_branch = 1;
+
+IconSpec menu_item(std::string title, uint32_t branch = try_again) {
+    return response(ResponseType::pull_down, std::move(title)).branching(branch);
+}
+
+ui::MenuId bar() { return ui::window_menu(dsp_window()); }
+
+std::vector<std::string> texts(ui::MenuId menu) {
+    std::vector<std::string> shown;
+    for (int32_t at = 0; at < ui::menu_item_count(menu); ++at) {
+        shown.push_back(ui::menu_string(menu, static_cast<uint32_t>(at), ui::MF_BYPOSITION).value_or("?"));
+    }
+    return shown;
+}
+
+std::vector<std::string> titles() { return texts(bar()); }
+std::vector<std::string> items(int32_t title) { return texts(ui::sub_menu(bar(), title)); }
+bool greyed(int32_t title, int32_t item) {
+    return (ui::menu_state(ui::sub_menu(bar(), title), static_cast<uint32_t>(item), ui::MF_BYPOSITION) &
+            ui::MF_GRAYED) != 0;
+}
+
+// What choosing an item of the bar sends the window.
+void choose(Player& player, uint32_t command) {
+    (void)ui::send_message(dsp_window(), ui::WM_COMMAND, command, 0);
+    player.run();
+}
+
+PieceBuilder with_menu_bar() {
+    PieceBuilder piece;
+    piece.setting(selector::piece::menu_bar, 1);
+    return piece;
+}
+
+TEST(Menus, TheBarShowsTheFileMenuAndAPullDownOfEachInteractionWithTheirAccelerators) {
+    PieceBuilder piece = with_menu_bar();
+    auto lesson = piece.root().add(interaction("Lesson"));                                      // 7
+    lesson.add(menu_item("Save").with_property(tag::icon::optional_keys, stored_text("s")));    // 8
+    lesson.add(menu_item("(Print").with_property(tag::icon::optional_keys, stored_text("p")));  // 9
+    lesson.add(menu_item("Next").with_property(tag::icon::optional_keys, stored_text("F5")));   // 10
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Lesson"}));
+    EXPECT_EQ(items(0), std::vector<std::string>{"Quit\tCtrl+Q"});
+    EXPECT_EQ(items(1), (std::vector<std::string>{"Save\tCtrl+S", "(Print\tCtrl+P", "Next\tF5"}));
+    EXPECT_FALSE(greyed(1, 0));
+    EXPECT_TRUE(greyed(1, 1));
+
+    ex_kernel_set_icon_log_size(100);
+    player.key('S', host::modifier::control);
+    player.key('P', host::modifier::control);
+    player.key(os::VK_F(5));
+    choose(player, 8);
+    EXPECT_EQ(entered(), (std::vector<IconNumber>{8, 10, 8})) << "a greyed item's accelerator does nothing";
+    EXPECT_TRUE(waiting_in(7));
+}
+
+TEST(Menus, AnItemWhoseActiveIfIsFalseIsGreyedUntilItTurnsTrue) {
+    PieceBuilder piece = with_menu_bar();
+    piece.variable("Ready");
+    Bytes active_if;
+    {
+        Player compiler{piece};
+        active_if = compiler.compiled("Ready = 1");
+    }
+    ByteWriter depends_on_ready;  // no period, the variable-changed event, of variable 1
+    depends_on_ready.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
+    depends_on_ready.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    auto lesson = piece.root().add(interaction("Lesson"));  // 7
+    lesson.add(menu_item("Go")
+                   .with_property(tag::expression::active_if, active_if)
+                   .with_property(dependency_tag(tag::expression::active_if), depends_on_ready.take()));  // 8
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    EXPECT_TRUE(greyed(1, 0));
+    choose(player, 8);
+    EXPECT_TRUE(waiting_in(7)) << "a greyed item cannot be chosen";
+
+    (void)player.eval("Ready := 1");
+    player.run();
+    EXPECT_FALSE(greyed(1, 0));
+    ex_kernel_set_icon_log_size(100);
+    choose(player, 8);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{8});
+}
+
+TEST(Menus, AnInteractionTitledFileReplacesTheBuiltInMenuAndCtrlQStillQuits) {
+    PieceBuilder piece = with_menu_bar();
+    auto file = piece.root().add(interaction("file"));  // 7
+    file.add(menu_item("Open"));
+    Player player{piece};
+    bool closed = false;
+    ex_set_shell({.close_player = [&closed] { closed = true; }});
+    player.run();
+    EXPECT_EQ(titles(), std::vector<std::string>{"file"});
+    EXPECT_EQ(items(0), std::vector<std::string>{"Open"});
+    player.key('Q', host::modifier::control);
+    EXPECT_TRUE(closed);
+}
+
+TEST(Menus, CommandsAreKeptApartFromIconNumbersAndIgnoredWhilePaused) {
+    PieceBuilder piece = with_menu_bar();
+    auto lesson = piece.root().add(interaction("Lesson"));             // 7
+    lesson.add(menu_item("Far").with_number(30001));                   // 30001
+    lesson.add(response(ResponseType::keypress, "k").with_number(8));  // 8, no menu item
+    Player player{piece};
+    bool closed = false;
+    ex_set_shell({.close_player = [&closed] { closed = true; }});
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+
+    ex_kernel_set_icon_log_size(100);
+    choose(player, 30001);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{30001});
+    EXPECT_FALSE(closed) << "the response numbered as Quit once was";
+    for (const uint32_t not_an_item : {7u, 8u, 30000u, 0x7FFFu, 1u}) choose(player, not_an_item);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{30001});
+
+    ex_set_running(false);
+    choose(player, 30001);
+    choose(player, 0);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{30001});
+    EXPECT_FALSE(closed);
+    ex_set_running(true);
+    choose(player, 0);
+    EXPECT_TRUE(closed) << "the File menu's Quit";
+}
+
+TEST(Menus, ALeftInteractionKeepsOnlyItsPerpetualItemsAlsoAfterAResume) {
+    PieceBuilder piece = with_menu_bar();
+    piece.setting(selector::piece::resumes, 1);
+    auto lesson = piece.root().add(interaction("Lesson"));                     // 7
+    lesson.add(menu_item("Help").with(selector::response::perpetual, 1));      // 8
+    lesson.add(menu_item("Skip"));                                             // 9
+    lesson.add(response(ResponseType::keypress, "g").branching(exit_branch));  // 10
+    auto quiz = piece.root().add(interaction("Quiz"));                         // 11
+    quiz.add(menu_item("Hint"));                                               // 12
+    quiz.add(response(ResponseType::keypress, "n").branching(exit_branch));    // 13
+    piece.root().add(wait("End").with(selector::wait::ends_on_click, 1));      // 14
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Lesson"}));
+    EXPECT_EQ(items(1), (std::vector<std::string>{"Help", "Skip"}));
+
+    player.type("g");
+    ASSERT_TRUE(waiting_in(11));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Lesson", "Quiz"}));
+    EXPECT_EQ(items(1), std::vector<std::string>{"Help"});
+    player.type("n");
+    ASSERT_TRUE(waiting_in(14));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Lesson"})) << "no perpetual item: the pull-down goes";
+
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    ASSERT_TRUE(waiting_in(14));
+    EXPECT_EQ(titles(), (std::vector<std::string>{"File", "Lesson"}));
+    EXPECT_EQ(items(1), std::vector<std::string>{"Help"});
+}
+
+}  // namespace
+}  // namespace qs::test
