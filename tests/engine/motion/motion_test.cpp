@@ -231,6 +231,26 @@ TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPos
     EXPECT_EQ(moved->tail.movable.icon, icon(box_icon));
 }
 
+TEST(Motion, ADragStartsFromThePathSegmentNearestTheObject) {
+    PieceBuilder piece;
+    const Rect box{190, 290, 210, 310};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    Path corner;
+    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
+        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
+    }
+    piece.root().add(test::display("Box")
+                         .with_graphics(picture)
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 2)
+                         .with_property(tag::icon::path, crv_copy_points(corner)));
+    piece.root().add(test::interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    player.press({200, 300}).release({200, 300});
+    EXPECT_EQ(ex_obj_find(icon(box_icon), object_kind::display)->tail.movable.position, fx16_one * 3 / 4);
+}
+
 TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
     PieceBuilder piece;
     const Rect box{90, 90, 110, 110};
