@@ -12,6 +12,7 @@
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
+#include "media/video/video_devices.h"
 #include "ole/ole_support.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
@@ -66,6 +67,7 @@ void app_shutdown() {
     ini_close();
     fnt_shutdown();
     snd_term();
+    vdo_term();
     audio::wave_out_stop_all();
     cur_term();
     btn_shutdown();

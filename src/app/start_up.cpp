@@ -21,6 +21,7 @@
 #include "engine/display/presentation_window.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/navigation/piece_jumps.h"
@@ -53,6 +54,7 @@
 #include "language/system_functions.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
+#include "media/video/video_devices.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/module_host.h"
@@ -198,6 +200,7 @@ bool app_init_subsystems() {
     wnd_init_table();
     task_init();
     ini_open();
+    vdo_init();
     // What the system variables read of the running piece.
     sv_set_piece_facts({
         .title = opn_get_piece_title,
@@ -262,6 +265,7 @@ bool app_init_main(ui::ShowCommand show) {
     if (!bc_init(bc_default_capacity)) return false;
     if (!snd_init()) return false;
     if (!xmo_init()) return false;
+    if (!vdo_icons_init()) return false;
     xmo_set_file_finder(app_find_movie_file);
     if (!cur_init()) return false;
     if (!btn_startup()) return false;

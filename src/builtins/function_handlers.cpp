@@ -18,11 +18,9 @@
 #include "builtins/sync_functions.h"
 #include "builtins/text_functions.h"
 #include "builtins/time_functions.h"
+#include "builtins/video_functions.h"
 #include "builtins/word_functions.h"
-#include "engine/display/presentation_state.h"
-#include "engine/kernel/kernel.h"
 #include "language/variable_store.h"
-#include "presentation/printing/screen_printing.h"
 
 namespace qs {
 
@@ -31,21 +29,11 @@ namespace {
 // Functions kept only so that old pieces still compile: they do nothing and answer 0.
 void sf_nothing(std::span<Value>, Value& result) { result.set_int(0); }
 
-// PrintScreen: unless the piece is paused, the printer's options, then the presentation window as it stands now.
-void sf_PrintScreen(std::span<Value>, Value& result) {
-    result.set_int(0);
-    if (ex_kernel_paused() || !prn_setup_dialog()) return;
-    ex_wind_update_screen();
-    prn_print_screen(false);
-}
-
 // The session array lives with the variable store; Initialize is bound with the interaction functions.
 constexpr SysFuncBinding store_functions[] = {
     {"ArrayGet", sf_ArrayGet},
     {"ArraySet", sf_ArraySet},
 };
-
-constexpr SysFuncBinding printing_functions[] = {{"PrintScreen", sf_PrintScreen}};
 
 // Functions that mean nothing on this platform or in a player, kept so that the pieces that call them run on.
 constexpr std::array<std::string_view, 19> inert_names{
@@ -84,8 +72,9 @@ bool sf_install_handlers() {
         sf_back_door_functions(),
         sf_graphics_functions(),
         sf_media_functions(),
+        sf_video_functions(),
         sf_page_functions(),
-        printing_functions,
+        sf_key_functions(),
         store_functions,
     };
     // clang-format on

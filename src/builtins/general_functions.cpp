@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/display/engine_objects.h"
+#include "engine/display/presentation_state.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "foundation/flowline/nodes.h"
@@ -10,6 +11,7 @@
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/queue_polls.h"
 #include "platform/ui/windows.h"
+#include "presentation/printing/screen_printing.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
@@ -87,6 +89,14 @@ void sf_ResizeWindow(std::span<Value> arguments, Value& result) {
                              ui::SWP_NOMOVE | ui::SWP_NOZORDER | ui::SWP_NOACTIVATE);
 }
 
+// Unless the piece is paused: the printer's options, then the presentation window as it stands now.
+void sf_PrintScreen(std::span<Value>, Value& result) {
+    result.set_int(0);
+    if (ex_kernel_paused() || !prn_setup_dialog()) return;
+    ex_wind_update_screen();
+    prn_print_screen(false);
+}
+
 void sf_OldStyleScrollBars(std::span<Value>, Value& result) {
     sb_set_old_style(true);
     result.set_int(1);
@@ -160,6 +170,7 @@ constexpr SysFuncBinding general_functions[] = {
     {"MoveWindow", sf_MoveWindow},
     {"ResizeWindow", sf_ResizeWindow},
     {"DisableCmdSpace", sf_empty},
+    {"PrintScreen", sf_PrintScreen},
     {"OldStyleScrollBars", sf_OldStyleScrollBars},
     {"Overlapping", sf_Overlapping},
     {"SetProperty", sf_SetProperty},

@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "builtins/system_variable_table.h"
 #include "builtins/system_variables.h"
 #include "engine/display/engine_objects.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/click_tracking.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/drawing_state.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/geometry/rectangles.h"
 #include "foundation/time/stopwatch.h"
+#include "foundation/utilities/queue_polls.h"
 #include "platform/gfx/gdi_objects.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
 #include "presentation/drawing/draw_objects.h"
+#include "presentation/drawing/draw_primitives.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_waiting.h"
@@ -118,6 +123,80 @@ void draw(std::span<Value> arguments, Value& result, Shape shape) {
                {low16(arguments[3].integer()), low16(arguments[4].integer())});
 }
 
+// A shape the learner drags out with the mouse: drawn in exclusive-or while the button is held, so that drawing it
+// again removes it, and made for the icon when the button comes up.
+struct RubberBand {
+    IconId icon = 0;
+    Shape shape = Shape::line;
+    DrawAttributes attributes;
+    Point start;
+    Point end;
+    std::optional<Rect> limit;
+};
+
+Point limited(const RubberBand& band, Point at) {
+    if (!band.limit) return at;
+    return {std::clamp(at.x, band.limit->left, band.limit->right),
+            std::clamp(at.y, band.limit->top, band.limit->bottom)};
+}
+
+void draw_band(const RubberBand& band, Point to) {
+    const WindowId window = dsp_window();
+    if (window == WindowId::none) return;
+    ui::WindowDc dc = scr_get_dc(window);
+    if (!dc) return;
+    DrawAttributes attributes = band.attributes;
+    attributes.mode = static_cast<uint8_t>(DrawMode::exclusive_or);
+    const Rect spanned = rc_from_corners(band.start.x, band.start.y, to.x, to.y);
+    switch (band.shape) {
+        case Shape::line:
+            gfx_draw_line(*dc, attributes, band.start.x, band.start.y, to.x, to.y, dsp_back_color());
+            break;
+        case Shape::rectangle:
+            gfx_draw_rect(*dc, attributes, spanned.left, spanned.top, spanned.right, spanned.bottom, dsp_back_color());
+            break;
+        case Shape::oval:
+            gfx_draw_oval(*dc, attributes, spanned.left, spanned.top, spanned.right, spanned.bottom, dsp_back_color());
+            break;
+    }
+    ui::present();
+}
+
+void drag_to(RubberBand& band, Point point) {
+    point = limited(band, point);
+    if (band.end != band.start) draw_band(band, band.end);
+    if (point != band.start) draw_band(band, point);
+    band.end = point;
+}
+
+void drag(std::span<Value> arguments, Value& result, Shape shape) {
+    result.set_int(0);
+    const IconId icon = sfn_current_icon();
+    if (icon == 0 || is_container(icon) || dsp_window() == WindowId::none || !ut_mouse_held()) return;
+    auto band = std::make_shared<RubberBand>();
+    band->icon = icon;
+    band->shape = shape;
+    band->attributes = shape_attributes(sf_int_or(arguments, 0, 0), shape);
+    if (arguments.size() >= 5) {
+        band->limit = rc_from_corners(arguments[1].integer(), arguments[2].integer(), arguments[3].integer(),
+                                      arguments[4].integer());
+    }
+    band->start = band->end = limited(*band, ex_click_get_last().point);
+    ex_click_capture_drag([band](Point point) { drag_to(*band, point); },
+                          [band](Point point) {
+                              point = limited(*band, point);
+                              if (band->end != band->start) draw_band(*band, band->end);
+                              make_shape(band->icon, band->shape, band->attributes, band->start, point);
+                              (void)ex_kernel_media_done();
+                          });
+    // The calculation goes on; what follows it waits for the release.
+    ex_kernel_wait_media();
+}
+
+void sf_DrawLine(std::span<Value> arguments, Value& result) { drag(arguments, result, Shape::line); }
+void sf_DrawBox(std::span<Value> arguments, Value& result) { drag(arguments, result, Shape::rectangle); }
+void sf_DrawCircle(std::span<Value> arguments, Value& result) { drag(arguments, result, Shape::oval); }
+
 void sf_Line(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::line); }
 void sf_Box(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::rectangle); }
 void sf_Circle(std::span<Value> arguments, Value& result) { draw(arguments, result, Shape::oval); }
@@ -188,9 +267,19 @@ void sf_PostPict(std::span<Value>, Value& result) {
 }
 
 constexpr SysFuncBinding bindings[] = {
-    {"Line", sf_Line},         {"Box", sf_Box},           {"Circle", sf_Circle},   {"SetMode", sf_SetMode},
-    {"SetFill", sf_SetFill},   {"SetFrame", sf_SetFrame}, {"SetLine", sf_SetLine}, {"RGB", sf_RGB},
-    {"PostPict", sf_PostPict}, {"ZoomRect", sf_ZoomRect},
+    {"Line", sf_Line},
+    {"Box", sf_Box},
+    {"Circle", sf_Circle},
+    {"SetMode", sf_SetMode},
+    {"SetFill", sf_SetFill},
+    {"SetFrame", sf_SetFrame},
+    {"SetLine", sf_SetLine},
+    {"RGB", sf_RGB},
+    {"PostPict", sf_PostPict},
+    {"ZoomRect", sf_ZoomRect},
+    {"DrawLine", sf_DrawLine},
+    {"DrawBox", sf_DrawBox},
+    {"DrawCircle", sf_DrawCircle},
 };
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
+#include "engine/icons/video_window.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "media/video/video_devices.h"
 
 namespace qs {
 
@@ -25,6 +28,11 @@ void sf_MediaPlay(std::span<Value> arguments, Value& result) {
     switch (kind_of(icon)) {
         case IconKind::movie: (void)xmo_play(icon); break;
         case IconKind::sound: play_sound(icon); break;
+        case IconKind::video:
+            if (vdo_ensure_devices(true) != video_result::ready) break;
+            vdo_play_icon(icon, false);
+            if (nd_get_property(icon, selector::video::control_window) != 0) (void)vdo_create_window(icon);
+            break;
         default: break;
     }
     result.set_int(0);
@@ -38,6 +46,9 @@ void sf_MediaPause(std::span<Value> arguments, Value& result) {
         case IconKind::sound:
             if (pause) (void)snd_stop(false);
             break;
+        case IconKind::video:
+            if (pause) vdo_player_stop();
+            break;
         default: break;
     }
     result.set_int(0);
@@ -46,6 +57,7 @@ void sf_MediaPause(std::span<Value> arguments, Value& result) {
 void sf_MediaSeek(std::span<Value> arguments, Value& result) {
     const auto icon = static_cast<IconId>(arguments[0].integer());
     if (kind_of(icon) == IconKind::movie) (void)xmo_seek(icon, arguments[1].integer());
+    if (kind_of(icon) == IconKind::video) vdo_seek(arguments[1].integer());
     result.set_int(0);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/time_limit_clocks.h"
@@ -361,6 +362,7 @@ int32_t display_layer(IconId icon) {
     return object != nullptr ? object->tail.layer : -1;
 }
 bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
+bool is_video(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::video; }
 
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
@@ -381,8 +383,13 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
-        case SysVar::media_position: return is_movie(icon) ? xmo_position(icon) : 1;
-        case SysVar::media_length: return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
+        case SysVar::media_position:
+            if (is_video(icon)) return vdo_refresh_frame();
+            return is_movie(icon) ? xmo_position(icon) : 1;
+        case SysVar::media_length:
+            if (is_video(icon)) return vdo_get_length();
+            return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
+        case SysVar::video_frame: return vdo_refresh_frame();
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
         case SysVar::window_width: return presentation_client().width();
@@ -465,8 +472,11 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::sound_playing: return snd_is_playing();
+        case SysVar::video_done: return vdo_is_stopped();
+        case SysVar::video_responding: return vdo_is_available();
         case SysVar::media_playing:
             if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
+            if (is_video(icon)) return vdo_current_icon() == icon && !vdo_is_stopped();
             return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);

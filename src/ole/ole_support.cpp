@@ -7,7 +7,7 @@
 #include "foundation/messages/window_table.h"
 #include "platform/os/modules.h"
 #include "platform/os/windows_paths.h"
-#include "platform/ui/file_dialog.h"
+#include "presentation/windows/file_dialogs.h"
 
 namespace qs {
 namespace {
@@ -59,12 +59,13 @@ bool load(const std::string& name) {
 
 // The user's own copy of the library; none when the dialog was cancelled.
 std::optional<std::string> browse(const std::string& name) {
-    ui::OpenFileRequest request;
-    request.owner = wnd_main_window();
-    request.filter = "Libraries (*.dll)|*.dll|All files (*.*)|*.*|";
-    request.file_name = name;
-    if (!ui::open_file_name(request)) return std::nullopt;
-    return request.file_name;
+    FileDialogRequest request;
+    request.filter_number = file_types::libraries_of_code;
+    request.folder_kind = FolderKind::ole;
+    request.initial_name = name;
+    std::optional<FileSpec> chosen = dlg_open_file(request);
+    if (!chosen) return std::nullopt;
+    return chosen->GetText();
 }
 
 }  // namespace

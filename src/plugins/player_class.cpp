@@ -237,6 +237,7 @@ BoaResult utils_copy_word(IBoaUtils*, const uint32_t* from, uint32_t* to) {
 }
 
 IBoaAllocator* allocator_of(const void* self) { return plg_outer_of(self)->allocator; }
+using BoaValuePayload = decltype(BoaValue::payload);
 
 template <typename Payload>
 Payload* new_payload(const void* self, const Payload& value) {
@@ -356,14 +357,21 @@ BoaResult utils_symbol_to_value(IBoaUtils*, BoaSymbol symbol, BoaValue* out) {
     out->payload.symbol = symbol;
     return PLG_OK;
 }
+// A value whose payload is a new block of the player's holding a copy of `payload`.
+template <typename Payload>
+BoaResult boxed_value(const void* self, const Payload& payload, uint32_t type, Payload* BoaValuePayload::*member,
+                      BoaValue* out) {
+    *out = BoaValue{};
+    Payload* block = new_payload(self, payload);
+    if (block == nullptr) return PLG_E_OUT_OF_MEMORY;
+    out->type = type;
+    out->payload.*member = block;
+    return PLG_OK;
+}
+
 BoaResult utils_float_to_value(IBoaUtils* self, double real, BoaValue* out) {
     if (out == nullptr) return PLG_E_INVALID_ARG;
-    *out = BoaValue{};
-    double* block = new_payload(self, real);
-    if (block == nullptr) return PLG_E_OUT_OF_MEMORY;
-    out->type = BOA_VALUE_REAL;
-    out->payload.real = block;
-    return PLG_OK;
+    return boxed_value(self, real, BOA_VALUE_REAL, &BoaValuePayload::real, out);
 }
 BoaResult utils_string_to_value(IBoaUtils*, const char* text, BoaValue* out) {
     if (text == nullptr || out == nullptr) return PLG_E_INVALID_ARG;
@@ -387,21 +395,11 @@ BoaResult utils_string_handle_to_value(IBoaUtils*, uint32_t block, BoaValue* out
 }
 BoaResult utils_point_to_value(IBoaUtils* self, const BoaPoint* point, BoaValue* out) {
     if (point == nullptr || out == nullptr) return PLG_E_INVALID_ARG;
-    *out = BoaValue{};
-    BoaPoint* block = new_payload(self, *point);
-    if (block == nullptr) return PLG_E_OUT_OF_MEMORY;
-    out->type = BOA_VALUE_POINT;
-    out->payload.point = block;
-    return PLG_OK;
+    return boxed_value(self, *point, BOA_VALUE_POINT, &BoaValuePayload::point, out);
 }
 BoaResult utils_rect_to_value(IBoaUtils* self, const BoaRect* rect, BoaValue* out) {
     if (rect == nullptr || out == nullptr) return PLG_E_INVALID_ARG;
-    *out = BoaValue{};
-    BoaRect* block = new_payload(self, *rect);
-    if (block == nullptr) return PLG_E_OUT_OF_MEMORY;
-    out->type = BOA_VALUE_RECT;
-    out->payload.rect = block;
-    return PLG_OK;
+    return boxed_value(self, *rect, BOA_VALUE_RECT, &BoaValuePayload::rect, out);
 }
 BoaResult utils_new_graphics_context(IBoaUtils*, const BoaContextDescriptor* descriptor, IBoaGraphicsContext** out) {
     if (out == nullptr) return PLG_E_INVALID_ARG;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "builtins/system_variables.h"
 #include "engine/display/engine_objects.h"
 #include "engine/display/presentation_state.h"
+#include "engine/interaction/click_tracking.h"
+#include "engine/kernel/kernel.h"
 #include "engine/session/drawing_state.h"
 #include "foundation/time/stopwatch.h"
 #include "language/language_seams.h"
@@ -20,11 +23,18 @@ using test::PieceBuilder;
 using test::Player;
 
 constexpr IconNumber drawing_icon = 7;
+constexpr IconNumber drawing_on_press = 9;
 
-// A piece whose one Calc icon runs the script.
-PieceBuilder drawing_piece(const std::string& script, bool resumes = false) {
+// A piece whose one Calc icon runs the script; with `on_press`, when a hot spot over the stage is pressed.
+PieceBuilder drawing_piece(const std::string& script, bool resumes = false, bool on_press = false) {
     PieceBuilder piece;
     if (resumes) piece.setting(selector::piece::resumes, 1);
+    PieceBuilder::Icon parent = piece.root();
+    if (on_press) {
+        parent = piece.root()
+                     .add(test::interaction("Draw"))
+                     .add(test::response(ResponseType::hot_spot, "Anywhere").with_area(0, 0, 640, 480).branching(0));
+    }
     Bytes compiled;
     {
         test::FlowlineSession flowline;
@@ -33,7 +43,7 @@ PieceBuilder drawing_piece(const std::string& script, bool resumes = false) {
         compiled = compiler.compile(script);
         ev_install({});
     }
-    piece.root().add(test::calc("Draw").calculation(compiled));
+    parent.add(test::calc("Draw").calculation(compiled));
     return piece;
 }
 
@@ -88,6 +98,38 @@ TEST(GraphicsFunctions, TheDrawingStateAndTheShapesComeBackWithTheSession) {
     EXPECT_EQ(ex_misc_graphics_attributes().fill_on, 1);
     EXPECT_EQ(ex_misc_graphics_attributes().fill_color, rgb(0, 128, 0));
     EXPECT_EQ(shown(player, {35, 35}), pixel_of(rgb(0, 128, 0)));
+}
+
+TEST(GraphicsFunctions, ALimitedDragDrawsARubberBandAndEndsOnTheLimitsEdge) {
+    PieceBuilder piece = drawing_piece("DrawBox(1, 0, 0, 100, 100)", false, true);
+    Player player{piece};
+    player.run();
+    const auto columns = [&player] {
+        std::vector<int32_t> dark;
+        for (int32_t x = 0; x < 200; ++x) {
+            if (shown(player, {x, 40}) == pixel_of(colors::black)) dark.push_back(x);
+        }
+        return dark;
+    };
+    player.press({20, 20});
+    const int32_t left = ex_click_get_last().point.x;
+    player.move({60, 60});
+    EXPECT_EQ(columns(), (std::vector<int32_t>{left, left + 39})) << "the band, inverted over white";
+    player.move({150, 150});
+    EXPECT_EQ(columns(), (std::vector<int32_t>{left, 99})) << "the old band is gone; the new one stops at the limit";
+    player.release({150, 150});
+    EXPECT_EQ(ex_kernel_current_icon(), icon_id(1, 7)) << "the Interaction goes on after the release";
+    EXPECT_EQ(player.eval("LastX"), "100");
+    EXPECT_EQ(columns(), (std::vector<int32_t>{left, 99})) << "the box made in place of the band";
+    EXPECT_NE(ex_obj_find(icon_id(1, drawing_on_press), object_kind::function_picture), nullptr);
+}
+
+TEST(GraphicsFunctions, ADragAskedForWithTheButtonUpDoesNothing) {
+    PieceBuilder piece = drawing_piece("DrawLine(1)");
+    Player player{piece};
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(ex_obj_find(icon_id(1, drawing_icon), object_kind::function_picture), nullptr);
 }
 
 TEST(GraphicsFunctions, ZoomRectRunsItsStepsAndLeavesTheStageAsItWas) {

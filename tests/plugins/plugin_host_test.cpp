@@ -13,6 +13,8 @@
 #include "platform/os/modules.h"
 #include "plugins/interface_objects.h"
 #include "plugins/player_classes.h"
+#include "presentation/stage/display_objects.h"
+#include "support/player.h"
 #include "support/scratch_drives.h"
 
 namespace qs::test {
@@ -386,6 +388,12 @@ TEST_F(PluginHostTest, ContextsBlitBetweenLentDrawingsAndTheLockedOneKeepsItsDc)
     plg_release_dc(source_id);
     plg_release_dc(target_id);
 
+    // A change notice with no display object to tell refuses the rectangle.
+    auto* notice = player_interface<IBoaChangeNotice>(IID_IBoaChangeNotice, CLSID_BoaChangeNotice);
+    const BoaRect changed{0, 0, 10, 10};
+    EXPECT_EQ(notice->vtbl->AddRedrawRect(notice, &changed), PLG_E_BAD_STATE);
+    plg_release(notice);
+
     auto* player = player_interface<IBoaPlayer>(IID_IBoaPlayer);
     IBoaGraphicsContext* stage = nullptr;
     ASSERT_EQ(player->vtbl->GetGraphicsContext(player, &stage), PLG_OK);
@@ -399,6 +407,24 @@ TEST_F(PluginHostTest, ContextsBlitBetweenLentDrawingsAndTheLockedOneKeepsItsDc)
     EXPECT_EQ(after.kind, held.kind);
     plg_release(stage);
     plg_release(player);
+}
+
+// In the running player: a plug-in beside the piece hears of the opening and draws on the stage through the
+// presentation window's context.
+TEST(PluginHostPlayer, APluginBesideThePieceDrawsOnTheStageWhenThePieceOpens) {
+    Player player{PieceBuilder{}};
+    player.run();
+    EXPECT_EQ(player.ui.shown(dsp_window(), {10, 5}) & 0xFFFFFF, 0xFFFFFFu);
+    player.drives.make_folder("Lessons/ADDONS");
+    std::filesystem::copy_file(NOTICE_PLUGIN, player.drives.host("Lessons/ADDONS/NOTICE.X32"));
+    const NoticePlugin plugin{"C:\\Lessons\\ADDONS\\NOTICE.X32"};
+    ASSERT_EQ(player.reopen(), Error::none);
+    EXPECT_EQ(plugin.counter("notice_plugin_startups"), 1);
+    EXPECT_EQ(plugin.counter("notice_plugin_stage_drawings"), 1);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {10, 5}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {50, 5}) & 0xFFFFFF, 0xFFFFFFu);
+    player.close();
+    EXPECT_EQ(plugin.counter("notice_plugin_shutdowns"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the presented pixels of every window.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/color.h"
@@ -22,6 +23,8 @@ public:
     // What a window shows on the desktop at a point of its client area.
     Pixel shown(WindowId window, Point client);
     host::HostWindow host_of(WindowId window) const { return ui::host_window_of(window); }
+    // Acts on the active window from a timer, once a modal loop (a dialog's) is running; the act may call then again.
+    static void then(std::function<void(WindowId)> act);
     // A visible pop-up window that draws nothing of its own, such as a stage for the drawing to go to.
     WindowId plain_window(const Rect& rect);
     // The window's own pixels, row by row from its top left.

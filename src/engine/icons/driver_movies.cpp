@@ -253,6 +253,7 @@ int32_t driver_play_step(MovieObject& movie) {
 
 void draw(MovieObject& movie, gfx::DeviceContext& dc) {
     if (!movie.instance || !dc.surface()) return;
+    if (int64_t{movie.bounds.width()} * movie.bounds.height() > movie_pixel_limit) return;
     gfx::Bitmap canvas_bitmap(gfx::PixelFormat::rgb32, movie.bounds.size());
     XmoCanvas canvas{.pixels = canvas_bitmap.row32(0),
                      .width = canvas_bitmap.width(),
@@ -438,11 +439,7 @@ int32_t xmo_driver_object_handler(DisplayObject& base, DisplayMessageCode code, 
         case OBJ_DRAW:
             if (message && message->dc) draw(*movie, *message->dc);
             return gfx_group_handler(base, code, message);
-        case OBJ_HIT_TEST:
-            if (!message || !movie->bounds.contains(message->point)) return 0;
-            message->hit = movie;
-            message->data = movie;
-            return -1;
+        case OBJ_HIT_TEST: return xmo_hit_test(*movie, message);
         case OBJ_MOUSE_MOVE: return mouse(*movie, XMO_MOUSE_MOVE, message);
         case OBJ_CURSOR_HIT: {
             if (!message || !movie->bounds.contains(message->point) || !movie->mouse_support) return 0;

@@ -4,6 +4,7 @@
 #include "engine/icons/icon_types.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/navigation/navigation.h"
@@ -25,7 +26,7 @@ constexpr std::array<IconTypeHandler, icon_kind_count + 1> icon_type_handlers = 
     nullptr,                   // 8 Calc
     ex_movie_handler,          // 9 Movie
     ex_sound_handler,          // 10 Sound
-    nullptr,                   // 11 Video
+    ex_video_handler,          // 11 Video
     ex_framework_handler,      // 12 Framework
     ex_hylk_navigate_handler,  // 13 Navigate
 };

@@ -50,7 +50,13 @@ int32_t ex_wait_handler(IconMessage& message) {
     switch (message.code) {
         case IconMessageCode::enter: enter_wait(message.icon); return 0;
         case IconMessageCode::leaving:
-        case IconMessageCode::jumped_out: ex_obj_erase(message.icon, object_kind::clock); return 0;
+        case IconMessageCode::jumped_out:
+            ex_obj_erase(message.icon, object_kind::continue_button);
+            ex_obj_erase(message.icon, object_kind::clock);
+            return 0;
+        // A perpetual response called from the Wait greys its continue button until the call returns.
+        case IconMessageCode::call_pushed: ex_button_set_continue(message.icon, false); return 0;
+        case IconMessageCode::call_returned: ex_button_set_continue(message.icon, true); return 0;
         case IconMessageCode::mouse:
             if (!option(message.icon, selector::wait::ends_on_click)) return 0;
             (void)ex_wait_end(message.icon);

@@ -238,6 +238,13 @@ void xmo_report_hidden(MovieObject& movie) {
 
 void xmo_recompute(MovieObject& movie) { recompute(movie); }
 
+int32_t xmo_hit_test(MovieObject& movie, DisplayMessage* message) {
+    if (!message || !movie.bounds.contains(message->point)) return 0;
+    message->hit = &movie;
+    message->data = &movie;
+    return -1;
+}
+
 namespace {
 
 int32_t play_step(MovieObject& movie) {
@@ -615,11 +622,7 @@ int32_t fmv_object_handler(DisplayObject& base, DisplayMessageCode code, Display
         case OBJ_DRAW:
             if (message && message->dc) draw(*movie, *message->dc);
             return gfx_group_handler(base, code, message);
-        case OBJ_HIT_TEST:
-            if (!message || !movie->bounds.contains(message->point)) return 0;
-            message->hit = movie;
-            message->data = movie;
-            return -1;
+        case OBJ_HIT_TEST: return xmo_hit_test(*movie, message);
         case OBJ_SAVE_BOUNDS: {
             const bool motion_mode =
                 movie->play_mode == MoviePlayMode::while_moving || movie->play_mode == MoviePlayMode::during_motion;

@@ -118,6 +118,8 @@ void xmo_term();
 void xmo_recompute(MovieObject& movie);
 void xmo_report_finished(MovieObject& movie);
 void xmo_report_hidden(MovieObject& movie);
+// A movie is hit anywhere in its rectangle.
+int32_t xmo_hit_test(MovieObject& movie, DisplayMessage* message);
 // A driver movie of the icon opened into the object: 0, a start failure, or none when the icon has no driver movie.
 std::optional<int32_t> xmo_open_driver_movie(IconId icon, MovieObject& movie);
 bool xmo_apply_driver_state(MovieObject& movie);

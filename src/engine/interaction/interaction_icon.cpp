@@ -157,15 +157,19 @@ void start_waiting(IconId interaction) {
 }
 
 void call_pushed(IconId interaction, bool pushed) {
-    if (ex_kernel_state() != KernelState::waiting) return;
-    ex_answer_pass(interaction, ResponseMessageCode::pause);
-    if (pushed) ex_answer_pass(interaction, ResponseMessageCode::suspend);
+    if (ex_kernel_state() == KernelState::waiting) {
+        ex_answer_pass(interaction, ResponseMessageCode::pause);
+        if (pushed) ex_answer_pass(interaction, ResponseMessageCode::suspend);
+    }
+    ex_button_set_continue(interaction, false);
 }
 
 void call_returned(IconId interaction, bool returned) {
-    if (ex_kernel_state() != KernelState::waiting) return;
-    if (returned) ex_answer_pass(interaction, ResponseMessageCode::reenable_after_call);
-    ex_answer_pass(interaction, ResponseMessageCode::resume);
+    if (ex_kernel_state() == KernelState::waiting) {
+        if (returned) ex_answer_pass(interaction, ResponseMessageCode::reenable_after_call);
+        ex_answer_pass(interaction, ResponseMessageCode::resume);
+    }
+    ex_button_set_continue(interaction, true);
 }
 
 }  // namespace

@@ -255,9 +255,8 @@ private:
     ButtonObject& button_;
 };
 
-int32_t mouse_message(ButtonObject& button, DisplayMessageCode code, DisplayMessage& message) {
-    if (button.reentry > 0 || !ex_button_can_press(button)) return 0;
-    const InsideButton inside(button);
+// The looks of a press, a move while pressed and a release; whether a release on the button presses it.
+int32_t track_mouse(ButtonObject& button, DisplayMessageCode code, const DisplayMessage& message, bool& pressed) {
     switch (code) {
         case OBJ_MOUSE_DOWN: {
             const DrawingState look = pressed_look(button);
@@ -271,20 +270,30 @@ int32_t mouse_message(ButtonObject& button, DisplayMessageCode code, DisplayMess
             (void)set_look(button, hits(button, message.point) ? pressed_look(button) : resting_look(button, false),
                            true);
             return 0;
-        case OBJ_MOUSE_UP: {
-            const bool hit = hits(button, message.point);
-            if (hit) {
+        case OBJ_MOUSE_UP:
+            pressed = hits(button, message.point);
+            if (pressed) {
                 (void)toggle_checked(button, true, true);
                 redraw(button, true);
             } else {
                 (void)set_look(button, resting_look(button, false), true);
             }
-            // The press may end the Interaction and take the button with it: nothing of it is used afterwards.
-            if (hit) ex_button_press(button);
             return 0;
-        }
         default: return 0;
     }
+}
+
+int32_t mouse_message(ButtonObject& button, DisplayMessageCode code, DisplayMessage& message) {
+    if (button.reentry > 0 || !ex_button_can_press(button)) return 0;
+    bool pressed = false;
+    int32_t answer = 0;
+    {
+        const InsideButton inside(button);
+        answer = track_mouse(button, code, message, pressed);
+    }
+    // Pressing may end the Interaction and take the button with it: nothing of it is used afterwards.
+    if (pressed) ex_button_press(button);
+    return answer;
 }
 
 int32_t cursor_hit(ButtonObject& button, DisplayMessage& message) {

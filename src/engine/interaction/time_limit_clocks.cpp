@@ -70,27 +70,50 @@ void redraw(ClockObject& clock) {
     dsp_request_update();
 }
 
-void draw(const ClockObject& clock, gfx::DeviceContext& dc) {
+struct PieShape {
+    ClockObject::Pie kind = ClockObject::Pie::empty;
+    Point end;  // from the centre, for a sector
+};
+
+// Counter-clockwise from 12 o'clock, one pixel left of the centre column; past the limit the whole disc.
+PieShape pie_shape(const ClockObject& clock) {
+    const Fixed16 fraction = clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit));
+    if (fraction > fx16_one) return {ClockObject::Pie::full, {}};
+    const Fixed16 angle = fx16_mul(fraction, full_sweep);
+    const int32_t dx = fx16_mul(pie_radius * fx16_one, fx16_sin(angle)) / fx16_one;
+    const int32_t dy = fx16_mul(pie_radius * fx16_one, fx16_sin(angle + fx16_quarter_turn)) / fx16_one;
+    const Point end{-1 - dx, -dy};
+    // Equal end points would draw the whole disc.
+    if (angle <= 0 || end == Point{-1, -pie_radius}) return {ClockObject::Pie::empty, {}};
+    return {ClockObject::Pie::sector, end};
+}
+
+bool pie_changed(const ClockObject& clock) {
+    const PieShape shape = pie_shape(clock);
+    return shape.kind != clock.drawn || (shape.kind == ClockObject::Pie::sector && shape.end != clock.drawn_end);
+}
+
+void draw(ClockObject& clock, gfx::DeviceContext& dc) {
     const Point centre = centre_of(clock.bounds);
     sym_draw_at_hotspot(dc, symbol::clock_face, centre);
     const Rect disc{centre.x - pie_radius, centre.y - pie_radius, centre.x + pie_radius + 1, centre.y + pie_radius + 1};
     const Point twelve{centre.x - 1, centre.y - pie_radius};
     (void)dc.select_pen(gfx::stock::null_pen());
     (void)dc.select_brush(gfx::stock::white_brush());
-    const Fixed16 fraction = clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit));
-    if (fraction > fx16_one) {
-        (void)dc.ellipse(disc);
-        (void)dc.select_pen(gfx::stock::black_pen());
-        (void)dc.move_to(centre);
-        (void)dc.line_to(twelve);
-        return;
+    const PieShape shape = pie_shape(clock);
+    clock.drawn = shape.kind;
+    clock.drawn_end = shape.end;
+    switch (shape.kind) {
+        case ClockObject::Pie::full:
+            (void)dc.ellipse(disc);
+            (void)dc.select_pen(gfx::stock::black_pen());
+            (void)dc.move_to(centre);
+            (void)dc.line_to(twelve);
+            return;
+        case ClockObject::Pie::sector: (void)dc.pie(disc, twelve, centre + shape.end); return;
+        case ClockObject::Pie::empty:
+        case ClockObject::Pie::none: return;
     }
-    const Fixed16 angle = fx16_mul(fraction, full_sweep);
-    const int32_t dx = fx16_mul(pie_radius * fx16_one, fx16_sin(angle)) / fx16_one;
-    const int32_t dy = fx16_mul(pie_radius * fx16_one, fx16_sin(angle + fx16_quarter_turn)) / fx16_one;
-    const Point end{centre.x - 1 - dx, centre.y - dy};
-    // Counter-clockwise from 12 o'clock; equal end points would draw the whole disc.
-    if (angle > 0 && end != twelve) (void)dc.pie(disc, twelve, end);
 }
 
 // Whether the clock goes on: false once it was stopped or ran out.
@@ -98,7 +121,7 @@ bool check_expired(ClockObject& clock) {
     if (clock.watch.stopped) return false;
     if (clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit)) < fx16_one) return true;
     clk_sw_command(clock.watch, StopwatchCommand::stop);
-    const IconId owner = clock.owner;
+    const IconId owner = clock.tail.icon;  // the one it is found by, whatever its stored field says
     if (clock.for_response) {
         ResponseMessage ask{.code = ResponseMessageCode::chosen, .context = nd_get_parent(owner)};
         if (ex_answer_dispatch(owner, ask) == 0) return false;
@@ -281,7 +304,7 @@ bool ex_clock_task(int32_t first, int32_t second) {
     if (first == timeout_argument && second == timeout_argument) return timeout_tick();
     ClockObject* clock = clock_of(first);
     if (clock == nullptr) return false;
-    if (clock->watch.pause_bits == 0) redraw(*clock);
+    if (clock->watch.pause_bits == 0 && pie_changed(*clock)) redraw(*clock);
     return check_expired(*clock);
 }
 
@@ -408,6 +431,8 @@ Error ex_clock_state_handler(ModuleMessage& message) {
 }
 
 bool ex_task_save_records(int32_t flag, int32_t) {
+    // The kernel holds one request at a time: with another waiting, the writing waits for the next tick.
+    if (ex_kernel_request_pending()) return true;
     ex_kernel_request({.kind = KernelRequestKind::callback, .callback = request_record_writing});
     return flag != 0;
 }

@@ -11,6 +11,7 @@
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/time/stopwatch.h"
+#include "platform/gfx/geometry.h"
 #include "platform/os/bytes.h"
 
 namespace qs {
@@ -25,6 +26,10 @@ public:
     bool for_response = false;
     bool run_out = false;
     IconId owner = 0;
+    // The pie as drawn last, from the centre (not stored): a tick redraws the clock only when it would change.
+    enum class Pie : uint8_t { none, empty, sector, full };
+    Pie drawn = Pie::none;
+    Point drawn_end;
 
     size_t class_data_size() const override { return stored_size; }
     void encode_class(ByteWriter& out) const override;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
@@ -26,7 +27,7 @@ bool poll_trigger(int32_t icon, int32_t property) {
 // conditional responses put their routines here.
 constexpr std::array<EngineTaskRoutine, engine_task_kind_count> routines = {
     poll_trigger,              // 0 trigger poll
-    nullptr,                   // 1 video polling
+    vdo_poll_task,             // 1 video polling
     ex_motion_step,            // 2 motion steps
     ex_task_save_records,      // 3 periodic writing of the records
     ex_clock_task,             // 4 time-limit clocks and the inactivity time-out

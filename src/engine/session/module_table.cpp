@@ -8,6 +8,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/response_cursors.h"
@@ -45,7 +46,7 @@ constexpr std::array<ModuleHandler, last_module_slot + 1> module_handlers = {
     ex_hotkey_state_handler,  // 11 hot keys
     ex_wind_state_handler,    // 12 window
     ex_menu_state_handler,    // 13 menus
-    nullptr,                  // 14 videos
+    ex_video_state_handler,   // 14 videos
     ex_sound_state_handler,   // 15 sound
     ex_score_state_handler,   // 16 scores
     ex_curs_state_handler,    // 17 cursors

@@ -84,7 +84,8 @@ void FrameMovie::set_service_hook(void (*hook)()) { service_hook = hook; }
 
 std::unique_ptr<FrameMovie> FrameMovie::open(ChunkList chunks, const MovieData& data,
                                              const FrameMovieOptions& options) {
-    if (data.type != MovieData::frame_movie_type || data.frame_count == 0 || data.width == 0 || data.height == 0) {
+    if (data.type != MovieData::frame_movie_type || data.frame_count == 0 || data.width == 0 || data.height == 0 ||
+        int64_t{data.width} * data.height > movie_pixel_limit) {
         return nullptr;
     }
     std::unique_ptr<FrameMovie> movie{new FrameMovie};

@@ -19,6 +19,9 @@
 
 namespace qs {
 
+// A stored size no stage could show is refused rather than given a picture of that size.
+inline constexpr int64_t movie_pixel_limit = int64_t{4096} * 4096;
+
 // The movie data of a Movie icon (its item 28 for a frame movie, item 33 for a movie a driver plays).
 struct MovieData {
     static constexpr uint16_t frame_movie_type = 4098;

@@ -24,7 +24,9 @@ struct DriverState {
 };
 DriverState drivers;
 
-std::optional<std::string> driver_folder() {
+}  // namespace
+
+std::optional<std::string> vdo_driver_folder() {
     if (!drivers.host_folder.empty()) {
         auto folder = os::windows_path_of_host(drivers.host_folder);
         if (!folder) return std::nullopt;
@@ -37,6 +39,8 @@ std::optional<std::string> driver_folder() {
     const size_t folder = program->rfind('\\');
     return program->substr(0, folder == std::string::npos ? 0 : folder + 1);
 }
+
+namespace {
 
 // A fixed text field of a driver's block, to its first NUL.
 std::string field_text(const char* field, size_t size) { return {field, strnlen(field, size)}; }
@@ -79,7 +83,7 @@ int16_t MovieInstance::call(int32_t message, uint64_t parameter) {
 void xmo_set_driver_folder(std::string host_folder) { drivers.host_folder = std::move(host_folder); }
 
 int32_t vdo_enum_driver_dlls(std::string_view pattern, std::string_view symbol, const DriverModuleVisitor& visit) {
-    const std::optional<std::string> folder = driver_folder();
+    const std::optional<std::string> folder = vdo_driver_folder();
     if (!folder) return no_file_reference;
     auto listing = os::FolderListing::find_first(*folder + std::string(pattern));
     if (!listing) return 0;

@@ -51,6 +51,8 @@ using DriverModuleVisitor = std::function<int32_t(const std::string& path, void*
 int32_t vdo_enum_driver_dlls(std::string_view pattern, std::string_view symbol, const DriverModuleVisitor& visit);
 // A host folder to look in instead of the program folder; empty for the program folder.
 void xmo_set_driver_folder(std::string host_folder);
+// The Windows path of the driver folder, ending in a back-slash; none when it cannot be named.
+std::optional<std::string> vdo_driver_folder();
 
 // Builds the table once; true when it exists.
 bool xmo_load_driver_table();

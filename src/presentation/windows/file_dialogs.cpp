@@ -303,7 +303,8 @@ std::optional<FileSpec> dlg_open_file(const FileDialogRequest& request,
             if (error != 0 && !(ut_is_winnt() && error == ui::CDERR_DIALOGFAILURE))
                 (void)msg_alert(file_dialog_failed, error);
         }
-        if (request.folder_kind != FolderKind::none)
+        // A dialog that nobody could answer was never shown, and moved nowhere.
+        if (request.folder_kind != FolderKind::none && ui::dialogs_can_be_answered())
             remember_folder(request.folder_kind, newer_shell ? current_folder() : shown.back().followed_folder);
         if (!picked) break;
         FileSpec spec;

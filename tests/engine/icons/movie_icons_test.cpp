@@ -129,16 +129,20 @@ TEST(MovieIcons, OddRangesAndCounts) {
         std::string_view first, last, repeat;
         int shown;
         bool finished;
+        uint32_t mode = 1;
     };
     const Case cases[] = {
         {"repeat count 0 shows the first frame and is done", "3", "8", "0", 3, true},
         {"a single frame shows and is done", "4", "4", "1", 4, true},
         {"first frame 0 clamps to the first", "0", "5", "1", 1, false},
+        {"playing while moving, an object that does not move is done", "2", "8", "1", 2, true, 3},
+        {"playing during a motion to a point, likewise", "5", "8", "1", 5, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         PieceBuilder piece;
         piece.root().add(frame_movie(piece, "Clip", solid_frames(10), frame_draw_mode::opaque, 1)
+                             .with(selector::movie::play_mode, c.mode)
                              .with_property(tag::expression::first_frame, expression(c.first))
                              .with_property(tag::expression::last_frame, expression(c.last))
                              .with_property(tag::expression::frame_rate, expression("10"))

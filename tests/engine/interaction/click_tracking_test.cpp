@@ -76,6 +76,20 @@ TEST(ClickTracking, AButtonChoosesItsResponseOnlyWhenReleasedOnIt) {
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
 }
 
+TEST(ClickTracking, AButtonErasedWithItsDisplayComesBackWhenTheInteractionWaitsAgain) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Again")).add(button("Once more", try_again).with_area(40, 40, 140, 70));  // 7, 8
+    Player player{piece};
+    player.run();
+    player.click({90, 55});
+    ASSERT_TRUE(waiting_in(7));
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
+    ASSERT_TRUE(ex_button_enabled(icon(8), object_kind::response));
+
+    player.advance(1000).click({90, 55});
+    EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
+}
+
 TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanTheFlash) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Where?"));  // 7
@@ -165,6 +179,28 @@ TEST(ClickTracking, AnInteractionLeftAsAResponseWaitsForItsContinueButtonOrAClic
     }
 }
 
+TEST(ClickTracking, APerpetualButtonCalledFromAWaitGreysItsContinueButtonUntilItReturns) {
+    PieceBuilder piece;
+    auto menu = piece.root().add(interaction("Menu"));                                                           // 7
+    auto help = menu.add(button("Help", 3).with(selector::response::perpetual, 1).with_area(400, 10, 500, 40));  // 8
+    help.add(wait("Read the help").with(selector::wait::ends_on_click, 1));
+    menu.add(button("Start", exit_branch).with_area(400, 60, 500, 90));
+    piece.root().add(wait("Hold").with(selector::wait::continue_button, 1));  // 11
+    Player player{piece};
+    player.run();
+    player.click({450, 75});
+    ASSERT_TRUE(waiting_in(11));
+    const auto look = [] { return ex_button_find(icon(11), object_kind::continue_button)->state; };
+    EXPECT_EQ(look(), DrawingState::normal);
+
+    player.click({450, 25});
+    ASSERT_TRUE(waiting_in(9));
+    EXPECT_EQ(look(), DrawingState::disabled);
+    player.advance(1000).click({200, 200});
+    EXPECT_TRUE(waiting_in(11));
+    EXPECT_EQ(look(), DrawingState::normal);
+}
+
 TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Which?"));  // 7
@@ -202,6 +238,60 @@ TEST(ClickTracking, ACheckBoxTogglesOnlyOnAReleaseInside) {
     EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::checked);
     player.eval("Checked@\"Sound\" := 0");
     EXPECT_EQ(ex_button_find(icon(8), object_kind::response)->state, DrawingState::normal);
+}
+
+TEST(ClickTracking, AButtonWithAPointerOverLookShowsItWhileThePointerIsOnIt) {
+    PieceBuilder piece;
+    ButtonRecord look;
+    look.flags = button_flag::native;
+    look.look = static_cast<uint16_t>(ButtonKind::win95_push);
+    look.state(DrawingState::pointer_over).parts = part_bit::has_label;
+    piece.button(40, look);
+    piece.root()
+        .add(interaction("Hover"))
+        .add(button("Lit", try_again).with(selector::response::button, 40).with_area(20, 20, 140, 44));  // 8
+    Player player{piece};
+    player.run();
+    const auto state = [] { return ex_button_find(icon(8), object_kind::response)->state; };
+    player.move({80, 32});
+    EXPECT_EQ(state(), DrawingState::pointer_over);
+    player.move({300, 300});
+    EXPECT_EQ(state(), DrawingState::normal);
+}
+
+TEST(ClickTracking, ADoubleClickHotSpotTakesOnlyADoubleClick) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Twice")).add(hot_spot("Spot", exit_branch).with(selector::response::double_click, 1));
+    Player player{piece};
+    player.run();
+    player.click({120, 120});
+    EXPECT_TRUE(waiting_in(7));
+    player.click({120, 120});
+    EXPECT_TRUE(ex_kernel_at_end());
+}
+
+TEST(ClickTracking, AKeyFlashesAHighlightedHotSpotForAMomentAndLeavesTheStageAsItWas) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Where?")).add(hot_spot("Spot", exit_branch));  // 7, 8
+    Player player{piece};
+    player.run();
+    const Rect stage = dsp_stage_rect();
+    const auto pixels = [&] { return player.ui.pixels(dsp_window(), stage.size()); };
+    const auto at = [&](const std::vector<ColorRef>& shown, Point p) {
+        return shown[static_cast<size_t>(p.y * stage.width() + p.x)];
+    };
+    const std::vector<ColorRef> before = pixels();
+    ex_button_invert_hot(icon(8));
+    const std::vector<ColorRef> inverted = pixels();
+    EXPECT_NE(at(inverted, {130, 120}), at(before, {130, 120}));
+    EXPECT_EQ(at(inverted, {100, 100}), at(before, {100, 100})) << "the area's edge is left as it was";
+    ex_button_invert_hot(icon(8));
+    EXPECT_EQ(pixels(), before);
+
+    const uint32_t start = os::now_ms();
+    ex_button_flash_hot(icon(8));
+    EXPECT_GE(os::now_ms() - start, flash_ms);
+    EXPECT_EQ(pixels(), before);
 }
 
 TEST(ClickTracking, ADisabledButtonDisappearsUnlessItStaysVisible) {

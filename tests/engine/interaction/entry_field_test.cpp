@@ -107,6 +107,17 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
     EXPECT_TRUE(answered()) << "typing replaces the selected entry";
 }
 
+TEST(EntryField, AClickInTheFieldPutsTheCaretThere) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "aris");
+    player.click({151, 159});
+    type_keys(player, "P");
+    EXPECT_EQ(field_text(), "Paris");
+}
+
 TEST(EntryField, AFullFieldJudgesOnlyWhenTheInteractionSaysSo) {
     for (const bool ends_when_full : {true, false}) {
         PieceBuilder piece;

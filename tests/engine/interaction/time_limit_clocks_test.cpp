@@ -9,6 +9,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/engine_tasks.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "platform/gfx/color.h"
@@ -160,6 +161,19 @@ TEST(InactivityTimeOut, AResumedSessionStartsItAfresh) {
     EXPECT_EQ(ex_kernel_current_icon(), icon(7)) << "the saved task was due, but the period starts again";
     player.advance(1100).run();
     EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+}
+
+TEST(RecordWriting, SaveRecordsWritesTheLearnersRecordsAtTheNextTick) {
+    Player player{idle_piece()};
+    player.run();
+    const std::string before = player.records();
+    (void)player.eval("SaveRecords()");
+    player.run();
+    const std::string once = player.records();
+    EXPECT_NE(once, before);
+    EXPECT_FALSE(ex_task_exists(EngineTaskKind::record_writing, 0, 0)) << "without minutes it writes once";
+    (void)player.eval("SaveRecords(2)");
+    EXPECT_TRUE(ex_task_exists(EngineTaskKind::record_writing, 1, 0));
 }
 
 TEST(InactivityTimeOut, ItsLimitIsHeldToWhatAMillisecondCountCanSay) {

@@ -10,6 +10,7 @@
 #include "engine/motion/paths.h"
 #include "engine/triggers/triggers.h"
 #include "presentation/pictures/picture_stream.h"
+#include "support/hex.h"
 #include "support/player.h"
 
 namespace qs {
@@ -199,6 +200,80 @@ TEST(Motion, DraggingAlongAPathOrInsideAnAreaKeepsTheCentreThere) {
     ex_motion_drag_all({0, 75});
     EXPECT_EQ(centre(), (Point{50, 75}));
     ex_motion_stop_all();
+}
+
+TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPosition) {
+    PieceBuilder piece;
+    const Rect box{90, 90, 110, 110};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    Path corner;
+    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
+        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
+    }
+    piece.root().add(test::display("Box")
+                         .with_graphics(picture)
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 2)
+                         .with_property(tag::icon::path, crv_copy_points(corner)));
+    piece.root().add(test::interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    player.press({100, 100}).move({60, 150});
+    EXPECT_EQ(centre(), (Point{100, 150}));
+    player.move({60, 340});
+    EXPECT_EQ(centre(), (Point{100, 300})) << "outside the corner it waits at the vertex";
+    player.move({200, 320});
+    EXPECT_EQ(centre(), (Point{200, 300}));
+    player.release({200, 320});
+    const EngineObject* moved = ex_obj_find(icon(box_icon), object_kind::display);
+    EXPECT_EQ(moved->tail.motion, MotionKind::still);
+    EXPECT_EQ(moved->tail.movable.position, fx16_one * 3 / 4);
+    EXPECT_EQ(moved->tail.movable.icon, icon(box_icon));
+}
+
+TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
+    PieceBuilder piece;
+    const Rect box{90, 90, 110, 110};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    ByteWriter area;
+    area.i16(150).i16(150).i16(50).i16(50);  // corners in either order
+    piece.root().add(test::display("Box")
+                         .with_graphics(picture)
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 4)
+                         .with_property(tag::icon::line_or_area, area.take()));
+    piece.root().add(test::interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    player.press({105, 105}).move({400, 20});
+    EXPECT_EQ(centre(), (Point{150, 50}));
+    player.move({120, 130}).release({120, 130});
+    EXPECT_EQ(centre(), (Point{115, 125})) << "the grip on the object is kept";
+}
+
+void keep_callback(PathMotion&) {}
+
+TEST(Motion, ADragRecordIsStoredAtItsSizeWithItsCallbackAndPathHandleAsZero) {
+    PathMotion drag;
+    drag.mode = DragMode::along_path;
+    drag.offset_x = 3;
+    drag.offset_y = -4;
+    drag.area = {1, 2, 3, 4};
+    drag.segment = 2;
+    drag.end_reached = 1;
+    drag.callback = keep_callback;
+    crv_set_points(drag.path, straight_path({0, 0}, {30, 40}));
+    ByteWriter out;
+    drag.encode(out);
+    EXPECT_EQ(out.take(), test::hex("01000000 03000000 FCFFFFFF 01000000 02000000 03000000 04000000 0200 01000000"
+                                    "00000000"                                  // the callback
+                                    "0200 32000000 0000 0000 00000000 0000"));  // the path: 2 points, 50 long
+    ByteWriter point_motion;
+    PointMotion{}.encode(point_motion);
+    EXPECT_EQ(point_motion.size(), PointMotion::size);
+    ByteWriter spec;
+    MovableSpec{}.encode(spec);
+    EXPECT_EQ(spec.size(), MovableSpec::size);
 }
 
 TEST(Motion, ClampingAndDurations) {

@@ -79,13 +79,7 @@ protected:
         ASSERT_EQ(os::write_profile_string(os::windows_folder() + "\\WIN.INI", "windows", "device", value),
                   Error::none);
     }
-    void then(std::function<void(WindowId)> act) {
-        ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
-            const auto run = act;
-            ui::kill_timer({}, id);
-            run(ui::active_window());
-        });
-    }
+    static void then(std::function<void(WindowId)> act) { UiSession::then(std::move(act)); }
 
     ScratchDrives drives;
     UiSession ui;

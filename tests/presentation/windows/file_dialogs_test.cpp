@@ -37,13 +37,7 @@ protected:
         ini_close();
     }
     // Acts on the active window once a dialog is up.
-    void then(std::function<void(WindowId)> act) {
-        ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
-            const auto run = act;
-            ui::kill_timer({}, id);
-            run(ui::active_window());
-        });
-    }
+    static void then(std::function<void(WindowId)> act) { UiSession::then(std::move(act)); }
     void keys(WindowId window, std::string_view text) { ui.host.type(ui::host_window_of(window), text); }
     static void choose_type(WindowId dialog, int index) {
         (void)ui::send_dialog_item_message(dialog, ui::file_control::type_combo, ui::CB_SETCURSEL, index);
@@ -171,9 +165,12 @@ TEST_F(FileDialogs, TheFolderOfAKindIsRememberedAfterCancelAndNobodyToAnswerCanc
     EXPECT_FALSE(dlg_open_file(request));
     EXPECT_EQ(ini_get_string(setting::movies_folder), "C:\\Lessons\\Extra\\");
 
+    // A dialog that nobody can answer is cancelled and leaves the remembered folder alone.
+    ASSERT_EQ(os::set_current_folder("C:\\"), Error::none);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     EXPECT_FALSE(dlg_open_file(request));
     unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(ini_get_string(setting::movies_folder), "C:\\Lessons\\Extra\\");
     EXPECT_TRUE(alerts.empty());
 }
 

@@ -1,0 +1,184 @@
+// Video icons told through what a logging driver is asked, and through what the learner is asked when no video
+// device is set up.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/icons/video_icons.h"
+#include "engine/kernel/kernel.h"
+#include "foundation/files/settings.h"
+#include "foundation/messages/window_table.h"
+#include "media/movies/movie_drivers.h"
+#include "media/video/video_devices.h"
+#include "platform/ui/windows.h"
+#include "presentation/buttons/button_windows.h"
+#include "support/player.h"
+
+namespace qs::test {
+namespace {
+
+IconId icon(IconNumber number) { return icon_id(1, number); }
+
+Bytes expression(std::string_view source) {
+    Player compiler{PieceBuilder{}};
+    return compiler.compiled(source);
+}
+
+IconSpec video(std::string title) {
+    return icon_of(IconKind::video, std::move(title))
+        .with(selector::video::speed, 3)
+        .with(selector::video::video_display, 1)
+        .with_property(tag::expression::start_frame, expression("100"))
+        .with_property(tag::expression::end_frame, expression("200"));
+}
+
+TEST(VideoIcons, WithoutSettingsTheLearnerGoesOnWithoutVideoAndIsNotAskedAgain) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    piece.root().add(video("Again"));
+    Player player{piece};
+    player.alert_button = 2;  // "Continue Without Video"
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_EQ(player.alerts[0], "There are no Player or Overlay Video Device Drivers selected.");
+    EXPECT_EQ(player.eval("VideoResponding"), "0");
+}
+
+class LoggedVideo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xmo_set_driver_folder(TEST_MOVIE_DRIVERS);
+        driver = dlopen(TEST_VIDEO_DRIVER, RTLD_NOW);
+        ASSERT_NE(driver, nullptr);
+        take_log = reinterpret_cast<int32_t (*)(int32_t*, int32_t)>(dlsym(driver, "test_video_driver_log"));
+        ASSERT_NE(take_log, nullptr);
+    }
+    void TearDown() override {
+        xmo_set_driver_folder({});
+        if (driver) dlclose(driver);
+    }
+    // (message, argument) pairs, without the questions the player asks along the way.
+    std::vector<std::pair<int32_t, int32_t>> commands() {
+        std::vector<int32_t> raw(4096);
+        raw.resize(static_cast<size_t>(take_log(raw.data(), static_cast<int32_t>(raw.size()))));
+        std::vector<std::pair<int32_t, int32_t>> pairs;
+        for (size_t at = 0; at + 1 < raw.size(); at += 2) {
+            const int32_t message = raw[at];
+            const bool question = message == VDO_STATUS || message == VDO_GET_FRAME || message == VDO_IS_PLAYING ||
+                                  message == VDO_GET_LENGTH || message == VDO_DRIVER_INFO ||
+                                  message == VDO_DEVICE_NAME || message == VDO_OVERLAY_INFO;
+            if (!question) pairs.emplace_back(message, raw[at + 1]);
+        }
+        return pairs;
+    }
+    static void set_up_devices() {
+        (void)ini_put_string("Video", "Port", "Com1");
+        (void)ini_put_string("Video", "Player", "Disc");
+        (void)ini_put_string("Video", "Overlay", "Card");
+        (void)ini_put_string("Video", "PlayerDriver32", "test_video_driver.vdr");
+        (void)ini_put_string("Video", "OverlayDriver32", "test_video_driver.vdr");
+        // As the player reads them when it starts.
+        vdo_read_settings();
+    }
+    void* driver = nullptr;
+    int32_t (*take_log)(int32_t*, int32_t) = nullptr;
+};
+
+TEST_F(LoggedVideo, ASegmentIsSetUpThenPlayedAndTheWaitEndsAtThePollThatFindsItStopped) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    (void)commands();
+    player.run();
+    EXPECT_TRUE(player.alerts.empty());
+    const auto sent = commands();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0].first, VDO_OPEN) << "the player opens first";
+    EXPECT_EQ(sent[1].first, VDO_OVERLAY_OPEN);
+    const std::vector<std::pair<int32_t, int32_t>> segment(sent.begin() + 2, sent.end());
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {VDO_PLACE, 0},  {VDO_CHROMA_KEY, -1}, {VDO_SPEED, 3}, {VDO_SEEK, 100}, {VDO_AUDIO, 0}, {VDO_AUDIO, 0},
+        {VDO_OPTION, 0}, {VDO_DISPLAY, 1},     {VDO_PLACE, 0}, {VDO_PLAY, 200}, {101, 0},  // the play at normal speed,
+                                                                                           // forward
+    };
+    EXPECT_EQ(segment, expected);
+    EXPECT_EQ(ex_kernel_current_icon(), icon(7));
+
+    // The driver says it plays when asked twice; the flowline goes on at the poll that finds it stopped.
+    int polls = 0;
+    std::vector<IconNumber> waiting_at;
+    for (int step = 0; step < 5 && ex_kernel_current_icon() == icon(7); ++step) {
+        player.advance(300).run();
+        waiting_at.push_back(number_of(ex_kernel_current_icon()));
+    }
+    std::vector<int32_t> raw(4096);
+    raw.resize(static_cast<size_t>(take_log(raw.data(), static_cast<int32_t>(raw.size()))));
+    for (size_t at = 0; at + 1 < raw.size(); at += 2) polls += raw[at] == VDO_IS_PLAYING;
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+    EXPECT_LE(polls, 3) << "polled every 300 ms, and no more once stopped";
+    EXPECT_GE(waiting_at.size(), 1u);
+    EXPECT_EQ(player.eval("VideoFrame"), "200");
+    EXPECT_EQ(player.eval("VideoResponding"), "1");
+}
+
+TEST_F(LoggedVideo, TheControlWindowPlaysToTheSegmentsEndsAndItsCloseBoxStopsTheVideo) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip").with(selector::video::control_window, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    player.run();
+    const WindowId controls = wnd_find_kind(WindowKind::video_window);
+    ASSERT_NE(controls, WindowId::none);
+    EXPECT_EQ(player.eval("VideoDone"), "0") << "an open control window counts as playing";
+    player.ui.drain();
+    EXPECT_EQ(player.ui.shown(controls, {120, 12}) & 0xFFFFFF, 0u) << "the stop button's square";
+    EXPECT_EQ(player.ui.shown(controls, {110, 20}) & 0xFFFFFF, 0xC0C0C0u) << "on the button's face";
+    (void)commands();
+
+    // Fast reverse goes to the lower of the start and the limit, forward to the higher.
+    for (const int32_t id : {11, 18}) {
+        const WindowId button = ui::child_by_id(controls, id);
+        ASSERT_NE(button, WindowId::none);
+        (void)ui::send_message(controls, ui::WM_COMMAND, custbutt_command, static_cast<ui::LParam>(button));
+    }
+    const auto pressed = commands();
+    const std::vector<std::pair<int32_t, int32_t>> played = {{VDO_SPEED, 5}, {VDO_PLAY, 100}, {100, 1},
+                                                             {VDO_SPEED, 3}, {VDO_PLAY, 200}, {101, 0}};
+    EXPECT_EQ(pressed, played);
+
+    (void)ui::send_message(controls, ui::WM_CLOSE);
+    const auto closed = commands();
+    EXPECT_NE(std::find(closed.begin(), closed.end(), std::pair<int32_t, int32_t>{VDO_STOP, 0}), closed.end());
+    EXPECT_EQ(wnd_find_kind(WindowKind::video_window), WindowId::none);
+    EXPECT_EQ(vdo_current_icon(), IconId{0}) << "the video and its conditions are let go";
+}
+
+// A device its driver does not have is a failure to report, not a ready device behind the failing stub.
+TEST_F(LoggedVideo, APlayerTheDriverDoesNotHaveIsReportedAndThePieceGoesOn) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    Player player{piece};
+    (void)ini_put_string("Video", "Player", "Jukebox");
+    (void)ini_put_string("Video", "Overlay", "Card");
+    (void)ini_put_string("Video", "Port", "Com1");
+    (void)ini_put_string("Video", "PlayerDriver32", "test_video_driver.vdr");
+    (void)ini_put_string("Video", "OverlayDriver32", "test_video_driver.vdr");
+    vdo_read_settings();
+    player.alert_button = 2;  // "&Continue Without Video"
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_EQ(player.alerts[0], "Unable to communicate with the current player device.");
+    EXPECT_EQ(player.eval("VideoResponding"), "0");
+}
+
+}  // namespace
+}  // namespace qs::test
