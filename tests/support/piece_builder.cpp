@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/display/engine_objects.h"
 #include "foundation/containers/hash_table.h"
 #include "foundation/containers/sets.h"
 #include "foundation/containers/string_area.h"
@@ -172,6 +173,24 @@ IconSpec response(ResponseType type, std::string title, IconKind kind) {
     IconSpec spec = icon_of(kind, std::move(title));
     spec.common_type = static_cast<uint8_t>(type);
     return spec;
+}
+
+Bytes stored_text(std::string_view text) {
+    Bytes bytes(text.begin(), text.end());
+    bytes.push_back(0);
+    return bytes;
+}
+
+Bytes display_objects(std::initializer_list<IconNumber> icons) {
+    ByteWriter out;
+    for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
+    return out.take();
+}
+
+Bytes stage_point(Point at) {
+    ByteWriter out;
+    out.i16(static_cast<int16_t>(at.x)).i16(static_cast<int16_t>(at.y));
+    return out.take();
 }
 
 const PieceBuilder::Icon& PieceBuilder::Icon::property(PropertyTag tag, Bytes data) const {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/world_header.h"
 #include "media/sound/sound_header.h"
+#include "platform/gfx/geometry.h"
 #include "platform/os/bytes.h"
 #include "presentation/buttons/button_record.h"
 #include "presentation/stage/stored_cursor.h"
@@ -73,6 +75,12 @@ IconSpec navigate(std::string title);
 IconSpec icon_of(IconKind kind, std::string title);
 // An icon to attach to an Interaction, of the given response type.
 IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind::map);
+
+// Values that icons keep in their properties: a text with its terminator; the displays of icons, as hot objects and
+// the objects of target areas name them; a point on the stage.
+Bytes stored_text(std::string_view text);
+Bytes display_objects(std::initializer_list<IconNumber> icons);
+Bytes stage_point(Point at);
 
 // A library link as a piece stores it: the library (by its number in the piece's library list, from 2), the
 // library icon's number and kind, and the link's name.

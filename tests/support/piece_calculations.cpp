@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builtins/function_handlers.h"
+#include "builtins/system_variables.h"
 #include "foundation/flowline/worlds.h"
 #include "language/parser.h"
 #include "language/system_functions.h"
@@ -14,7 +15,7 @@ namespace qs::test {
 CalculationCompiler::CalculationCompiler(FlowlineSession& flowline, WorldNumber world, const PieceBuilder& piece)
     : world_(world), saved_{&ev_variables(), &ev_functions(), &ev_context(), &ev_system_variables()} {
     if (!sfn_init_table() || !sf_install_handlers()) ADD_FAILURE() << "the system functions are not all there";
-    ev_install({&var_access(), &sfn_function_table(), saved_.context, saved_.system_variables});
+    ev_install({&var_access(), &sfn_function_table(), saved_.context, &sv_table()});
     EXPECT_EQ(flowline.open(world_, piece), Error::none);
     EXPECT_EQ(var_build_name_table(world_), Error::none);
 }

@@ -1,5 +1,5 @@
 // Calculations from source text for the pieces of tests, compiled as the authoring tool stored them: against the
-// piece's own variables and the player's system functions (and whatever system variables are installed).
+// piece's own variables and the player's system functions and variables.
 //
 //     CalculationCompiler compiler{flowline, 20, piece};
 //     piece.root().add(calc("Score it").calculation(compiler.compile("Score := Find(\"b\", \"abc\")")));

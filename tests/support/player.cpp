@@ -78,25 +78,25 @@ Player& Player::advance(uint32_t ms) {
 host::HostWindow Player::stage() const { return ui.host_of(dsp_window()); }
 
 Player& Player::move(Point at) {
-    ui.host.move_mouse(stage(), at);
+    ui.host.move_mouse(stage(), ui.host_point(dsp_window(), at));
     run();
     return *this;
 }
 
 Player& Player::press(Point at) {
-    ui.host.press(stage(), at);
+    ui.host.press(stage(), ui.host_point(dsp_window(), at));
     run();
     return *this;
 }
 
 Player& Player::release(Point at) {
-    ui.host.release(stage(), at);
+    ui.host.release(stage(), ui.host_point(dsp_window(), at));
     run();
     return *this;
 }
 
 Player& Player::click(Point at) {
-    ui.host.click(stage(), at);
+    ui.host.click(stage(), ui.host_point(dsp_window(), at));
     run();
     return *this;
 }

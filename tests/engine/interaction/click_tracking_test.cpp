@@ -108,7 +108,8 @@ TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanThe
     player.release({125, 125});
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_GE(os::now_ms() - pressed, flash_ms);
-    EXPECT_EQ(player.eval("ClickX"), std::to_string(ex_click_get_last().point.x));
+    EXPECT_EQ(player.eval("ClickX"), "120");
+    EXPECT_EQ(player.eval("ClickY"), "120");
     player.advance(2000);
     EXPECT_EQ(player.eval("ClickSeconds"), "2.15");
 }

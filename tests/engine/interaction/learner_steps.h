@@ -7,7 +7,7 @@
 
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/node_record.h"
-#include "platform/os/bytes.h"
+#include "support/piece_builder.h"
 
 namespace qs::test {
 
@@ -25,13 +25,6 @@ inline std::vector<IconNumber> entered() {
     }
     if (!icons.empty()) icons.erase(icons.begin());
     return icons;
-}
-
-// A text property with its terminator.
-inline Bytes stored_text(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
 }
 
 }  // namespace qs::test
