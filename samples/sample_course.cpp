@@ -14,6 +14,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/paths.h"
+#include "engine/navigation/navigation.h"
 #include "engine/session/response_statistics.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/drawing/draw_attributes.h"
@@ -101,6 +102,29 @@ Bytes shapes() {
     return picture.finish();
 }
 
+// The pages of the little library, each titled and with a paragraph; the piece's word index holds their words.
+struct LibraryPage {
+    std::string_view title;
+    std::string_view body;
+};
+constexpr LibraryPage library_pages[] = {
+    {"Rivers", "A river runs from its spring to the sea, carrying water, sand and stone."},
+    {"Mountains", "Mountains rise where the plates of the earth meet, and rivers run down their sides."},
+    {"Deserts", "Deserts get little rain; a river running through one is a ribbon of green."},
+};
+
+Bytes library_page(const LibraryPage& content) {
+    PigWriter picture = page(content.title);
+    const Rect body{40, 130, 600, 300};
+    picture.embedded(pig_op::text_object, body, text(content.body, body));
+    const Rect note{40, 400, 600, 460};
+    picture.embedded(pig_op::text_object, note,
+                     text("Type a word in the Find window to find the pages that use it; Recent Pages lists the "
+                          "pages you have seen. Press a key or click for the next page.",
+                          note, note_style));
+    return picture.finish();
+}
+
 Bytes movie_page() {
     PigWriter picture = page("A frame movie");
     const Rect body{40, 130, 600, 200};
@@ -182,6 +206,16 @@ Bytes ball_path() {
     crv_insert_point(path, 1, 320, 230, true);
     crv_insert_point(path, 2, 540, 320, false);
     return crv_copy_points(path);
+}
+
+Bytes farewell() {
+    PigWriter picture = page("That is all for now");
+    const Rect body{40, 130, 600, 300};
+    picture.embedded(pig_op::text_object, body,
+                     text("Your place in a course is kept between sessions: close the player now and it starts "
+                          "again where you left off.",
+                          body));
+    return picture.finish();
 }
 
 Bytes offset_item(Point by) {
@@ -584,12 +618,12 @@ void show_results(test::PieceBuilder& piece) {
                                                "\"Right: \" ^ TotalCorrect ^ \"\\rWrong: \" ^ TotalWrong ^ "
                                                "\"\\rPercent right: \" ^ PercentCorrect ^ \"\\r\")",
                                                ScanMode::script)));
-    Question end = ask(piece, "The end");
-    const auto close = end.icon().add(test::response(ResponseType::button, "Close the course")
-                                          .branching(exit_branch)
-                                          .with(selector::response::default_button, 1)
-                                          .with_area(420, 400, 600, 430));
-    close.add(test::calc("Close").calculation(compiled(piece, "Quit(0)", ScanMode::script)));
+    ask(piece, "The end")
+        .icon()
+        .add(test::response(ResponseType::button, "On to the library")
+                 .branching(exit_branch)
+                 .with(selector::response::default_button, 1)
+                 .with_area(420, 400, 600, 430));
 }
 
 void add_quiz(test::PieceBuilder& piece) {
@@ -611,6 +645,7 @@ test::PieceBuilder course() {
     piece.setting(selector::piece::title_bar, 1);
     piece.setting(selector::piece::resumes, 1);
     piece.setting(selector::piece::menu_bar, 1);
+    piece.setting(selector::piece::highlight_found_words, 1);
     const std::string_view title = "A Tour of Quillscape";
     Bytes title_item{title.begin(), title.end()};
     title_item.push_back(0);
@@ -643,6 +678,24 @@ test::PieceBuilder course() {
     piece.root().add(wait_for_learner());
     piece.root().add(std::move(stop_movie));
     add_quiz(piece);
+    const auto library = piece.root().add(test::framework("Library"));
+    library.add_entry(
+        test::navigate("Find").with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::find_window)));
+    library.add_entry(test::navigate("Recent Pages")
+                          .with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::recent_pages_window)));
+    for (size_t i = 0; i < std::size(library_pages); ++i) {
+        const LibraryPage& content = library_pages[i];
+        const auto shelf = library.add(test::map(std::string(content.title)));
+        const auto shown = shelf.add(
+            test::display(std::string(content.title) + " page").with_graphics(piece.add_record(library_page(content))));
+        piece.indexed_text(shown.number(), std::string(content.title) + " " + std::string(content.body));
+        shelf.add(wait_for_learner());
+        const bool last = i + 1 == std::size(library_pages);
+        shelf.add(test::navigate(last ? "Leave the library" : "Next page")
+                      .with(selector::navigate::nav_kind,
+                            static_cast<uint32_t>(last ? NavKind::exit_framework : NavKind::next_page)));
+    }
+    piece.root().add(test::display("Farewell").with_graphics(piece.add_record(farewell())));
     return piece;
 }
 

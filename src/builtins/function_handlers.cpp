@@ -7,6 +7,7 @@
 #include "builtins/general_functions.h"
 #include "builtins/graphics_functions.h"
 #include "builtins/handler_support.h"
+#include "builtins/icon_functions.h"
 #include "builtins/interaction_functions.h"
 #include "builtins/jump_functions.h"
 #include "builtins/key_functions.h"
@@ -66,6 +67,7 @@ bool sf_install_handlers() {
         sf_sync_functions(),
         sf_file_functions(),
         sf_jump_functions(),
+        sf_key_functions(),
         sf_general_functions(),
         sf_interaction_functions(),
         sf_back_door_functions(),
@@ -73,7 +75,7 @@ bool sf_install_handlers() {
         sf_media_functions(),
         sf_video_functions(),
         sf_page_functions(),
-        sf_key_functions(),
+        sf_icon_functions(),
         store_functions,
     };
     // clang-format on

@@ -177,4 +177,6 @@ gfx::DeviceContext* plg_find_dc(DcId id) {
 
 void plg_release_dc(DcId id) { lent.contexts.erase(id); }
 
+void plg_release_all_dcs() { lent.contexts.clear(); }
+
 }  // namespace qs

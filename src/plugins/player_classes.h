@@ -34,5 +34,7 @@ DcId plg_lend_dc(gfx::DeviceContext& dc);
 DcId plg_hold_window_dc(ui::WindowDc dc);
 gfx::DeviceContext* plg_find_dc(DcId id);
 void plg_release_dc(DcId id);
+// At shutdown: what plug-ins still hold goes before the windows do.
+void plg_release_all_dcs();
 
 }  // namespace qs

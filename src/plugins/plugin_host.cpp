@@ -193,6 +193,8 @@ void boa_term() {
     if (state.session == nullptr) return;
     (void)boa_notify_classes(addon_mask::player, false);
     plg_session_close(&state.session);
+    // A context a plug-in never released would otherwise hold its window's DC past the windows' end.
+    plg_release_all_dcs();
 }
 
 void boa_report_duplicates() {

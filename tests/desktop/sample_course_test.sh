@@ -187,7 +187,7 @@ step=results
 results_file() { find "$home" -iname quiz-results.txt | grep -q .; }
 poll 15 results_file
 keep_shot
-click 520 415
+key ctrl+q
 step=quitting
 poll 15 bash -c "! kill -0 $player_pid 2>/dev/null"
 status=0

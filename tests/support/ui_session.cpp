@@ -40,11 +40,17 @@ void UiSession::drain() {
     }
 }
 
+Point UiSession::host_point(WindowId window, Point client) {
+    const host::ScriptedHost::WindowState* state = host.window(host_of(ui::top_level_of(window)));
+    if (!state) return client;
+    return ui::client_to_screen(window, client) - state->spec.content.top_left();
+}
+
 Pixel UiSession::shown(WindowId window, Point client) {
     ui::present();
     const host::ScriptedHost::WindowState* state = host.window(host_of(ui::top_level_of(window)));
     if (!state) return 0;
-    const Point at = ui::client_to_screen(window, client) - state->spec.content.top_left();
+    const Point at = host_point(window, client);
     if (!state->frame.bounds().contains(at)) return 0;
     return state->frame.row32(at.y)[at.x];
 }

@@ -23,6 +23,9 @@ public:
     // What a window shows on the desktop at a point of its client area.
     Pixel shown(WindowId window, Point client);
     host::HostWindow host_of(WindowId window) const { return ui::host_window_of(window); }
+    // Where a point of a window's client area lies in the content of its top-level host window, which is where the
+    // host's pointer events are placed.
+    Point host_point(WindowId window, Point client);
     // Acts on the active window from a timer, once a modal loop (a dialog's) is running; the act may call then again.
     static void then(std::function<void(WindowId)> act);
     // A visible pop-up window that draws nothing of its own, such as a stage for the drawing to go to.

@@ -281,7 +281,7 @@ int32_t mouse(MovieObject& movie, int32_t message, const DisplayMessage* block) 
 
 void xmo_set_file_finder(MovieFileFinder finder) { state.finder = finder; }
 
-std::optional<int32_t> xmo_open_driver_movie(IconId icon, MovieObject& movie) {
+std::optional<int32_t> xmo_open_movie(IconId icon, MovieObject& movie) {
     const std::optional<MovieData> data = driver_data(icon);
     if (!data || data->type != MovieData::driver_movie_type) return std::nullopt;
     const auto preloaded =
@@ -507,7 +507,7 @@ int32_t xmo_driver_object_handler(DisplayObject& base, DisplayMessageCode code, 
         case OBJ_RESTORE_STATE: {
             const int32_t answer = gfx_group_handler(base, code, message);
             movie->instance.reset();
-            if (xmo_open_driver_movie(movie->tail.icon, *movie) == 0) xmo_recompute(*movie);
+            if (xmo_open_movie(movie->tail.icon, *movie) == 0) xmo_recompute(*movie);
             return answer;
         }
         default: return gfx_group_handler(base, code, message);

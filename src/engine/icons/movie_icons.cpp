@@ -337,7 +337,7 @@ int32_t create_object(IconId icon) {
     } else {
         // A movie whose frame data could not be read for memory is a display failure.
         if (rm_get_last_error() == Error::out_of_memory) return movie_start::no_memory;
-        const std::optional<int32_t> opened = xmo_open_driver_movie(icon, *object);
+        const std::optional<int32_t> opened = xmo_open_movie(icon, *object);
         if (!opened) return movie_start::no_movie;
         if (*opened != 0) return *opened;
         handler = xmo_driver_object_handler;

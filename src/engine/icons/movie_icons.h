@@ -121,7 +121,7 @@ void xmo_report_hidden(MovieObject& movie);
 // A movie is hit anywhere in its rectangle.
 int32_t xmo_hit_test(MovieObject& movie, DisplayMessage* message);
 // A driver movie of the icon opened into the object: 0, a start failure, or none when the icon has no driver movie.
-std::optional<int32_t> xmo_open_driver_movie(IconId icon, MovieObject& movie);
+std::optional<int32_t> xmo_open_movie(IconId icon, MovieObject& movie);
 bool xmo_apply_driver_state(MovieObject& movie);
 int32_t xmo_driver_current_frame(MovieObject& movie);
 void xmo_driver_seek(MovieObject& movie, int32_t frame);

@@ -10,6 +10,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/containers/tagged_group.h"
@@ -23,6 +24,7 @@
 #include "platform/os/codepage.h"
 #include "platform/ui/control_look.h"
 #include "platform/ui/windows.h"
+#include "presentation/drawing/draw_attributes.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/screen_update.h"
@@ -112,8 +114,18 @@ int32_t line_height_of(TextEdit& text) {
 }
 
 // What changed in the text goes to the screen.
+// The editor has laid the text out as it changed it, so the whole field is drawn again: over itself when the
+// text is opaque, from what lies below when it is transparent.
 void refresh(EntryFieldObject& field, gfx::DeviceContext* dc) {
-    if (DisplayTextMember* member = text_member(field)) (void)txt_object_refresh(*member, dc);
+    DisplayTextMember* member = text_member(field);
+    if (member == nullptr || !member->text) return;
+    (void)txt_object_refresh(*member, dc);
+    const int16_t mode = member->text->display_mode;
+    if (mode == static_cast<int16_t>(DrawMode::opaque) || mode == static_cast<int16_t>(DrawMode::opaque_objects)) {
+        dsp_add_redraw_rect(field, field.bounds);
+    } else {
+        dsp_add_erase_rect(field, field.bounds);
+    }
     dsp_request_update();
 }
 
@@ -175,11 +187,10 @@ bool insert_character(EntryFieldObject& field, TextEdit& text, gfx::DeviceContex
     return false;
 }
 
-// The key event that belongs to a terminating key, its character, is taken out of the queue.
+// The character that belongs to a terminating key is taken out of the key queue; any other event goes back.
 void swallow_character() {
-    if (dsp_window() == WindowId::none) return;
-    ui::Message character;
-    (void)ui::peek_message(character, dsp_window(), ui::WM_CHAR, ui::WM_CHAR, ui::PM_REMOVE);
+    KeyEvent next;
+    if (ex_key_queue_pop(next) && next.kind != KeyEventKind::character) ex_key_queue_unget(next);
 }
 
 void judge(EntryFieldObject& field) { (void)ex_judge_text_entry(text_now(field)); }

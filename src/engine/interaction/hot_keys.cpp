@@ -5,9 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/display/engine_objects.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/key_queue.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/session/user_records.h"
@@ -207,8 +209,15 @@ bool ex_hotkey_dispatch(KeyCode code) {
     if (!ex_hotkey_is_hot_key(code)) return false;
     JudgeResult result;
     if (!ex_judge_event(InputEvent{.kind = input_kind::key, .key = code}, result)) return false;
-    // A button chosen by its key is gone to here alone, so that its Interaction counts the choice once.
-    ex_ques_go_to_response(result.response, true);
+    if (result.flash != 0) ex_button_flash_hot(result.flash);
+    const IconId response = result.response;
+    if (nd_get_response_type(response) == ResponseType::button && ex_button_enabled(response, object_kind::response)) {
+        // The flash presses the button, which chooses its response: going to it here as well would tell the
+        // Interaction twice and count the choice twice.
+        ex_button_click_flash(response, object_kind::response);
+        return true;
+    }
+    ex_ques_go_to_response(response, true);
     return true;
 }
 

@@ -16,6 +16,7 @@ namespace qs {
 
 namespace {
 
+constexpr KeyCode enter_key = 13;
 constexpr KeyCode filtered_bits = key_bit::caps_lock | (1u << 21);
 // PressKey types a character along with a key below this, when the key is one.
 constexpr KeyCode character_limit = 0x20000;
@@ -125,8 +126,8 @@ bool ex_key_process_next() {
         queue.previous_key = queue.last_key;
         queue.last_key = event.code;
     }
-    // Enter presses the default button before anything else hears of it.
-    if (event.kind == KeyEventKind::down && (event.code & key_bit::key_mask) == key_enter && ex_ques_enter_key()) {
+    // Enter first presses the default button.
+    if (event.kind == KeyEventKind::down && (event.code & key_bit::key_mask) == enter_key && ex_ques_enter_key()) {
         return true;
     }
     const bool focus_took = ex_key_to_focus(event) != 0;

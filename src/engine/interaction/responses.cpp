@@ -577,13 +577,10 @@ void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
     bool perpetual_menu_items = false;
     for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
         const bool perpetual = ex_answer_is_perpetual(response);
-        switch (nd_get_response_type(response)) {
-            case ResponseType::text_entry: text_entry = true; break;
-            case ResponseType::pull_down:
-                menu_items = true;
-                perpetual_menu_items = perpetual_menu_items || perpetual;
-                break;
-            default: break;
+        if (nd_get_response_type(response) == ResponseType::text_entry) text_entry = true;
+        if (nd_get_response_type(response) == ResponseType::pull_down) {
+            menu_items = true;
+            perpetual_menu_items = perpetual_menu_items || perpetual;
         }
         if (perpetual) {
             if (code != ResponseMessageCode::activate) continue;
@@ -594,23 +591,17 @@ void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
         ResponseMessage message{.code = code, .context = interaction};
         (void)ex_answer_dispatch(response, message);
     }
-    switch (code) {
-        case ResponseMessageCode::activate:
-        case ResponseMessageCode::reenable:
-        case ResponseMessageCode::reenable_after_call:
-            ex_hotkey_collect(interaction);
-            if (menu_items) show_menu(interaction);
-            break;
-        case ResponseMessageCode::deactivate:
-            ex_hotkey_clear_sets();
-            ex_judge_remember_event(interaction, nullptr);
-            ex_judge_forget_word_matches(interaction);
-            if (menu_items) leave_menu(interaction, perpetual_menu_items);
-            break;
-        case ResponseMessageCode::suspend: ex_hotkey_clear_sets(); break;
-        default: break;
+    const bool rebuilt = code == ResponseMessageCode::activate || code == ResponseMessageCode::reenable ||
+                         code == ResponseMessageCode::reenable_after_call;
+    if (rebuilt) ex_hotkey_collect(interaction);
+    if (code == ResponseMessageCode::deactivate || code == ResponseMessageCode::suspend) ex_hotkey_clear_sets();
+    if (code == ResponseMessageCode::deactivate) {
+        ex_judge_remember_event(interaction, nullptr);
+        ex_judge_forget_word_matches(interaction);
     }
     if (text_entry) entry_field_follow_up(interaction, code);
+    if (menu_items && rebuilt) show_menu(interaction);
+    if (menu_items && code == ResponseMessageCode::deactivate) leave_menu(interaction, perpetual_menu_items);
 }
 
 bool ex_answer_perpetual_contains(IconId response) { return set_contains(state().perpetual, number_of(response)); }

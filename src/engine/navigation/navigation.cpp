@@ -7,6 +7,7 @@
 #include "engine/kernel/jumps.h"
 #include "engine/navigation/page_history.h"
 #include "engine/navigation/page_search.h"
+#include "engine/navigation/page_windows.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
@@ -124,9 +125,14 @@ Error save(std::span<uint8_t> block) {
 
 Error ex_hylk_state_handler(ModuleMessage& message) {
     switch (message.code) {
-        case ModuleCode::program_start:
-        case ModuleCode::end_session: state = NavigationState{}; return Error::none;
+        case ModuleCode::program_start: state = NavigationState{}; return Error::none;
+        case ModuleCode::end_session:
+            // A search of the closing piece goes no further.
+            ex_hylk_stop_search();
+            state = NavigationState{};
+            return Error::none;
         case ModuleCode::discard:
+            ex_hylk_stop_search();
             ex_rec_delete_chunk(state.found_chunk);
             state = NavigationState{};
             return Error::none;
@@ -141,7 +147,10 @@ Error ex_hylk_state_handler(ModuleMessage& message) {
             }
             return restore(message.block);
         case ModuleCode::save: return save(message.block);
-        case ModuleCode::pause: ex_hylk_stop_search(); return Error::none;
+        case ModuleCode::pause:
+            ex_hylk_stop_search();
+            dlg_close_page_windows();
+            return Error::none;
         default: return Error::none;
     }
 }
@@ -198,9 +207,8 @@ bool ex_hylk_navigate(const NavLink& link) {
             if (framework == 0) return false;
             ex_kernel_leave_framework(framework);
             return true;
-        // The Recent Pages and Find windows are the presentation's; nothing opens here without them.
-        case NavKind::recent_pages_window:
-        case NavKind::find_window: return false;
+        case NavKind::recent_pages_window: return dlg_open_recent_pages() != WindowId::none;
+        case NavKind::find_window: return dlg_open_find(link) != WindowId::none;
         default: break;
     }
     const IconId target = target_of(link, framework, current);
@@ -220,6 +228,7 @@ bool ex_hylk_go_to_page(IconId page, bool call, bool history) {
 
 void ex_hylk_page_entered(IconId page, int32_t flags) {
     (void)ex_hist_add_page(page, (flags & nav_flag::not_recorded) != 0);
+    dlg_refresh_recent_pages();
     ex_trig_notify(TriggerEvent::page_entered, 0);
     ex_trig_notify(TriggerEvent::function_value, recent_page_function);
     ex_trig_notify(TriggerEvent::function_value, recent_page_count_function);

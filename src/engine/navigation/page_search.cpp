@@ -303,6 +303,15 @@ std::string line_around(std::string chars, size_t start, size_t end, size_t shar
 
 }  // namespace
 
+std::string ex_hylk_text_around(const FoundPage& found, size_t characters) {
+    if (found.place != HitPlace::display_text || found.text_index < 0 || found.start < 0) return {};
+    const std::vector<PictureText> texts = srch_picture_texts(found.icon);
+    const auto text = std::find_if(texts.begin(), texts.end(),
+                                   [&found](const PictureText& t) { return t.index == found.text_index; });
+    if (text == texts.end()) return {};
+    return line_around(text->chars, static_cast<size_t>(found.start), static_cast<size_t>(found.end) + 1, characters);
+}
+
 std::string ex_hylk_found_pages_text(int32_t first, int32_t last, int32_t characters) {
     const int32_t count = ex_hylk_found_page_count();
     if (first < 1 || first > last || last > count || ex_hylk_found_pages().list.empty()) return {};
@@ -310,19 +319,8 @@ std::string ex_hylk_found_pages_text(int32_t first, int32_t last, int32_t charac
     std::string out;
     for (int32_t n = first; n <= last; ++n) {
         FoundPage found;
-        std::string line;
-        if (ex_hylk_get_found_page(found, n) && found.place == HitPlace::display_text && found.text_index >= 0 &&
-            found.start >= 0) {
-            const std::vector<PictureText> texts = srch_picture_texts(found.icon);
-            const auto text = std::find_if(texts.begin(), texts.end(),
-                                           [&found](const PictureText& t) { return t.index == found.text_index; });
-            if (text != texts.end()) {
-                line = line_around(text->chars, static_cast<size_t>(found.start), static_cast<size_t>(found.end) + 1,
-                                   share);
-            }
-        }
         if (n > first) out.push_back('\r');
-        out += line;
+        if (ex_hylk_get_found_page(found, n)) out += ex_hylk_text_around(found, share);
     }
     return out;
 }

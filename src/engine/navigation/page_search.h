@@ -79,5 +79,7 @@ ColorRef ex_hylk_highlight_colour();
 // The text around the found words of found pages first..last, the characters shared out among them, one line for
 // each, joined by carriage returns; empty unless 1 <= first <= last <= the count.
 std::string ex_hylk_found_pages_text(int32_t first, int32_t last, int32_t characters);
+// The line around one found word, at most `characters` long; empty for keyword and whole-icon hits.
+std::string ex_hylk_text_around(const FoundPage& found, size_t characters);
 
 }  // namespace qs

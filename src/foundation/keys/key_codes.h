@@ -21,7 +21,6 @@ inline constexpr KeyCode key_mask = 0x1FFFF;        // the key without modifiers
 inline constexpr KeyCode modifier_mask = 0xFE0000;  // bits 17 to 23
 }  // namespace key_bit
 
-inline constexpr KeyCode key_enter = 13;
 inline constexpr KeyCode key_f1 = key_bit::virtual_key | os::VK_F1;
 inline constexpr KeyCode key_f16 = key_bit::virtual_key | os::VK_F16;
 

@@ -20,6 +20,10 @@
 namespace qs::test {
 namespace {
 
+// A playing movie is ticked by a task that is always due, so the player never runs out of work by itself: each
+// turn of the player is a few hundred idle steps.
+constexpr int idle_steps = 200;
+
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
 // The movie data of a 16 x 8 movie a driver plays; the driver fills in its frames and rate.
@@ -90,7 +94,7 @@ TEST_F(DriverMovies, TwoMoviesOfOneFormatShareOneLoadedDriverUntilBothClose) {
     player.drives.put("Lessons/a.tmv", "movie");
     player.drives.put("Lessons/b.tmv", "movie");
     (void)log();
-    player.run();
+    player.run(idle_steps);
     const std::vector<int32_t> opened = log();
     const std::vector<int32_t> info{XMO_DRIVER_INFO, XMO_FORMAT_NAME, XMO_FORMAT_DETAILS};
     ASSERT_GE(opened.size(), 7u);
@@ -103,7 +107,7 @@ TEST_F(DriverMovies, TwoMoviesOfOneFormatShareOneLoadedDriverUntilBothClose) {
     EXPECT_EQ(player.eval("MediaLength@\"First\""), "10") << "written into the movie data as it opened";
     EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"First\")"), "1001");
 
-    for (int step = 0; step < 20; ++step) player.advance(10).run();
+    for (int step = 0; step < 20; ++step) player.advance(10).run(idle_steps);
     EXPECT_EQ(ex_kernel_current_icon(), icon(9)) << "the second movie held the flowline to its last frame";
     EXPECT_EQ(player.eval("MediaPosition@\"Second\""), "9");
 
@@ -126,7 +130,7 @@ TEST_F(DriverMovies, UnloadingEveryMovieSparesTheOneOnTheStage) {
     Player player{piece};
     player.drives.put("Lessons/a.tmv", "movie");
     player.drives.put("Lessons/b.tmv", "movie");
-    player.run();
+    player.run(idle_steps);
     ASSERT_TRUE(xmo_preload(icon(7))) << "a movie on the stage joins the preloaded ones";
     ASSERT_TRUE(xmo_preload(icon(9)));
     EXPECT_EQ(player.eval("GetMovieInstance(IconID@\"Later\")"), "1002") << "opened ahead of its icon";
@@ -143,7 +147,7 @@ TEST_F(DriverMovies, AMovieOfAFormatNoDriverServesIsReportedAndThePieceGoesOn) {
     piece.root().add(driver_movie("Odd", "c.zzz", 0));
     Player player{piece};
     player.drives.put("Lessons/c.zzz", "movie");
-    player.run();
+    player.run(idle_steps);
     EXPECT_TRUE(ex_kernel_at_end());
     ASSERT_EQ(player.alerts.size(), 1u);
     EXPECT_EQ(player.alerts[0], "Unable to locate external movie driver for: C:\\Lessons\\c.zzz");
@@ -195,10 +199,10 @@ TEST_F(MovieFiles, AFrameSoughtToIsTheOneTheCommandDecodes) {
         ASSERT_FALSE(run_command("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=25 -frames:v 12 -c:v " +
                                  std::string(c.codec) + " '" + host + "' && echo made")
                          .empty());
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(player.eval("MediaLength@\"Clip\""), "12");
         EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 8)"), "");
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "8");
 
         const std::string expected = run_command("ffmpeg -loglevel error -i '" + host +

@@ -19,6 +19,10 @@
 namespace qs::test {
 namespace {
 
+// A playing movie is ticked by a task that is always due, so the player never runs out of work by itself: each
+// turn of the player is a few hundred idle steps.
+constexpr int idle_steps = 200;
+
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
 constexpr uint16_t side = 4;
@@ -55,7 +59,7 @@ int shown_frame(Player& player) {
 }
 
 void play_for(Player& player, uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) player.advance(10).run();
+    for (uint32_t t = 0; t < ms; t += 10) player.advance(10).run(idle_steps);
 }
 
 IconSpec ten_frames(PieceBuilder& piece, std::string_view rate, uint8_t concurrency = 0) {
@@ -71,7 +75,7 @@ TEST(MovieIcons, TenFramesAtRateTenPlayTwiceByTheClockWhileTheFlowlineWaits) {
     piece.root().add(ten_frames(piece, "10"));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(ex_kernel_current_icon(), icon(7));
     EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
     EXPECT_EQ(shown_frame(player), 1);
@@ -81,6 +85,7 @@ TEST(MovieIcons, TenFramesAtRateTenPlayTwiceByTheClockWhileTheFlowlineWaits) {
     EXPECT_EQ(shown_frame(player), 6);
     EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "6");
     EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "1");
+    EXPECT_EQ(player.eval("MoviePlaying"), "1");
 
     play_for(player, 1440);
     EXPECT_EQ(shown_frame(player), 10) << "the second pass";
@@ -90,6 +95,7 @@ TEST(MovieIcons, TenFramesAtRateTenPlayTwiceByTheClockWhileTheFlowlineWaits) {
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "finished at 2000 ms";
     EXPECT_EQ(shown_frame(player), 10);
     EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "0");
+    EXPECT_EQ(player.eval("MoviePlaying"), "0");
     EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "10");
 }
 
@@ -104,7 +110,7 @@ TEST(MovieIcons, RatesPlayBackwardsAndAreCappedAt240) {
         PieceBuilder piece;
         piece.root().add(ten_frames(piece, c.rate, 1));
         Player player{piece};
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(shown_frame(player), c.at_first_tick);
         const auto* movie = dynamic_cast<const MovieObject*>(ex_obj_find(icon(7), object_kind::display));
         ASSERT_NE(movie, nullptr);
@@ -113,7 +119,7 @@ TEST(MovieIcons, RatesPlayBackwardsAndAreCappedAt240) {
     PieceBuilder piece;
     piece.root().add(ten_frames(piece, "-10", 1));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     play_for(player, 50);  // halfway into each frame, clear of where the clock's fractions round
     std::vector<int> seen;
     for (int tick = 0; tick < 10; ++tick) {
@@ -148,7 +154,7 @@ TEST(MovieIcons, OddRangesAndCounts) {
                              .with_property(tag::expression::frame_rate, expression("10"))
                              .with_property(tag::expression::repeat_count, expression(c.repeat)));
         Player player{piece};
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(shown_frame(player), c.shown);
         EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), c.finished ? "0" : "1");
     }
@@ -159,7 +165,7 @@ TEST(MovieIcons, AMissingLastFrameLeavesTheFinalFrameUnplayed) {
     piece.root().add(frame_movie(piece, "Clip", solid_frames(5), frame_draw_mode::opaque, 1)
                          .with_property(tag::expression::frame_rate, expression("10")));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     play_for(player, 1000);
     EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "0");
     EXPECT_EQ(shown_frame(player), 4);
@@ -170,7 +176,7 @@ TEST(MovieIcons, MediaFunctionsSeekPauseAndPlayAgain) {
     piece.root().add(ten_frames(piece, "10", 1));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(player.eval("MediaPosition@\"Hold\""), "1") << "an icon without a movie";
 
     EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 0)"), "");
@@ -178,7 +184,7 @@ TEST(MovieIcons, MediaFunctionsSeekPauseAndPlayAgain) {
     EXPECT_EQ(shown_frame(player), 1) << "frames outside the movie change nothing";
 
     EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 7)"), "");
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(shown_frame(player), 7);
     play_for(player, 100);
     EXPECT_EQ(shown_frame(player), 8) << "playing goes on from the frame sought";
@@ -191,7 +197,7 @@ TEST(MovieIcons, MediaFunctionsSeekPauseAndPlayAgain) {
     EXPECT_EQ(shown_frame(player), 9) << "resumed where it stood";
 
     EXPECT_EQ(player.calculate("MediaPlay(IconID@\"Clip\")"), "");
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(shown_frame(player), 1) << "played again from the start";
 }
 
@@ -214,14 +220,14 @@ TEST(MovieIcons, APerpetualMovieFollowsItsRateAndPlaysOnInANewSession) {
                          .with_property(tag::expression::stop_condition, compiler.compiled("0")));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "a perpetual movie never holds the flowline";
     play_for(player, 500);
     EXPECT_EQ(shown_frame(player), 1) << "rate 0 stands still";
 
     (void)player.eval("Speed := 10");
     ex_trig_update();
-    player.run();
+    player.run(idle_steps);
     play_for(player, 350);
     EXPECT_EQ(shown_frame(player), 4);
 
@@ -229,7 +235,7 @@ TEST(MovieIcons, APerpetualMovieFollowsItsRateAndPlaysOnInANewSession) {
     ASSERT_EQ(player.reopen(), Error::none);
     // A new process shows its window for the first time, which lets the restored tasks run.
     ex_module_broadcast(ModuleCode::window_first_shown);
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(shown_frame(player), 4) << "the movie comes back at its frame";
     play_for(player, 1000);
     EXPECT_EQ(shown_frame(player), 4) << "and goes round: ten frames a second for a second";

@@ -76,9 +76,9 @@ protected:
         }
         return pairs;
     }
-    static void set_up_devices() {
+    static void set_up_devices(std::string_view player = "Disc") {
         (void)ini_put_string("Video", "Port", "Com1");
-        (void)ini_put_string("Video", "Player", "Disc");
+        (void)ini_put_string("Video", "Player", player);
         (void)ini_put_string("Video", "Overlay", "Card");
         (void)ini_put_string("Video", "PlayerDriver32", "test_video_driver.vdr");
         (void)ini_put_string("Video", "OverlayDriver32", "test_video_driver.vdr");
@@ -166,12 +166,7 @@ TEST_F(LoggedVideo, APlayerTheDriverDoesNotHaveIsReportedAndThePieceGoesOn) {
     PieceBuilder piece;
     piece.root().add(video("Clip"));
     Player player{piece};
-    (void)ini_put_string("Video", "Player", "Jukebox");
-    (void)ini_put_string("Video", "Overlay", "Card");
-    (void)ini_put_string("Video", "Port", "Com1");
-    (void)ini_put_string("Video", "PlayerDriver32", "test_video_driver.vdr");
-    (void)ini_put_string("Video", "OverlayDriver32", "test_video_driver.vdr");
-    vdo_read_settings();
+    set_up_devices("Jukebox");
     player.alert_button = 2;  // "&Continue Without Video"
     player.run();
     EXPECT_TRUE(ex_kernel_at_end());

@@ -15,6 +15,8 @@
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/keys/key_codes.h"
+#include "platform/gfx/color.h"
+#include "platform/os/virtual_keys.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
@@ -54,6 +56,16 @@ void press_key(KeyCode code, int32_t character) {
 void type_keys(Player& player, std::string_view text) {
     for (const char c : text) press_key(static_cast<uint8_t>(c), static_cast<uint8_t>(c));
     player.run();
+}
+
+// Whether anything but white shows in the stage's rectangle.
+bool ink_in(Player& player, const Rect& area) {
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+        for (int32_t x = area.left; x < area.right; ++x) {
+            if (player.ui.shown(dsp_window(), {x, y}) != pixel_of(colors::white)) return true;
+        }
+    }
+    return false;
 }
 
 IconSpec answer(std::string anticipated) {
@@ -129,6 +141,26 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
     EXPECT_EQ(text->text->selection_end, 4);
     type_keys(player, "Paris\r");
     EXPECT_TRUE(answered()) << "typing replaces the selected entry";
+}
+
+TEST(EntryField, TheLearnersKeysReachTheFieldThroughTheKeyboard) {
+    PieceBuilder piece;
+    auto quiz =
+        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")));
+    quiz.add(answer("Paris"));
+    quiz.add(response(ResponseType::text_entry, "*").branching(0));
+    Player player{piece};
+    player.run();
+    EXPECT_FALSE(ink_in(player, {152, 151, 190, 167}));
+    player.type("Rome");
+    EXPECT_EQ(field_text(), "Rome");
+    EXPECT_TRUE(ink_in(player, {152, 151, 190, 167})) << "what is typed shows at once";
+    player.key(os::VK_TAB);
+    EXPECT_EQ(ex_brdata_get_tries(icon(quiz_number)), 1) << "Tab ended the entry";
+    EXPECT_EQ(field_text(), "Rome") << "and was not typed";
+    player.type("Paris\r");
+    EXPECT_TRUE(answered());
+    EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
 }
 
 TEST(EntryField, AClickInTheFieldPutsTheCaretThere) {

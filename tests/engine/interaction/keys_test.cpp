@@ -42,6 +42,31 @@ TEST(Keys, AWaitThatEndsOnAKeyEndsOnTheKeyDownAlone) {
     EXPECT_EQ(ex_key_queued(), 0u);
 }
 
+TEST(Keys, KeyAndKeyNumNameTheLastKeyTakenAndModifiersAloneChangeNeither) {
+    struct Case {
+        const char* title;
+        void (*press)(Player& player);
+        const char* name;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"a character", [](Player& p) { p.type("x"); }, "x", "120"},
+        {"a function key", [](Player& p) { p.key(os::VK_F(5)); }, "F5", "116"},
+        {"with Ctrl", [](Player& p) { p.key(os::VK_F(5), host::modifier::control); }, "CtrlF5", "116"},
+        {"Shift alone after a key", [](Player& p) { p.key(os::VK_HOME).key(os::VK_SHIFT); }, "Home", "36"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        PieceBuilder piece;
+        piece.root().add(interaction("Waiting"));
+        Player player{piece};
+        player.run();
+        c.press(player);
+        EXPECT_EQ(player.eval("Key"), c.name);
+        EXPECT_EQ(player.eval("KeyNum"), c.number);
+    }
+}
+
 TEST(Keys, KeysTypedWhileASoundHoldsTheFlowlineWaitForTheNextWaitAndTheQueueKeepsTwentyEvents) {
     PieceBuilder piece;
     Bytes second_of_sound(11025, 0x80);
@@ -101,6 +126,24 @@ TEST(Keys, OptionalKeysTakeTheirLetterEnterTheBarAndAnyOtherKey) {
     }
 }
 
+TEST(Keys, TypingIntoTheEntryFieldAndEnterJudgesTheEntry) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Capital?"));                         // 7
+    quiz.add(response(ResponseType::text_entry, "Paris").branching(exit_branch));  // 8
+    quiz.add(response(ResponseType::text_entry, "*").branching(try_again));        // 9
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    ex_kernel_set_icon_log_size(100);
+    player.type("Rome\r");
+    EXPECT_EQ(entered(), std::vector<IconNumber>{9});
+    EXPECT_EQ(player.eval("EntryText"), "Rome");
+    player.type("Paris\r");
+    EXPECT_EQ(entered(), (std::vector<IconNumber>{9, 8}));
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(ex_key_queued(), 0u);
+}
+
 TEST(Keys, AButtonChosenByItsKeyIsChosenOnceAndCountsOneTry) {
     PieceBuilder piece;
     auto quiz = piece.root().add(interaction("Quiz"));  // 7
@@ -116,6 +159,24 @@ TEST(Keys, AButtonChosenByItsKeyIsChosenOnceAndCountsOneTry) {
     EXPECT_EQ(entered(), std::vector<IconNumber>{8});
     EXPECT_EQ(player.eval("Tries"), "1");
     EXPECT_TRUE(waiting_in(7));
+}
+
+TEST(Keys, EnterPressesTheDefaultButtonBeforeAnyResponseKeyAndCountsOneTry) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Which?"));  // 7
+    quiz.add(response(ResponseType::button, "First")
+                 .branching(exit_branch)
+                 .with(selector::response::default_button, 1)
+                 .with_area(10, 10, 100, 40));                                 // 8
+    quiz.add(response(ResponseType::keypress, "Enter").branching(try_again));  // 9
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(7));
+    ex_kernel_set_icon_log_size(100);
+    player.key(os::VK_RETURN);
+    EXPECT_EQ(entered(), std::vector<IconNumber>{8});
+    EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(player.eval("TimesMatched@\"First\""), "1");
 }
 
 TEST(Keys, PressKeyQueuesANamedKeyAndFlushKeysEmptiesTheQueue) {

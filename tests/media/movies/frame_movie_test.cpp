@@ -15,6 +15,10 @@
 namespace qs::test {
 namespace {
 
+// A playing movie is ticked by a task that is always due, so the player never runs out of work by itself: each
+// turn of the player is a few hundred idle steps.
+constexpr int idle_steps = 200;
+
 constexpr uint16_t width = 8;
 constexpr uint16_t height = 2;
 // The left half of the movie lies over black, the right half over the white stage.
@@ -108,16 +112,16 @@ TEST(FrameMovies, EachDrawModeIsPixelExactOverWhatLiesBelowAndAcrossTheWrapFrame
         const auto movie = piece.root().add(frame_movie(piece, "Clip", wrapping_movie(), c.mode, 1)
                                                 .with(selector::movie::black_transparent, c.black_transparent));
         Player player{piece};
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(shown_row(player), expected_row(c.mode, c.black_transparent, frame_0));
 
         EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 3)"), "");
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(shown_row(player), expected_row(c.mode, c.black_transparent, frame_2));
         const uint32_t applied = renderer_of(movie.id()).frames_applied();
 
         EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 1)"), "");
-        player.run();
+        player.run(idle_steps);
         EXPECT_EQ(shown_row(player), expected_row(c.mode, c.black_transparent, after_wrap));
         EXPECT_EQ(renderer_of(movie.id()).frames_applied(), applied + 1) << "the wrap frame alone";
     }
@@ -131,20 +135,20 @@ TEST(FrameMovies, ASeekBackwardsAppliesTheFramesFromTheKeyFrameBeforeIt) {
     PieceBuilder piece;
     const auto movie = piece.root().add(frame_movie(piece, "Clip", spec, frame_draw_mode::opaque, 1));
     Player player{piece};
-    player.run();
+    player.run(idle_steps);
     const FrameMovie& frames = renderer_of(movie.id());
     EXPECT_EQ(frames.frames_applied(), 1u);
 
     EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 5)"), "");
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(frames.frames_applied(), 4u) << "frames 3, 4 and 5, from the key frame";
     EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 4)"), "");
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(frames.frames_applied(), 6u) << "frames 3 and 4 again";
     EXPECT_EQ(shown_row(player), expected_row(frame_draw_mode::opaque, false, after_wrap));
 
     EXPECT_EQ(player.calculate("MediaSeek(IconID@\"Clip\", 4)"), "");
-    player.run();
+    player.run(idle_steps);
     EXPECT_EQ(frames.frames_applied(), 6u) << "a frame drawn already changes nothing";
 }
 

@@ -127,6 +127,16 @@ TEST_F(ScreenPrinting, WithoutAPrinterOrASpoolerNothingIsPrintedAndAlert36Says) 
     EXPECT_EQ(alerts[1].find("Cannot communicate with printer"), 0u) << alerts[1];
 }
 
+TEST_F(ScreenPrinting, CancelInTheCancelDialogStopsTheJobWithoutAMessage) {
+    set_printer("Page,lp,LPT1:");
+    // Escape, waiting already, reaches the cancel dialog once it has the focus.
+    ui.host.type(ui.host_of(main), "\x1b");
+    prn_print_screen(false);
+    EXPECT_TRUE(spooled.empty());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(ui::is_enabled(main));
+}
+
 TEST_F(ScreenPrinting, OnlyOkInTheOptionsGoesOnAndCancelStopsSilently) {
     EXPECT_FALSE(prn_setup_dialog());
     ASSERT_EQ(alerts.size(), 1u);

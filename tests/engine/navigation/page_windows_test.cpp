@@ -1,0 +1,153 @@
+// The Find and Recent Pages windows over a book: words typed and found, the pages listed by title, going to one,
+// the list of recent pages refilled as pages are entered, and the texts a piece gives them.
+#include "engine/navigation/page_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/icons/branch_data.h"
+#include "engine/navigation/page_history.h"
+#include "engine/navigation/page_search.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/windows.h"
+#include "support/player.h"
+#include "support/word_sets.h"
+
+namespace qs::test {
+namespace {
+
+struct Book {
+    PieceBuilder piece;
+    IconId framework = 0;
+    std::vector<IconId> pages;
+};
+
+// Pages "Zebras", "Races" and "Dogs" (in that order on the flowline), each a Map with a Display and a Wait.
+Book book() {
+    Book book;
+    const auto frame = book.piece.root().add(framework("Book"));
+    book.framework = frame.id();
+    const std::vector<std::pair<std::string, std::string>> content = {
+        {"Zebras", "Zebras are running"}, {"Races", "Running is fun"}, {"Dogs", "Dogs run fast"}, {"Cats", "Cats nap"}};
+    for (const auto& [title, text] : content) {
+        const auto page = frame.add(map(title));
+        book.pages.push_back(page.id());
+        add_text_display(book.piece, page, title + " text", {text});
+        page.add(wait());
+    }
+    return book;
+}
+
+std::vector<std::string> list_items(WindowId dialog, int32_t list) {
+    std::vector<std::string> items;
+    const auto count = ui::send_dialog_item_message(dialog, list, ui::LB_GETCOUNT);
+    for (ui::LResult i = 0; i < count; ++i) {
+        char text[256] = {};
+        (void)ui::send_dialog_item_message(dialog, list, ui::LB_GETTEXT, static_cast<ui::WParam>(i),
+                                           reinterpret_cast<ui::LParam>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+void press(WindowId dialog, int32_t id) {
+    (void)ui::send_message(dialog, ui::WM_COMMAND, ui::command_wparam(id, 0),
+                           static_cast<ui::LParam>(raw(ui::dialog_item(dialog, id))));
+}
+
+TEST(FindWindow, TypedWordsListEachPageOnceByTitleAndGoToOne) {
+    Book story = book();
+    Player player{story.piece};
+    player.run();
+    ASSERT_TRUE(ex_hylk_navigate({.icon = story.pages[0], .kind = NavKind::find_window}));
+    const WindowId find = dlg_find_window();
+    ASSERT_NE(find, WindowId::none);
+    EXPECT_EQ(ui::dialog_item_text(find, 1), "Find");
+    EXPECT_EQ(ui::dialog_item_text(find, 9), "Page:");
+    EXPECT_FALSE(ui::is_enabled(ui::dialog_item(find, 6)));
+
+    (void)ui::set_dialog_item_text(find, 3, "running");
+    press(find, 1);
+    EXPECT_EQ(list_items(find, 4), (std::vector<std::string>{"Dogs", "Races", "Zebras"}));
+    EXPECT_EQ(ui::dialog_item_text(find, 7), "100%");
+    EXPECT_EQ(player.eval("MatchCount"), "3");
+    EXPECT_FALSE(ui::is_enabled(ui::dialog_item(find, 6)));
+    EXPECT_EQ(ui::send_dialog_item_message(find, 4, ui::LB_GETCURSEL), 0);
+
+    // The stage goes on taking the learner's clicks while the window is open.
+    player.click({300, 300});
+    (void)ui::send_dialog_item_message(find, 4, ui::LB_SETCURSEL, 1);
+    press(find, 5);
+    player.run();
+    EXPECT_EQ(ex_brdata_get_selected_path(story.framework), story.pages[1]);
+    EXPECT_EQ(dlg_find_window(), find);
+
+    // Opening it again raises the same window; Cancel closes it and ends the highlight.
+    EXPECT_TRUE(ex_hylk_navigate({.icon = story.pages[1], .kind = NavKind::find_window}));
+    EXPECT_EQ(dlg_find_window(), find);
+    press(find, 2);
+    EXPECT_EQ(dlg_find_window(), WindowId::none);
+    EXPECT_FALSE(ui::is_window(find));
+    Rect remembered;
+    EXPECT_TRUE(ex_hylk_get_window_rect(NavWindow::find, remembered));
+}
+
+TEST(FindWindow, ThePieceGivesItsOwnTextsAndTheSecondLayoutListsEveryHit) {
+    Book story = book();
+    const std::string label = "Look for these words now";
+    Bytes item(label.begin(), label.end());
+    item.push_back(0);
+    story.piece.root().property(46, item);
+    Player player{story.piece};
+    player.run();
+    ASSERT_NE(dlg_open_find({.icon = story.pages[0], .second_find_layout = 1}), WindowId::none);
+    const WindowId find = dlg_find_window();
+    EXPECT_EQ(ui::dialog_item_text(find, 1), label);
+    EXPECT_EQ(ui::dialog_item_text(find, 8), "Word:");
+    // The button is widened to its text.
+    EXPECT_GT(ui::window_rect(ui::dialog_item(find, 1)).width(), ui::window_rect(ui::dialog_item(find, 2)).width());
+
+    (void)ui::set_dialog_item_text(find, 3, "running");
+    press(find, 1);
+    // With context only the literal word counts: "Dogs run fast" has none.
+    EXPECT_EQ(list_items(find, 4), (std::vector<std::string>{"Races", "Zebras"}));
+
+    // The other layout replaces this one.
+    ASSERT_NE(dlg_open_find({.icon = story.pages[0]}), WindowId::none);
+    EXPECT_FALSE(ui::is_window(find));
+    EXPECT_EQ(ui::dialog_item_text(dlg_find_window(), 8), "Word/Phrase:");
+}
+
+TEST(RecentPagesWindow, ShowsTheNewestPagesAndRefillsAsPagesAreEntered) {
+    Book story = book();
+    story.piece.setting(selector::piece::recent_pages_count, 3);
+    Player player{story.piece};
+    player.run();
+    for (const size_t page : {1, 2, 3}) {
+        ASSERT_TRUE(ex_hylk_go_to_page(story.pages[page], false, false));
+        player.run();
+    }
+    ASSERT_TRUE(ex_hylk_navigate({.icon = story.pages[3], .kind = NavKind::recent_pages_window}));
+    const WindowId recent = dlg_recent_pages_window();
+    ASSERT_NE(recent, WindowId::none);
+    EXPECT_EQ(list_items(recent, 3), (std::vector<std::string>{"Cats", "Dogs", "Races"}));
+
+    ASSERT_TRUE(ex_hylk_go_to_page(story.pages[0], false, false));
+    player.run();
+    EXPECT_EQ(list_items(recent, 3), (std::vector<std::string>{"Zebras", "Cats", "Dogs"}));
+
+    // A double click goes back without a new entry in the history.
+    const size_t entries = ex_hist_count();
+    (void)ui::send_dialog_item_message(recent, 3, ui::LB_SETCURSEL, 2);
+    (void)ui::send_message(recent, ui::WM_COMMAND, ui::command_wparam(3, ui::LBN_DBLCLK),
+                           static_cast<ui::LParam>(raw(ui::dialog_item(recent, 3))));
+    player.run();
+    EXPECT_EQ(ex_brdata_get_selected_path(story.framework), story.pages[2]);
+    EXPECT_EQ(ex_hist_count(), entries);
+}
+
+}  // namespace
+}  // namespace qs::test
