@@ -26,6 +26,12 @@ cleanup() {
         echo "failed at: $step" >&2
         if [[ -s $work/player.log ]]; then cat "$work/player.log" >&2; fi
     fi
+    if [[ -n $player_pid ]] && ! kill -0 "$player_pid" 2>/dev/null; then
+        local ended=0
+        wait "$player_pid" || ended=$?
+        echo "the player had ended with $ended" >&2
+        player_pid=
+    fi
     if [[ -n $player_pid ]]; then kill "$player_pid" 2>/dev/null || true; fi
     for ((i = ${#started[@]} - 1; i >= 0; --i)); do kill "${started[i]}" 2>/dev/null || true; done
     wait 2>/dev/null || true
@@ -50,7 +56,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/n
 started+=($!)
 poll 10 test -s "$work/display"
 export DISPLAY=:$(head -n 1 "$work/display")
-openbox --sm-disable 2>/dev/null &
+openbox --sm-disable >/dev/null 2>&1 &
 started+=($!)
 poll 10 xdotool search --onlyvisible --class openbox >/dev/null 2>&1 || sleep 1
 

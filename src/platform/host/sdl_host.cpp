@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/sdl_keys.h"
+#include "platform/host/x11_errors.h"
 #include "platform/os/clock.h"
 #include "platform/os/codepage.h"
 
@@ -479,6 +480,9 @@ Result<std::unique_ptr<Host>> start_sdl_host() {
     // does well; a texture on the graphics driver would add its libraries, tens of megabytes, to every start.
     // The environment can still ask for one.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (display && *display && (!driver || std::string_view(driver) == "x11")) x11_tolerate_stale_wakeups();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error::not_ready;
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();
