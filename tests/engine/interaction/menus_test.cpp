@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/presentation_window.h"
+#include "engine/interaction/run_time_menus.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
@@ -13,6 +15,7 @@
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
+#include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
 #include "support/player.h"
 
@@ -121,6 +124,62 @@ TEST(Menus, AnInteractionTitledFileReplacesTheBuiltInMenuAndCtrlQStillQuits) {
     EXPECT_EQ(items(0), std::vector<std::string>{"Open"});
     player.key('Q', host::modifier::control);
     EXPECT_TRUE(closed);
+}
+
+// The covers on the screen: pop-ups of the cover class over the stage and a pixel beyond it.
+std::vector<WindowId> covers() {
+    std::vector<WindowId> found;
+    for (const WindowId window : ui::top_level_windows()) {
+        if (ui::window_class_name(window) == cover_window_class) found.push_back(window);
+    }
+    return found;
+}
+
+std::vector<Pixel> stage_pixels(Player& player) {
+    std::vector<Pixel> seen;
+    const Rect client = ui::client_rect(dsp_window());
+    for (int32_t y = 0; y < client.bottom; y += 3) {
+        for (int32_t x = 0; x < client.right; x += 3) seen.push_back(player.ui.shown(dsp_window(), {x, y}));
+    }
+    return seen;
+}
+
+TEST(Menus, TheBarComesAndGoesUnderACoverThatIsGoneAfterwardsAndLeavesTheStageAsItWas) {
+    PieceBuilder piece = with_menu_bar();
+    piece.root().add(display("Box").with_graphics(
+        piece.add_record(PigWriter({20, 30, 120, 80}).rectangle({20, 30, 120, 80}).finish())));
+    piece.root().add(interaction("Lesson")).add(menu_item("Go"));
+    Player player{piece};
+    player.run();
+    const WindowId stage = dsp_window();
+    const WindowId active = ui::active_window();
+    const std::vector<Pixel> before = stage_pixels(player);
+    ASSERT_EQ(player.ui.shown(stage, {70, 55}) & 0xFFFFFF, 0u) << "the box is on the stage";
+
+    // Whenever the window's frame changes, what covers it is noted.
+    std::vector<Rect> covered;
+    const ui::WindowProc own = ui::set_window_proc(
+        stage, [&covered, &own](WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+            if (message == ui::WM_NCCALCSIZE) {
+                for (const WindowId cover : covers()) {
+                    if (ui::is_visible(cover) && ui::active_window() != cover)
+                        covered.push_back(ui::window_rect(cover));
+                }
+            }
+            return own(window, message, wparam, lparam);
+        });
+    for (const bool attach : {false, true}) {
+        const Rect frame = ui::window_rect(stage);
+        covered.clear();
+        ex_menu_attach(attach);
+        EXPECT_EQ(ui::window_menu(stage) != ui::MenuId::none, attach);
+        ASSERT_FALSE(covered.empty()) << "attach " << attach;
+        EXPECT_EQ(covered.front(), (Rect{frame.left, frame.top, frame.right + 1, frame.bottom + 1}));
+        EXPECT_TRUE(covers().empty());
+    }
+    (void)ui::set_window_proc(stage, own);
+    EXPECT_EQ(ui::active_window(), active);
+    EXPECT_EQ(stage_pixels(player), before);
 }
 
 TEST(Menus, CommandsAreKeptApartFromIconNumbersAndIgnoredWhilePaused) {
