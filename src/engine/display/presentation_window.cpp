@@ -6,6 +6,7 @@
 #include "engine/interaction/key_queue.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
 #include "platform/ui/cursors.h"
@@ -189,6 +190,8 @@ bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wpar
             }
             return false;
         case ui::WM_MOVE: ex_module_broadcast(ModuleCode::window_moved); return false;
+        // The stage is the client area: a bar that comes or goes, or a new frame, changes how much of it there is.
+        case ui::WM_SIZE: ex_on_window_size(); return false;
         case ui::WM_CAPTURECHANGED: {
             // Only another window taking the mouse ends a tracking; the stage's own release does not.
             const WindowId taker{static_cast<uint32_t>(lparam)};

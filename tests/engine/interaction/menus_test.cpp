@@ -14,9 +14,11 @@
 #include "learner_steps.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/stage_window.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -180,6 +182,40 @@ TEST(Menus, TheBarComesAndGoesUnderACoverThatIsGoneAfterwardsAndLeavesTheStageAs
     (void)ui::set_window_proc(stage, own);
     EXPECT_EQ(ui::active_window(), active);
     EXPECT_EQ(stage_pixels(player), before);
+}
+
+// A VGA piece with title and menu bars fills a 640 x 480 screen: its stage is what the window's client area shows,
+// down to the last row, and it grows by the bar's rows when the bar goes.
+TEST(Menus, AMenuBarPieceShowsItsWholeStageWithAndWithoutTheBar) {
+    PieceBuilder piece = with_menu_bar();
+    piece.setting(selector::piece::window_size, static_cast<uint32_t>(StageKind::vga));
+    piece.setting(selector::piece::title_bar, 1);
+    piece.root().add(display("Floor").with_graphics(
+        piece.add_record(PigWriter({0, 0, 640, 480}).rectangle({0, 400, 640, 480}).finish())));
+    piece.root().add(interaction("Lesson")).add(menu_item("Go"));
+    Player player{piece};
+    player.run();
+    const WindowId stage = dsp_window();
+    const int32_t menu = wnd_menu_height();
+    const int32_t rows = 480 - (ui::system_metric(ui::SM_CYCAPTION) - 1) - menu;
+    ASSERT_NE(ui::window_menu(stage), ui::MenuId::none);
+    EXPECT_EQ(ui::window_rect(stage).height(), 480 + 2 * ui::system_metric(ui::SM_CYBORDER));
+    EXPECT_EQ(ui::client_rect(stage), (Rect{0, 0, 640, rows}));
+    EXPECT_EQ(dsp_stage_rect(), ui::client_rect(stage));
+    EXPECT_EQ(player.eval("WindowHeight"), std::to_string(rows));
+    EXPECT_EQ(player.ui.shown(stage, {0, rows - 1}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(stage, {639, rows - 1}) & 0xFFFFFF, 0u);
+
+    ex_menu_attach(false);
+    player.run();
+    const int32_t bar = ui::system_metric(ui::SM_CYMENU);
+    EXPECT_EQ(ui::client_rect(stage), (Rect{0, 0, 640, rows + bar}));
+    EXPECT_EQ(dsp_stage_rect(), ui::client_rect(stage));
+    for (int32_t y = rows; y < rows + bar; ++y) EXPECT_EQ(player.ui.shown(stage, {320, y}) & 0xFFFFFF, 0u) << y;
+    // Erasing takes the floor from the rows the bar left too.
+    EXPECT_EQ(player.calculate("EraseAll()"), "");
+    player.run();
+    EXPECT_EQ(player.ui.shown(stage, {320, rows + bar - 1}), pixel_of(colors::white));
 }
 
 TEST(Menus, CommandsAreKeptApartFromIconNumbersAndIgnoredWhilePaused) {
