@@ -15,6 +15,8 @@
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/windows.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -151,6 +153,38 @@ TEST_F(DriverMovies, AMovieOfAFormatNoDriverServesIsReportedAndThePieceGoesOn) {
     EXPECT_TRUE(ex_kernel_at_end());
     ASSERT_EQ(player.alerts.size(), 1u);
     EXPECT_EQ(player.alerts[0], "Unable to locate external movie driver for: C:\\Lessons\\c.zzz");
+}
+
+TEST_F(DriverMovies, AMissingMovieFileIsAskedForAndCancellingLeavesTheIconWithoutAMovie) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Moved", "gone.tmv", 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/Elsewhere/gone.tmv", "movie");
+    std::string title;
+    std::string name;
+    UiSession::then([&](WindowId dialog) {
+        title = ui::window_text(dialog);
+        name = ui::dialog_item_text(dialog, 1152);
+        (void)ui::set_dialog_item_text(dialog, 1152, "C:\\Lessons\\Elsewhere\\gone.tmv");
+        player.ui.host.type(ui::host_window_of(dialog), "\r");
+    });
+    (void)log();
+    player.run(idle_steps);
+    EXPECT_EQ(title, "Where is movie gone.tmv?");
+    EXPECT_EQ(name, "gone.tmv");
+    const std::vector<int32_t> found = log();
+    EXPECT_TRUE(contains_in_order(found, {XMO_CREATE, XMO_OPEN_FILE})) << "the chosen file is played";
+    EXPECT_TRUE(player.alerts.empty());
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    UiSession::then([&](WindowId dialog) { player.ui.host.type(ui::host_window_of(dialog), "\x1b"); });
+    (void)log();
+    player.run(idle_steps);
+    const std::vector<int32_t> cancelled = log();
+    EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(), XMO_CREATE), 0) << "no movie without its file";
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "the piece goes on to the wait";
 }
 
 // Movie files made here by the ffmpeg command, played by the driver that ships with the player.
