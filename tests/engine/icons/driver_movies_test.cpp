@@ -11,6 +11,7 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
@@ -185,6 +186,26 @@ TEST_F(DriverMovies, AMissingMovieFileIsAskedForAndCancellingLeavesTheIconWithou
     const std::vector<int32_t> cancelled = log();
     EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(), XMO_CREATE), 0) << "no movie without its file";
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "the piece goes on to the wait";
+}
+
+TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
+    SoundHeader header;
+    header.chunk_size = 1000;
+    header.channels = 1;
+    header.default_align_bits = 8;
+    header.bits_per_sample = 8;
+    header.rate_code = 3;
+    for (const bool with_sound : {false, true}) {
+        PieceBuilder piece;
+        piece.root().add(piece.sound("Music", header, Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
+        piece.root().add(driver_movie("Talk", "a.tmv", 1).with(selector::movie::plays_sound, with_sound ? 1 : 0));
+        Player player{piece};
+        player.drives.put("Lessons/a.tmv", "movie");
+        player.ui.host.set_audio_format({11025, 1});
+        player.run(idle_steps);
+        ASSERT_NE(player.eval("GetMovieInstance(IconID@\"Talk\")"), "0") << "the movie is open";
+        EXPECT_EQ(snd_is_playing(), !with_sound) << with_sound;
+    }
 }
 
 // Movie files made here by the ffmpeg command, played by the driver that ships with the player.
