@@ -267,8 +267,10 @@ TEST(ClickTracking, ADoubleClickHotSpotTakesOnlyADoubleClick) {
     player.run();
     player.click({120, 120});
     EXPECT_TRUE(waiting_in(7));
+    EXPECT_EQ(player.eval("DoubleClick"), "0");
     player.click({120, 120});
     EXPECT_TRUE(ex_kernel_at_end());
+    EXPECT_EQ(player.eval("DoubleClick"), "1");
 }
 
 TEST(ClickTracking, AKeyFlashesAHighlightedHotSpotForAMomentAndLeavesTheStageAsItWas) {
@@ -457,6 +459,7 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
     player.move({70, 50});
     EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
     EXPECT_EQ(ex_brdata_get_object_matched(icon(9)), icon(7));
+    EXPECT_EQ(player.eval("ObjectMatched@\"Hover\""), "Under");
 }
 
 // The dark pixels of the stage in the rectangle.
