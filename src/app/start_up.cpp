@@ -12,6 +12,7 @@
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "builtins/external_code_objects.h"
 #include "builtins/file_functions.h"
 #include "builtins/function_handlers.h"
 #include "builtins/sync_functions.h"
@@ -214,6 +215,7 @@ bool app_init_subsystems() {
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     ex_disp_install();
+    uc_install_objects();
     ex_anim_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.
