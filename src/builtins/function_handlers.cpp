@@ -76,7 +76,6 @@ bool sf_install_handlers() {
         sf_video_functions(),
         sf_page_functions(),
         sf_icon_functions(),
-        sf_key_functions(),
         store_functions,
     };
     // clang-format on

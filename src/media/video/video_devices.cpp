@@ -6,6 +6,7 @@
 #include "foundation/files/settings.h"
 #include "foundation/messages/alerts.h"
 #include "media/movies/movie_drivers.h"
+#include "media/video/video_setup.h"
 #include "platform/os/case_blind.h"
 
 namespace qs {
@@ -82,11 +83,6 @@ VdoEntry load_entry(const std::string& path, os::ModuleId& module) {
     return entry;
 }
 
-void install_failing_stubs() {
-    record.player_entry = failing_stub;
-    record.overlay_entry = failing_stub;
-}
-
 // Finds the chosen device among the driver's and keeps its index in the instance data.
 bool find_device(VdoEntry entry, std::array<uint8_t, VDO_INSTANCE_SIZE>& data, uint16_t kind, const std::string& name) {
     if (entry == silent_stub) return true;
@@ -107,22 +103,18 @@ bool find_device(VdoEntry entry, std::array<uint8_t, VDO_INSTANCE_SIZE>& data, u
     return false;
 }
 
-void close_both() {
-    (void)vdo_player_call(VDO_CLOSE);
-    (void)vdo_overlay_call(VDO_OVERLAY_CLOSE);
-}
-
 int32_t give_up() {
-    close_both();
+    vdo_close_devices();
     vdo_unload_drivers();
-    install_failing_stubs();
+    vdo_install_failing_stubs();
     return video_result::given_up;
 }
 
-// The setup dialog belongs to the player's dialogs; without it the learner goes on without video.
+// Cancelling the setup answers the dialog's result; choosing devices opens them.
 int32_t run_setup() {
-    close_both();
-    return give_up();
+    vdo_close_devices();
+    const int32_t chosen = vdo_run_setup_dialog();
+    return chosen != 0 ? chosen : vdo_open_devices();
 }
 
 }  // namespace
@@ -204,6 +196,21 @@ int16_t vdo_overlay_call(int32_t message, uint64_t parameter) {
                                 : int16_t{video_result::overlay_failed};
 }
 
+void vdo_install_silent_stubs() {
+    record.player_entry = silent_stub;
+    record.overlay_entry = silent_stub;
+}
+
+void vdo_install_failing_stubs() {
+    record.player_entry = failing_stub;
+    record.overlay_entry = failing_stub;
+}
+
+void vdo_close_devices() {
+    (void)vdo_player_call(VDO_CLOSE);
+    (void)vdo_overlay_call(VDO_OVERLAY_CLOSE);
+}
+
 bool vdo_devices_open() { return record.player_entry && record.overlay_entry; }
 
 bool vdo_devices_usable() {
@@ -231,9 +238,9 @@ int32_t vdo_open_devices() {
         if (vdo_overlay_call_with(VDO_OVERLAY_INFO, info) == 0) record.no_chroma_key = info.chroma_key == 0;
         return video_result::ready;
     }
-    close_both();
+    vdo_close_devices();
     vdo_unload_drivers();
-    install_failing_stubs();
+    vdo_install_failing_stubs();
     return failed_step;
 }
 
@@ -261,7 +268,7 @@ void vdo_term() {
             (void)vdo_player_call(VDO_STOP);
             (void)vdo_player_call(VDO_DISPLAY, 0);
         }
-        close_both();
+        vdo_close_devices();
     }
     vdo_unload_drivers();
     record.current_icon = 0;
