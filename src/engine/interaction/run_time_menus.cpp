@@ -254,7 +254,7 @@ bool ex_menu_command(uint32_t id) {
         ex_ques_choose_response(response);
         return true;
     }
-    if (id == menu_command::about && menu_has_item(bar, menu_command::system_menu)) {
+    if (id == menu_command::about) {
         ex_show_about();
         return true;
     }
