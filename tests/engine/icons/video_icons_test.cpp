@@ -251,7 +251,7 @@ TEST_F(VideoSetup, TheLearnerChoosesAmongTheDriversDevicesAndFreePortsAndTheChoi
     player.run();
     ::close(held);
     EXPECT_EQ(caption, "Video Setup");
-    EXPECT_EQ(players, (std::vector<std::string>{"*None", "Disc"}));
+    EXPECT_EQ(players, (std::vector<std::string>{"*None", "Disc"})) << "no hidden device, and no older driver's";
     EXPECT_EQ(port_names, (std::vector<std::string>{"*Com1", "Com4"})) << "no held port, and Prin is none of them";
     EXPECT_EQ(overlays, (std::vector<std::string>{"*None", "Card"}));
     ASSERT_EQ(player.alerts.size(), 2u);
