@@ -8,6 +8,7 @@
 #include "media/movies/movie_drivers.h"
 #include "media/video/video_setup.h"
 #include "platform/os/case_blind.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 
@@ -64,11 +65,6 @@ int16_t failing_stub(void* instance, int32_t message, uint64_t parameter) {
 bool is_stub(VdoEntry entry) { return entry == silent_stub || entry == failing_stub; }
 
 bool is_none(const std::string& name) { return os::equal_case_blind(name, no_device); }
-
-std::string file_name_of(const std::string& path) {
-    const size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // A driver module's entry, with the module that holds it; none when it would not load or lacks the entry.
 VdoEntry load_entry(const std::string& path, os::ModuleId& module) {
@@ -143,10 +139,11 @@ void vdo_write_settings() {
     (void)ini_put_string(video_section, player_key, record.player_name);
     const auto exists = [](const std::string& path) { return !path.empty() && !failed(os::check_module_image(path)); };
     (void)ini_put_string(video_section, player_driver_key,
-                         exists(record.player_driver) ? file_name_of(record.player_driver) : std::string{});
+                         exists(record.player_driver) ? std::string(os::name_of(record.player_driver)) : std::string{});
     (void)ini_put_string(video_section, overlay_key, record.overlay_name);
-    (void)ini_put_string(video_section, overlay_driver_key,
-                         exists(record.overlay_driver) ? file_name_of(record.overlay_driver) : std::string{});
+    (void)ini_put_string(
+        video_section, overlay_driver_key,
+        exists(record.overlay_driver) ? std::string(os::name_of(record.overlay_driver)) : std::string{});
 }
 
 int32_t vdo_load_drivers() {

@@ -16,6 +16,7 @@
 #include "platform/os/integers.h"
 #include "platform/os/scope.h"
 #include "platform/os/serial_ports.h"
+#include "platform/os/windows_paths.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "presentation/windows/dialog_controls.h"
@@ -61,16 +62,11 @@ struct SetupState {
 
 std::string name_text(const char* field, size_t size) { return {field, strnlen(field, size)}; }
 
-std::string file_name_of(const std::string& path) {
-    const size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void add_driver_devices(std::vector<DeviceEntry>& devices, const std::string& path, VdoEntry entry) {
     VdoDriverInfo info{};
     if (entry(nullptr, VDO_DRIVER_INFO, reinterpret_cast<uintptr_t>(&info)) != 0) return;
     if (info.version != VDO_DRIVER_VERSION) return;
-    const std::string file = file_name_of(path);
+    const std::string file(os::name_of(path));
     const auto add = [&](uint16_t kind, uint16_t index, bool hidden) {
         VdoDeviceName device{};
         device.index = index;

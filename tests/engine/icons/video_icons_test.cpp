@@ -251,7 +251,7 @@ TEST_F(VideoSetup, TheLearnerChoosesAmongTheDriversDevicesAndFreePortsAndTheChoi
     player.run();
     ::close(held);
     EXPECT_EQ(caption, "Video Setup");
-    EXPECT_EQ(players, (std::vector<std::string>{"*None", "Disc"}));
+    EXPECT_EQ(players, (std::vector<std::string>{"*None", "Disc"})) << "no hidden device, and no older driver's";
     EXPECT_EQ(port_names, (std::vector<std::string>{"*Com1", "Com4"})) << "no held port, and Prin is none of them";
     EXPECT_EQ(overlays, (std::vector<std::string>{"*None", "Card"}));
     ASSERT_EQ(player.alerts.size(), 2u);
@@ -271,6 +271,34 @@ TEST_F(VideoSetup, TheLearnerChoosesAmongTheDriversDevicesAndFreePortsAndTheChoi
          }) {
         EXPECT_EQ(ini_get_string("Video", key, "", 64), value) << key;
     }
+}
+
+TEST_F(VideoSetup, ADriverThatWillNotLoadIsReportedAndTheDialogStaysForAnotherChoice) {
+    ScratchFolder drivers;
+    std::filesystem::copy_file(TEST_VIDEO_DRIVER, drivers / "disc.vdr");
+    xmo_set_driver_folder(drivers.path().string());
+    (void)ports.write("ttyS0", "");
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    Player player{piece};
+    player.alert_button = 1;
+    bool stayed = false;
+    UiSession::then([&](WindowId dialog) {
+        choose(dialog, 2, 1, 2);
+        std::filesystem::remove(drivers / "disc.vdr");
+        player.ui.host.type(ui::host_window_of(dialog), "\r");
+        UiSession::then([&, dialog](WindowId again) {
+            stayed = again == dialog;
+            player.ui.host.type(ui::host_window_of(again), "\x1b");
+        });
+    });
+    player.run();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(player.alerts.size(), 2u);
+    EXPECT_EQ(player.alerts[1], "Unable to load driver disc.vdr.");
+    EXPECT_TRUE(ex_kernel_at_end()) << "cancelled, the piece goes on without video";
+    EXPECT_EQ(vdo_player_call(VDO_OPEN), -3) << "the failing stub stands in until a setup succeeds";
+    EXPECT_EQ(ini_get_string("Video", "Player", "", 64), "") << "nothing is kept";
 }
 
 TEST_F(VideoSetup, WithNothingToChooseTheLearnerIsToldAndTheVideoStaysSilent) {
