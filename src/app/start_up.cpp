@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/about_box.h"
 #include "app/keyboard_filter.h"
 #include "app/library_files.h"
 #include "app/main_window.h"
@@ -174,7 +175,7 @@ void connect_floors() {
         }
     });
     app_install_library_hooks();
-    ex_set_shell({.close_player = app_post_close});
+    ex_set_shell({.close_player = app_post_close, .show_about = app_show_about});
     pig_set_memory_hook(ex_picture_memory_hook);
     wnd_set_pause_query(ex_kernel_paused);
     ex_w_set_dead_key_query(app_dead_key_pending);

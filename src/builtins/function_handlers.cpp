@@ -78,7 +78,6 @@ bool sf_install_handlers() {
         sf_page_functions(),
         sf_icon_functions(),
         sf_ole_functions(),
-        sf_key_functions(),
         store_functions,
     };
     // clang-format on

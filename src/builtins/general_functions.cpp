@@ -12,6 +12,7 @@
 #include "foundation/utilities/queue_polls.h"
 #include "platform/ui/windows.h"
 #include "presentation/printing/screen_printing.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
@@ -43,6 +44,19 @@ void sf_GoTo(std::span<Value> arguments, Value& result) {
     if (!nd_is_author_icon(target) || target == ex_kernel_context_icon()) return;
     ex_kernel_request({.kind = KernelRequestKind::jump, .icon = target});
     sf_stop_quietly();
+}
+
+// The numbered cursor becomes the one shown over the stage; a temporary cursor showing now keeps the screen until
+// it ends.
+void sf_SetCursor(std::span<Value> arguments, Value& result) {
+    result.set_int(0);
+    cur_sf_set_hook(arguments[0].integer());
+}
+
+// Shows the mouse pointer for good (non-zero) or hides it for good (0), however often it was hidden before.
+void sf_ShowCursor(std::span<Value> arguments, Value& result) {
+    result.set_int(0);
+    cur_sf_show_hook(arguments[0].integer());
 }
 
 void sf_Restart(std::span<Value>, Value& result) {
@@ -165,6 +179,8 @@ void sf_empty(std::span<Value>, Value& result) { result.clear(); }
 constexpr SysFuncBinding general_functions[] = {
     {"GoTo", sf_GoTo},
     {"Restart", sf_Restart},
+    {"SetCursor", sf_SetCursor},
+    {"ShowCursor", sf_ShowCursor},
     {"WaitMouseUp", sf_WaitMouseUp},
     {"Beep", sf_Beep},
     {"MoveWindow", sf_MoveWindow},

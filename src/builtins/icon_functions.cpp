@@ -10,6 +10,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/icons/movie_icons.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/chunk_list.h"
@@ -164,12 +165,18 @@ bool shows_display(IconId icon) {
 // A display shown from a calculation shows nothing more while it is being shown.
 bool displaying = false;
 
-// Whether the call made the icon's display object.
+bool is_movie(IconId icon) { return nd_get_kind(icon) == IconKind::movie; }
+
+// Whether the call made the icon's display object: a display shown again, or a movie started.
 bool display_icon(IconId icon) {
-    if (displaying || !authors_icon(icon) || !shows_display(icon)) return false;
+    if (displaying || !authors_icon(icon) || !(shows_display(icon) || is_movie(icon))) return false;
     displaying = true;
     const bool existed = ex_obj_exists(icon, object_kind::display);
-    ex_disp_redisplay(icon);
+    if (is_movie(icon)) {
+        (void)xmo_start_icon(icon);
+    } else {
+        ex_disp_redisplay(icon);
+    }
     displaying = false;
     return !existed && ex_obj_exists(icon, object_kind::display);
 }
@@ -208,18 +215,24 @@ void sf_LayerDisplay(std::span<Value> arguments, Value& result) {
     result.set_int(0);
     const IconId current = sfn_current_icon();
     const IconId icon = arguments.size() > 1 ? icon_argument(arguments, 1) : current;
-    if (!authors_icon(icon) || !shows_display(icon)) return;
+    if (!authors_icon(icon) || !(shows_display(icon) || is_movie(icon))) return;
     const int32_t layer = ex_disp_clamp_layer(icon, sf_int_or(arguments, 0, 0));
-    // The running icon's display takes the layer when it is next shown.
+    // The running icon's display takes the layer when it is next shown; a movie, its next movie object.
     if (icon == current) {
-        ex_disp_set_pending_layer(icon, layer);
+        if (is_movie(icon)) {
+            xmo_set_layer_override(icon, layer);
+        } else {
+            ex_disp_set_pending_layer(icon, layer);
+        }
         return;
     }
     EngineObject* object = ex_obj_find(icon, object_kind::display);
     if (object == nullptr) return;
-    const uint16_t plane = layer >= 1 ? object_flag::middle : object_flag::back;
-    ex_obj_set_draw_plane(*object, plane);
-    object->tail.created_planes = plane;
+    if (!is_movie(icon)) {
+        const uint16_t plane = layer >= 1 ? object_flag::middle : object_flag::back;
+        ex_obj_set_draw_plane(*object, plane);
+        object->tail.created_planes = plane;
+    }
     (void)ex_obj_set_layer(icon, object_kind::display, layer, LayerTie::above);
     ex_wind_update_screen();
 }
@@ -284,6 +297,13 @@ public:
                 break;
             case IconKind::map: ++count_; return children(icon, ChildList::ordinary);
             case IconKind::movie:
+                // A movie played by a driver is opened ahead; it counts only when it opens.
+                if (nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie)) {
+                    if (!xmo_preload(icon)) return true;
+                    break;
+                }
+                if (!data_of(lib_resolve_icon(icon))) return false;
+                break;
             case IconKind::sound:
                 if (!data_of(lib_resolve_icon(icon))) return false;
                 break;

@@ -13,19 +13,25 @@
 #include "engine/icons/sound_icons.h"
 #include "engine/icons/video_icons.h"
 #include "engine/interaction/click_tracking.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
 #include "engine/navigation/page_search.h"
+#include "engine/session/drawing_state.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/worlds.h"
+#include "foundation/geometry/rectangles.h"
+#include "foundation/keys/key_names.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/error_text.h"
@@ -361,6 +367,54 @@ int32_t display_layer(IconId icon) {
     const EngineObject* object = ex_obj_find(icon, object_kind::display);
     return object != nullptr ? object->tail.layer : -1;
 }
+// The object whose place the icon's position variables describe: the icon's own display, else the object that a
+// Motion icon moved last.
+EngineObject* moved_object(IconId icon) {
+    if (icon == 0) return nullptr;
+    if (EngineObject* own = ex_obj_find(icon, object_kind::display)) return own;
+    return ex_obj_for_each([icon](EngineObject& object) { return object.tail.movable.icon != icon; });
+}
+
+MotionKind motion_of(IconId icon) {
+    const EngineObject* object = moved_object(icon);
+    return object ? object->tail.motion : MotionKind::still;
+}
+
+// Where the object lies on the scale its begin and end values give: along the path it moves or is dragged on, or
+// across the area it is dragged in.
+double scale_position(SysVar variable, IconId icon) {
+    EngineObject* object = moved_object(icon);
+    if (object == nullptr) return 0.0;
+    MovableSpec spec = ex_motion_get_movable(*object);
+    // A Motion icon that moved the object last gives the scale its own begin and end.
+    if (spec.icon != 0 && nd_get_kind(spec.icon) == IconKind::motion) {
+        spec.begin_x = ex_eval_real_property(spec.icon, tag::expression::begin_x, 0);
+        spec.end_x = ex_eval_real_property(spec.icon, tag::expression::end_x, 0);
+        spec.begin_y = ex_eval_real_property(spec.icon, tag::expression::begin_y, 0);
+        spec.end_y = ex_eval_real_property(spec.icon, tag::expression::end_y, 0);
+    }
+    const PathMotion& drag = object->tail.path_motion;
+    // The area stays the object's scale after the press ends, until a motion to a point takes over.
+    const bool in_area = object->tail.motion != MotionKind::to_point && drag.mode == DragMode::inside_area;
+    if (variable == SysVar::path_position || !in_area) {
+        const double fraction = static_cast<double>(spec.position) / fx16_one;
+        if (variable == SysVar::position_y) return spec.begin_y + (spec.end_y - spec.begin_y) * fraction;
+        return spec.begin_x + (spec.end_x - spec.begin_x) * fraction;
+    }
+    const Point centre = rc_center(object->bounds);
+    const auto across = [](int32_t at, int32_t low, int32_t high, double begin, double end) {
+        return high == low ? begin : begin + (end - begin) * (at - low) / static_cast<double>(high - low);
+    };
+    if (variable == SysVar::position_x)
+        return across(centre.x, drag.area.left, drag.area.right, spec.begin_x, spec.end_x);
+    return across(centre.y, drag.area.top, drag.area.bottom, spec.begin_y, spec.end_y);
+}
+
+std::string matched_object_title(IconId interaction) {
+    const auto object = static_cast<IconId>(ex_brdata_get_object_matched(interaction));
+    return object != 0 ? nd_icon_title(object, title_room) : std::string{};
+}
+
 bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
 bool is_video(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::video; }
 
@@ -399,6 +453,7 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::cursor_x: return cursor_on_stage().x;
         case SysVar::cursor_y: return cursor_on_stage().y;
         case SysVar::window_handle: return static_cast<int32_t>(ex_presentation_window());
+        case SysVar::key_num: return static_cast<int32_t>(ex_key_last_key() & 0xFFFF);
         case SysVar::day: return sv_time_part(TimePart::day);
         case SysVar::month: return sv_time_part(TimePart::month);
         case SysVar::year: return sv_time_part(TimePart::year);
@@ -472,6 +527,11 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::within: return nd_is_within(ex_kernel_current_icon(), icon);
         case SysVar::resume: return ex_kernel_resume_enabled();
         case SysVar::sound_playing: return snd_is_playing();
+        case SysVar::movie_playing: return xmo_is_playing(0);
+        case SysVar::double_click: return ex_click_get_last().double_click;
+        case SysVar::moving: return motion_of(icon) != MotionKind::still;
+        case SysVar::animating: return motion_of(icon) == MotionKind::to_point;
+        case SysVar::dragging: return motion_of(icon) == MotionKind::along_path;
         case SysVar::video_done: return vdo_is_stopped();
         case SysVar::video_responding: return vdo_is_available();
         case SysVar::media_playing:
@@ -517,6 +577,9 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::session_hours: return session_seconds() / seconds_per_hour;
         case SysVar::time_remaining: return ex_clock_time_remaining(icon) / 1000.0;
         case SysVar::time_out_limit: return ex_clock_get_timeout_limit();
+        case SysVar::path_position:
+        case SysVar::position_x:
+        case SysVar::position_y: return scale_position(variable, icon);
         default: return std::nullopt;
     }
 }
@@ -550,6 +613,8 @@ std::optional<std::string> sv_compute_string(SysVar variable, IconId icon) {
             return sv_format_hours_minutes(static_cast<uint32_t>(std::max(ex_perm_total_seconds(), int32_t{0})));
         case SysVar::session_time: return sv_format_hours_minutes(session_seconds());
         case SysVar::call_stack_text: return ex_kernel_call_stack_text();
+        case SysVar::key: return key_to_text(key_name_flag::high_chars, ex_key_last_key());
+        case SysVar::object_matched: return matched_object_title(icon);
         case SysVar::date: return sv_format_time_value(intl_now(), TimeText::short_date);
         case SysVar::full_date: return sv_format_time_value(intl_now(), TimeText::long_date);
         case SysVar::time: return sv_format_time_value(intl_now(), TimeText::time);
@@ -641,6 +706,11 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
     };
     switch (*variable) {
         case SysVar::entry_text: var_set_entry_text(target, ev_value_text(converted)); return;
+        case SysVar::preset_entry:
+            // The field that shows the preset text must not be emptied first.
+            ex_misc_set_clear_entry(false);
+            store(id, converted);
+            return;
         case SysVar::user_name: {
             store(id, converted);
             Value first;

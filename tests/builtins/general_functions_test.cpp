@@ -10,6 +10,7 @@
 #include "foundation/flowline/nodes.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
 #include "support/piece_calculations.h"
 #include "support/player.h"
@@ -108,6 +109,34 @@ TEST(GeneralFunctions, PropertiesReachTheWindowOfThatNameOnly) {
     EXPECT_EQ(player.eval("GetProperty(\"Other\", \"size\")"), "");
     player.eval("CloseWindow(\"Notes\")");
     EXPECT_TRUE(ExternalWindow::closed);
+}
+
+TEST(GeneralFunctions, SetCursorChoosesTheStagesCursorAndShowCursorHidesOrShowsItForGood) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(player.calculate("SetCursor(1)"), "");
+    EXPECT_EQ(cur_get_base(), (CursorRef{0, cursor_kind::ibeam}));
+    EXPECT_EQ(cur_get_current(), cur_get_base());
+    EXPECT_EQ(player.calculate("SetCursor(20)"), "");
+    EXPECT_EQ(cur_get_current(), arrow_cursor) << "numbers 7 to 50 are the arrow";
+    {
+        // A temporary cursor keeps the screen; the chosen one is the base that comes back after it.
+        const WaitCursorShown busy;
+        EXPECT_EQ(player.calculate("SetCursor(1)"), "");
+        EXPECT_EQ(cur_get_current(), (CursorRef{0, cursor_kind::wait}));
+        EXPECT_EQ(cur_get_base(), (CursorRef{0, cursor_kind::ibeam}));
+    }
+
+    cur_hide();
+    cur_hide();
+    EXPECT_EQ(player.calculate("ShowCursor(1)"), "");
+    EXPECT_FALSE(cur_hidden()) << "shown however often it was hidden";
+    EXPECT_EQ(player.calculate("ShowCursor(0)"), "");
+    EXPECT_TRUE(cur_hidden());
+    EXPECT_EQ(player.calculate("ShowCursor(1)"), "");
+    EXPECT_FALSE(cur_hidden());
 }
 
 }  // namespace

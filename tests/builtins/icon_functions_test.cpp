@@ -8,7 +8,9 @@
 #include "engine/icons/icon_flags.h"
 #include "foundation/flowline/icon_titles.h"
 #include "language/parser.h"
+#include "platform/gfx/color.h"
 #include "presentation/pictures/picture_stream.h"
+#include "support/frame_movies.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -115,6 +117,33 @@ TEST(IconFunctions, DisplaysShownErasedAndRestackedFromACalculation) {
     EXPECT_EQ(kept->tail.erasable, 0);
     // A display already shown keeps its erasable setting.
     EXPECT_NE(ex_obj_find(icon_id(1, 8), object_kind::display)->tail.erasable, 0);
+}
+
+// Two frames of one colour, twelve pixels a side.
+FrameMovieSpec still_movie() {
+    FrameMovieSpec spec;
+    spec.width = spec.height = 12;
+    std::vector<ColorRef> table(256, colors::white);
+    table[1] = colors::black;
+    spec.color_tables.push_back(table);
+    for (int n = 0; n < 2; ++n) spec.frames.push_back({.pixels = std::vector<uint8_t>(12 * 12, 1)});
+    return spec;
+}
+
+TEST(IconFunctions, AMovieIconIsStartedAndRestackedFromACalculation) {
+    PieceBuilder piece;
+    piece.root().add(display("Under").with_graphics(box(piece, {0, 0, 40, 40})));  // 7
+    const std::string work = "DisplayIcon(" + id(10) + ")\rLayerDisplay(3, " + id(10) + ")";
+    piece.root().add(calc("Work").calculation(script(work)));           // 8
+    piece.root().add(wait("Pause"));                                    // 9
+    piece.root().add(frame_movie(piece, "Clip", still_movie(), 3, 1));  // 10
+    Player player{piece};
+    player.run(200);
+
+    EngineObject* movie = ex_obj_find(icon_id(1, 10), object_kind::display);
+    ASSERT_NE(movie, nullptr) << "DisplayIcon starts a Movie icon's movie";
+    EXPECT_EQ(movie->tail.layer, 3);
+    EXPECT_EQ(ex_obj_for_each([](EngineObject&) { return false; }), movie);
 }
 
 TEST(IconFunctions, EraseIconOfMinusOneErasesEverything) {

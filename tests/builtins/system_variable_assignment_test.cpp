@@ -5,6 +5,7 @@
 
 #include "builtins/system_variables.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/drawing_state.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/messages/error_text.h"
@@ -55,6 +56,17 @@ TEST(SystemVariableAssignment, UserNameAlsoGivesTheFirstName) {
     running.eval("FirstName := \"Jack\"");
     EXPECT_EQ(running.eval("FirstName"), "Jack");
     EXPECT_EQ(running.eval("UserName"), "Smith, john");
+}
+
+// The entry field that shows a preset text must not empty itself first.
+TEST(SystemVariableAssignment, PresetEntryClearsTheClearEntryMarkBeforeItIsStored) {
+    RunningPiece running{PieceBuilder{}};
+    ex_misc_set_clear_entry(true);
+    running.eval("JudgeString := \"x\"");
+    EXPECT_TRUE(ex_misc_clear_entry());
+    running.eval("PresetEntry := \"Paris\"");
+    EXPECT_FALSE(ex_misc_clear_entry());
+    EXPECT_EQ(running.eval("PresetEntry"), "Paris");
 }
 
 TEST(SystemVariableAssignment, StoredValuesTakeTheVariablesKind) {

@@ -55,12 +55,18 @@ Player::~Player() {
 }
 
 int Player::run(int limit) {
+    // Tasks due at every tick (a motion's or a movie's steps) do what they can at one moment of the virtual clock
+    // in a few ticks; the flowline may go on from what they did.
+    constexpr int settling_ticks = 8;
     int steps = 0;
+    int ticks_alone = 0;
     while (steps < limit) {
         ui.drain();
         ++steps;
+        const bool idle = ex_idle_step(every_task);
+        ticks_alone = !idle && !ex_engine_busy() ? ticks_alone + 1 : 0;
         // Work that yielded to a waiting message goes on once the message has been handled.
-        if (ex_idle_step(every_task) && !ui::message_waiting()) break;
+        if ((idle || ticks_alone == settling_ticks) && !ui::message_waiting()) break;
     }
     return steps;
 }

@@ -308,6 +308,9 @@ void ex_click_begin_drag(IconId icon, ObjectKind kind, Point point) {
                 spec.begin_x = ex_eval_real_property(icon, tag::expression::begin_x, 0);
                 spec.end_x = ex_eval_real_property(icon, tag::expression::end_x, 0);
                 spec.icon = icon;
+                // The drag starts, and its tracking searches, from the segment that lies nearest the object.
+                Point nearest;
+                block.segment = static_cast<int16_t>(crv_nearest(block.path, centre, nearest));
                 spec.position = ex_track_path_position(block, centre);
             }
         } else if (positioning == positioning_in_area) {

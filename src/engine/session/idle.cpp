@@ -20,6 +20,9 @@ namespace {
 
 WindowId presentation_window = WindowId::none;
 
+// How often tasks that are due at every tick run while nothing else happens: a hundred times a second.
+constexpr uint32_t paced_tick_ms = 10;
+
 }  // namespace
 
 void ex_set_presentation_window(WindowId window) {
@@ -48,19 +51,23 @@ bool ex_idle_step(uint16_t event_mask) {
     if (stepping) (void)ex_run_step();
     ex_button_flush_refresh();
     task_tick(event_mask);
-    const bool engine_idle = !stepping || (!ex_kernel_has_work() && !ex_key_pending());
+    const bool engine_idle = !stepping || !ex_engine_busy();
     // What the flowline drew reaches the screen once it has nothing more to do at once.
     if (engine_idle && presentation_window != WindowId::none && dsp_update_pending()) ex_wind_update_screen();
     const std::optional<uint32_t> due = task_next_due(event_mask);
     return engine_idle && !(due && *due == 0);
 }
 
+bool ex_engine_busy() { return ex_kernel_has_work() || ex_key_pending(); }
+
 void ex_idle_loop(uint16_t event_mask) {
     while (ui::ui_started() && !ui::message_waiting()) {
         if (!ex_idle_step(event_mask)) {
-            // Work that is due at once (a motion's steps) keeps the loop from waiting, which is where the
-            // drawing reaches the screen otherwise.
+            // Work that is due at once keeps the loop from waiting, which is where the drawing reaches the screen
+            // otherwise. Tasks due at every tick move things by the clock, so they are ticked at the pace of a
+            // screen, not as fast as the processor allows.
             ui::present();
+            if (!ex_engine_busy()) (void)ui::wait_message(os::now_ms() + paced_tick_ms);
             continue;
         }
         const std::optional<uint32_t> due_in = task_next_due(event_mask);

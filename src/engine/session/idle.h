@@ -20,7 +20,10 @@ void ex_on_window_size();
 bool ex_run_step();
 // A kernel step and the due tasks: true when the engine is idle and no task is due.
 bool ex_idle_step(uint16_t event_mask);
-// Idle steps until a message waits, sleeping while the engine is idle.
+// Whether the flowline itself has more to do at once: a kernel step to run or a key to take. Tasks that are due at
+// every tick (a motion's or a movie's steps) are not such work.
+bool ex_engine_busy();
+// Idle steps until a message waits, sleeping while the engine is idle and pacing the ticks while only tasks are due.
 void ex_idle_loop(uint16_t event_mask);
 
 }  // namespace qs

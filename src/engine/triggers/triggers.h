@@ -26,7 +26,7 @@ enum class TriggerEvent : int16_t {
     mouse_button = 6,          // down or up in the presentation window
     mouse_moved = 7,           //
     key_pressed = 8,           // the low 17 bits of its KeyCode
-    key_released = 9,          // not raised by the engine
+    key_released = 9,          // raised with key_pressed for each new key-down, as the key queue has always done
     interaction_changed = 12,  // 0 for the current one, or the Interaction whose state changed
     entry_text_changed = 13,   // the icon
     decision_changed = 14,     // 0 for the current one, or the Decision

@@ -85,6 +85,7 @@ TEST(MovieIcons, TenFramesAtRateTenPlayTwiceByTheClockWhileTheFlowlineWaits) {
     EXPECT_EQ(shown_frame(player), 6);
     EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "6");
     EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "1");
+    EXPECT_EQ(player.eval("MoviePlaying"), "1");
 
     play_for(player, 1440);
     EXPECT_EQ(shown_frame(player), 10) << "the second pass";
@@ -94,6 +95,7 @@ TEST(MovieIcons, TenFramesAtRateTenPlayTwiceByTheClockWhileTheFlowlineWaits) {
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "finished at 2000 ms";
     EXPECT_EQ(shown_frame(player), 10);
     EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "0");
+    EXPECT_EQ(player.eval("MoviePlaying"), "0");
     EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "10");
 }
 

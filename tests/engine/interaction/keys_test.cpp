@@ -42,6 +42,31 @@ TEST(Keys, AWaitThatEndsOnAKeyEndsOnTheKeyDownAlone) {
     EXPECT_EQ(ex_key_queued(), 0u);
 }
 
+TEST(Keys, KeyAndKeyNumNameTheLastKeyTakenAndModifiersAloneChangeNeither) {
+    struct Case {
+        const char* title;
+        void (*press)(Player& player);
+        const char* name;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"a character", [](Player& p) { p.type("x"); }, "x", "120"},
+        {"a function key", [](Player& p) { p.key(os::VK_F(5)); }, "F5", "116"},
+        {"with Ctrl", [](Player& p) { p.key(os::VK_F(5), host::modifier::control); }, "CtrlF5", "116"},
+        {"Shift alone after a key", [](Player& p) { p.key(os::VK_HOME).key(os::VK_SHIFT); }, "Home", "36"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        PieceBuilder piece;
+        piece.root().add(interaction("Waiting"));
+        Player player{piece};
+        player.run();
+        c.press(player);
+        EXPECT_EQ(player.eval("Key"), c.name);
+        EXPECT_EQ(player.eval("KeyNum"), c.number);
+    }
+}
+
 TEST(Keys, KeysTypedWhileASoundHoldsTheFlowlineWaitForTheNextWaitAndTheQueueKeepsTwentyEvents) {
     PieceBuilder piece;
     Bytes second_of_sound(11025, 0x80);

@@ -75,6 +75,8 @@ TEST(Motion, ASpeedOfOneTakesTwoSecondsOver144PixelsAndTheMotionWaits) {
     EXPECT_EQ(ex_obj_find(icon(box_icon), object_kind::display)->flags & object_flag::middle, object_flag::middle);
     player.advance(1000).run();
     EXPECT_EQ(centre(), (Point{82, 10}));
+    EXPECT_EQ(player.eval("Animating@\"Box\""), "1");
+    EXPECT_EQ(player.eval("Animating@\"Move\""), "1") << "the Motion icon describes the object it moves";
     player.advance(990).run();
     EXPECT_TRUE(waiting_in_motion());
     player.advance(20).run();
@@ -90,8 +92,10 @@ TEST(Motion, APositionBeyondThePathLoopsOrStopsAtTheEnd) {
         BeyondRange mode;
         int32_t x;
         Fixed16 kept;
+        const char* on_scale;
     };
-    for (const Case& c : {Case{BeyondRange::loop, 110, fx16_one / 4}, Case{BeyondRange::stop, 410, fx16_one}}) {
+    for (const Case& c :
+         {Case{BeyondRange::loop, 110, fx16_one / 4, ".25"}, Case{BeyondRange::stop, 410, fx16_one, "1"}}) {
         PieceBuilder piece;
         add_box(piece);
         piece.root().add(motion(MotionType::to_path_position)
@@ -104,6 +108,8 @@ TEST(Motion, APositionBeyondThePathLoopsOrStopsAtTheEnd) {
         EXPECT_TRUE(ex_kernel_at_end()) << "rate 0 jumps at once";
         EXPECT_EQ(centre(), (Point{c.x, 10}));
         EXPECT_EQ(ex_motion_get_movable(*ex_obj_find(icon(box_icon), object_kind::display)).position, c.kept);
+        EXPECT_EQ(player.eval("PathPosition@\"Box\""), c.on_scale) << "on the scale of the Motion that moved it";
+        EXPECT_EQ(player.eval("PathPosition@\"Move\""), c.on_scale);
     }
 }
 
@@ -214,12 +220,20 @@ TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPos
                          .with_graphics(picture)
                          .with(selector::display::movable, 2)
                          .with(selector::display::positioning, 2)
-                         .with_property(tag::icon::path, crv_copy_points(corner)));
+                         .with_property(tag::icon::path, crv_copy_points(corner))
+                         .with_property(tag::expression::begin_x, expression("100"))
+                         .with_property(tag::expression::end_x, expression("500")));
     piece.root().add(test::interaction("Waiting"));
     Player player{piece};
     player.run();
+    EXPECT_EQ(player.eval("Moving@\"Box\""), "0");
     player.press({100, 100}).move({60, 150});
     EXPECT_EQ(centre(), (Point{100, 150}));
+    // A drag moves the display without animating it; its place on the scale follows the pointer.
+    EXPECT_EQ(player.eval("Moving@\"Box\""), "1");
+    EXPECT_EQ(player.eval("Dragging@\"Box\""), "1");
+    EXPECT_EQ(player.eval("Animating@\"Box\""), "0");
+    EXPECT_EQ(player.eval("PathPosition@\"Box\""), "150");
     player.move({60, 340});
     EXPECT_EQ(centre(), (Point{100, 300})) << "outside the corner it waits at the vertex";
     player.move({200, 320});
@@ -229,6 +243,29 @@ TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPos
     EXPECT_EQ(moved->tail.motion, MotionKind::still);
     EXPECT_EQ(moved->tail.movable.position, fx16_one * 3 / 4);
     EXPECT_EQ(moved->tail.movable.icon, icon(box_icon));
+    EXPECT_EQ(player.eval("Dragging@\"Box\""), "0");
+    EXPECT_EQ(player.eval("PathPosition@\"Box\" = PositionX@\"Box\""), "1");
+    EXPECT_EQ(player.eval("PathPosition@\"Box\""), "400");
+}
+
+TEST(Motion, ADragStartsFromThePathSegmentNearestTheObject) {
+    PieceBuilder piece;
+    const Rect box{190, 290, 210, 310};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    Path corner;
+    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
+        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
+    }
+    piece.root().add(test::display("Box")
+                         .with_graphics(picture)
+                         .with(selector::display::movable, 2)
+                         .with(selector::display::positioning, 2)
+                         .with_property(tag::icon::path, crv_copy_points(corner)));
+    piece.root().add(test::interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    player.press({200, 300}).release({200, 300});
+    EXPECT_EQ(ex_obj_find(icon(box_icon), object_kind::display)->tail.movable.position, fx16_one * 3 / 4);
 }
 
 TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
@@ -241,7 +278,10 @@ TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
                          .with_graphics(picture)
                          .with(selector::display::movable, 2)
                          .with(selector::display::positioning, 4)
-                         .with_property(tag::icon::line_or_area, area.take()));
+                         .with_property(tag::icon::line_or_area, area.take())
+                         .with_property(tag::expression::end_x, expression("10"))
+                         .with_property(tag::expression::begin_y, expression("100"))
+                         .with_property(tag::expression::end_y, expression("200")));
     piece.root().add(test::interaction("Waiting"));
     Player player{piece};
     player.run();
@@ -249,6 +289,8 @@ TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
     EXPECT_EQ(centre(), (Point{150, 50}));
     player.move({120, 130}).release({120, 130});
     EXPECT_EQ(centre(), (Point{115, 125})) << "the grip on the object is kept";
+    EXPECT_EQ(player.eval("PositionX@\"Box\""), "6.5");
+    EXPECT_EQ(player.eval("PositionY@\"Box\""), "175");
 }
 
 void keep_callback(PathMotion&) {}
