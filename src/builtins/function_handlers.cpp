@@ -14,6 +14,7 @@
 #include "builtins/line_functions.h"
 #include "builtins/math_functions.h"
 #include "builtins/media_functions.h"
+#include "builtins/ole_functions.h"
 #include "builtins/page_functions.h"
 #include "builtins/pattern_functions.h"
 #include "builtins/sync_functions.h"
@@ -76,6 +77,7 @@ bool sf_install_handlers() {
         sf_video_functions(),
         sf_page_functions(),
         sf_icon_functions(),
+        sf_ole_functions(),
         store_functions,
     };
     // clang-format on

@@ -9,6 +9,7 @@
 #include "builtins/user_code.h"
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
+#include "foundation/flowline/selectors.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -206,6 +207,28 @@ TEST(UserCode, ALibrarysObjectDrawsTakesClicksAndAnswersForItsWindowName) {
     // Closing the window hides the object: it no longer answers.
     EXPECT_EQ(player.eval(R"(CloseWindow("Gauge"))"), "0");
     EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "");
+    EXPECT_TRUE(player.alerts.empty());
+}
+
+TEST(UserCode, ALibrarysObjectComesBackWithItsStateWhenThePieceResumes) {
+    PieceBuilder piece = piece_with({{"MakeGauge", "LASL", {}, "make_gauge"}, {"GaugeCodes", "SV", {}, "gauge_codes"}});
+    piece.setting(selector::piece::resumes, 1);
+    piece.root().add(wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    install_library(player);
+    player.run();
+    const std::string id = player.eval(R"(MakeGauge("gauge_callback", 4))");
+    EXPECT_EQ(player.eval(R"(SetProperty("Gauge", "Reading", "warm"))"), "0");
+    (void)player.eval("GaugeCodes()");
+    player.close();
+
+    // The library was unloaded with the piece, so only what it saved can say "warm" again.
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "warm");
+    const std::string codes = player.eval("GaugeCodes()");
+    // Restored first, before the window shows and the object draws.
+    EXPECT_EQ(codes.rfind("4 8 2 ", 0), 0u) << codes;
     EXPECT_TRUE(player.alerts.empty());
 }
 

@@ -145,5 +145,44 @@ TEST(OleObjects, APieceThatDoesNotAskForOleNeverLooksForTheLibrary) {
     EXPECT_EQ(player.ui.shown(dsp_window(), {30, 20}) & 0xFFFFFF, 0xFF0000u);
 }
 
+TEST(OleObjects, TheFunctionsReachTheStoredTriggerAndFindNoVerbsWithoutAServer) {
+    Player player{piece_with_object(false)};
+    player.run();
+    const std::string chart = player.eval(R"(IconID@"Chart")");
+    // The functions that act run only in calculations.
+    const auto act = [&](const std::string& function, const std::string& more) {
+        return player.calculate(function + "(" + chart + more + ")");
+    };
+    const auto ask = [&](const std::string& function) { return player.eval(function + "(" + chart + ")"); };
+    EngineObject* display = ex_obj_find(static_cast<IconId>(std::stoi(chart)), object_kind::display);
+    ASSERT_NE(display, nullptr);
+    auto* object = dynamic_cast<OleDisplayObject*>(display->list.first());
+    ASSERT_NE(object, nullptr);
+
+    // The trigger is the stored record's, and is saved with it.
+    EXPECT_EQ(ask("OLEGetTrigger"), "0");
+    EXPECT_EQ(act("OLESetTrigger", ", 2"), "");
+    EXPECT_EQ(ask("OLEGetTrigger"), "2");
+    EXPECT_EQ(StoredOleObject::decode(*ole_pack_object(*object))->trigger_kind, OleTriggerKind::double_click);
+    EXPECT_EQ(act("OLESetTrigger", ""), "");
+    EXPECT_EQ(ask("OLEGetTrigger"), "0");
+
+    // Nothing enumerates verbs: a name matches none and leaves the verb, an empty one is verb 0.
+    EXPECT_EQ(ask("OLEGetObjectVerbs"), "");
+    EXPECT_EQ(ask("OLEGetTriggerVerb"), "");
+    EXPECT_EQ(act("OLESetTriggerVerb", R"(, "Edit")"), "");
+    EXPECT_EQ(object->trigger_verb, 1);
+    EXPECT_EQ(act("OLESetTriggerVerb", R"(, "")"), "");
+    EXPECT_EQ(object->trigger_verb, 0);
+    for (const char* acting : {"OLEDoVerb", "OLEIconize", "OLESetAutoUpdate"})
+        EXPECT_EQ(act(acting, ", 1"), "") << acting;
+    EXPECT_EQ(act("OLEUpdateNow", ""), "");
+    EXPECT_FALSE(object->iconic);
+
+    // Only a Display or Interaction icon has an object.
+    EXPECT_EQ(player.eval("OLEGetTrigger(IconID)"), "0");
+    EXPECT_TRUE(player.alerts.empty());
+}
+
 }  // namespace
 }  // namespace qs::test
