@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,9 @@ std::vector<int32_t> words_of(std::string_view text) {
         const size_t start = at;
         while (at < text.size() && text[at] != ' ') ++at;
         if (at == start) break;
-        words.push_back(static_cast<int32_t>(std::stol(std::string(text.substr(start, at - start)))));
+        int32_t word = 0;
+        if (std::from_chars(text.data() + start, text.data() + at, word).ec != std::errc{}) return {};
+        words.push_back(word);
     }
     return words;
 }
