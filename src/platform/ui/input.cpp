@@ -36,10 +36,10 @@ bool is_button_down(MessageId message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
 
-// A second press of the same button, soon enough and near enough, on the same window.
-bool is_double_click(MessageId message, WindowId window, Point screen) {
+// A second press of the same button, soon enough and near enough, on the same part of the same window.
+bool is_double_click(MessageId message, WindowId window, HitTest hit, Point screen) {
     State& ui = state();
-    const bool same = ui.last_down_message == message && ui.last_down_window == window &&
+    const bool same = ui.last_down_message == message && ui.last_down_window == window && ui.last_down_hit == hit &&
                       ui.event_time - ui.last_down_time < double_click_time &&
                       std::abs(screen.x - ui.last_down_point.x) <= system_metric(SM_CXDOUBLECLK) / 2 &&
                       std::abs(screen.y - ui.last_down_point.y) <= system_metric(SM_CYDOUBLECLK) / 2;
@@ -48,6 +48,7 @@ bool is_double_click(MessageId message, WindowId window, Point screen) {
     } else {
         ui.last_down_message = message;
         ui.last_down_window = window;
+        ui.last_down_hit = hit;
         ui.last_down_time = ui.event_time;
         ui.last_down_point = screen;
     }
@@ -105,13 +106,15 @@ void mouse(MessageId message, WParam extra = 0) {
         queue_input(input(focus, WM_MOUSEWHEEL, extra << 16 | mouse_flags(), point_lparam(screen)));
         return;
     }
+    // The non-client area has its double clicks whatever the class asks for; the client area only with
+    // CS_DBLCLKS.
     if (hit != HTCLIENT) {
         MessageId nc = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (is_button_down(message) && is_double_click(message, target, screen)) nc += 2;
+        if (is_button_down(message) && is_double_click(message, target, hit, screen)) nc += 2;
         queue_input(input(target, nc, static_cast<WParam>(static_cast<uint32_t>(hit)), point_lparam(screen)));
         return;
     }
-    if (is_button_down(message) && is_double_click(message, target, screen)) {
+    if (is_button_down(message) && is_double_click(message, target, hit, screen)) {
         const Window* window = find(target);
         if (window && window->window_class && (window->window_class->style & CS_DBLCLKS)) message += 2;
     }
@@ -201,7 +204,7 @@ void window_changed(const host::WindowChanged& change) {
             break;
         case host::WindowChange::focus_gained:
             if (is_enabled(window)) {
-                set_active_window(window);
+                activate(window, false);
             } else {
                 for (const WindowId other : top_level_windows())
                     if (owner_window(other) == window && is_visible(other)) set_active_window(other);
