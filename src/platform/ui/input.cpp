@@ -55,17 +55,22 @@ bool is_double_click(MessageId message, WindowId window, HitTest hit, Point scre
     return same;
 }
 
+// A window disabled by a modal dialog that it owns passes its activation on to the dialog.
+void activate_modal_dialog_of(WindowId disabled) {
+    for (const WindowId other : top_level_windows())
+        if (owner_window(other) == disabled && is_visible(other) && is_enabled(other)) {
+            set_active_window(other);
+            return;
+        }
+}
+
 // A click on a window that is not active activates it, unless the window says otherwise; a click on a window
 // disabled by a modal dialog brings the dialog forward instead.
 bool mouse_activate(WindowId target, HitTest hit, MessageId message) {
     const WindowId top = top_level_of(target);
     if (top == WindowId::none) return true;
     if (!is_enabled(top)) {
-        for (const WindowId other : top_level_windows())
-            if (owner_window(other) == top && is_visible(other) && is_enabled(other)) {
-                set_active_window(other);
-                break;
-            }
+        activate_modal_dialog_of(top);
         return true;  // the window itself is told of nothing but the cursor (HTERROR)
     }
     if (top == state().active) return true;
@@ -206,8 +211,7 @@ void window_changed(const host::WindowChanged& change) {
             if (is_enabled(window)) {
                 activate(window, false);
             } else {
-                for (const WindowId other : top_level_windows())
-                    if (owner_window(other) == window && is_visible(other)) set_active_window(other);
+                activate_modal_dialog_of(window);
             }
             break;
         case host::WindowChange::focus_lost:

@@ -274,6 +274,26 @@ TEST_F(Input, AWindowTheDesktopActivatedIsNotAskedForAgainAndItsOwnedWindowsAreT
     EXPECT_EQ(window_from_point({100, 100}), owned);
 }
 
+TEST_F(Input, TheDesktopActivatingADisabledOwnerActivatesItsFrontDialogOnce) {
+    const WindowId owner = top({0, 0, 100, 100});
+    const auto owned = [&](Rect rect) {
+        return create_window(
+            {.class_name = "Recording", .style = WS_POPUP | WS_VISIBLE, .rect = rect, .parent = owner});
+    };
+    const WindowId palette = owned({200, 0, 300, 100});
+    const WindowId dialog = owned({0, 200, 100, 300});
+    enable_window(owner, false);
+    take_all();
+    ASSERT_EQ(active_window(), dialog);
+    set_active_window(palette);
+    set_active_window(dialog);
+    const size_t asked = host.raised().size();
+    host.queue(host::WindowChanged{host_of(owner), host::WindowChange::focus_gained});
+    take_all();
+    EXPECT_EQ(active_window(), dialog);
+    EXPECT_EQ(host.raised().size(), asked);  // it was active already, and the palette behind it is left alone
+}
+
 TEST_F(Input, AClickActivatesAnInactiveWindowFirst) {
     const WindowId first = top({0, 0, 100, 100});
     const WindowId second = top({200, 0, 300, 100});
