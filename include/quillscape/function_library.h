@@ -68,12 +68,17 @@ typedef struct QsHost {
 
 /* The player's messages. Records are the sender's, laid out as below with native pointers; results are the
  * language's error codes unless said otherwise. */
+#define QS_MSG_CREATE_OBJECT 0x6000u   /* QsObjectCreation: the new object's id, or a QS_CREATE_ result (<= 0) */
+#define QS_MSG_HIDE_OBJECT 0x6001u     /* lParam: an object's id; it leaves the stage; 0 */
+#define QS_MSG_CALL_OBJECT 0x6002u     /* wParam: a callback code; QsObjectCall: the callback's result */
+#define QS_MSG_UPDATE_OBJECT 0x6003u   /* QsObjectArea: the area is erased (QS_AREA_ERASE) or drawn again; 0 */
 #define QS_MSG_CURRENT_PALETTE 0x6004u /* the current palette's id */
 #define QS_MSG_SET_PALETTE 0x6005u     /* wParam: a palette id; lParam bit 1: give up the static colours, 2: as is */
 #define QS_MSG_PIECE_PALETTE 0x6006u   /* the piece's own palette again; 0 */
 #define QS_MSG_COMPILE 0x6007u         /* QsExpressionRecord: source in, compiled block and error span out */
 #define QS_MSG_EVALUATE 0x6008u        /* QsExpressionRecord: compiled block and wanted type in, result out */
 #define QS_MSG_EVALUATE_TEXT 0x6009u   /* both, the block freed after */
+#define QS_MSG_MOVE_OBJECT 0x600Au     /* wParam: an object's id; lParam: an icon, whose shapes it joins; 0 or -1 */
 #define QS_MSG_GET_VARIABLE 0x600Bu    /* QsVariableRecord: name (and "@" reference) and wanted type in, value out */
 #define QS_MSG_SET_VARIABLE 0x600Cu    /* QsVariableRecord: name, type and value in */
 #define QS_MSG_STOP_SOUND 0x600Du      /* the playing sound stops at once; 0 */
@@ -114,6 +119,89 @@ typedef struct QsVariableRecord {
         double real;
     } value;
 } QsVariableRecord;
+
+/* ---- Objects on the stage that a library draws and answers for itself ----
+ *
+ * QS_MSG_CREATE_OBJECT makes one from the record below: the player loads the library and finds the callback, and
+ * calls it with a QsObjectRecord and one of the codes that follow whenever something happens to the object. The
+ * object belongs to the icon whose calculation runs, and goes when that icon's shapes are erased. */
+typedef struct QsObjectCreation {
+    uint32_t size;        /* sizeof(QsObjectCreation) */
+    const char* library;  /* the library's path, as the piece names files */
+    const char* callback; /* the callback's export name, or "@" and its ordinal; at most 64 characters */
+    int32_t rect[4];      /* left, top, right, bottom on the stage */
+    int32_t plane;        /* QS_PLANE_ */
+    const void* data;     /* copied into the object */
+    uint32_t data_length; /* at most QS_OBJECT_DATA_LIMIT */
+    const char* name;     /* the window name that SetProperty, GetProperty and CloseWindow use; may be null */
+} QsObjectCreation;
+
+#define QS_PLANE_BACK 0
+#define QS_PLANE_MIDDLE 1
+#define QS_PLANE_FRONT 2
+#define QS_OBJECT_DATA_LIMIT 1024u
+
+/* The failures of QS_MSG_CREATE_OBJECT. */
+#define QS_CREATE_NO_LIBRARY 0   /* no path, or the library cannot be loaded */
+#define QS_CREATE_NO_CALLBACK -1 /* no export name, or the library has no such export */
+#define QS_CREATE_NO_MEMORY -2   /* out of memory, or the path cannot be read */
+#define QS_CREATE_DATA_TOO_LONG -3
+
+/* What the callback is given. Points are packed as (y << 16) | (x & 0xFFFF), on the stage. */
+typedef struct QsObjectRecord {
+    uint32_t size;      /* sizeof(QsObjectRecord) */
+    int32_t object;     /* the object's id */
+    int32_t icon;       /* the number of the icon it belongs to */
+    uint32_t window;    /* the presentation window */
+    int32_t value;      /* by code */
+    intptr_t parameter; /* by code */
+    int32_t rect[4];
+    const void* data; /* the object's copy of the creation data */
+    uint32_t data_length;
+    const char* name;
+    uint32_t reserved;
+} QsObjectRecord;
+
+/* The callback: int32_t callback(const QsObjectRecord* record, int32_t code). */
+typedef int32_t (*QsObjectCallback)(const QsObjectRecord* record, int32_t code);
+
+/* A property asked for or set by name: the parameter of QS_OBJECT_SET_PROPERTY and QS_OBJECT_GET_PROPERTY. */
+typedef struct QsPropertyRequest {
+    const char* name;
+    const char* value; /* empty for a question */
+} QsPropertyRequest;
+
+/* Callback codes; value, parameter, and what the result means. Any other code comes from QS_MSG_CALL_OBJECT. */
+#define QS_OBJECT_CREATED 0       /* -, - */
+#define QS_OBJECT_FREED 1         /* -, -; the library may be unloaded after */
+#define QS_OBJECT_DRAW 2          /* a device context id, clipped to what must be drawn and valid for the call */
+#define QS_OBJECT_SAVE 3          /* -, -; a block with the object's state (the player frees it), or 0 */
+#define QS_OBJECT_RESTORE 4       /* the saved block, -; the player frees it after */
+#define QS_OBJECT_MOUSE_DOWN 5    /* -, point; non-zero: the moves and the button up that follow come here */
+#define QS_OBJECT_DOUBLE_CLICK 6  /* -, point; as QS_OBJECT_MOUSE_DOWN */
+#define QS_OBJECT_MOUSE_UP 7      /* -, point */
+#define QS_OBJECT_WINDOW_SHOWN 8  /* -, - */
+#define QS_OBJECT_WINDOW_CLOSES 9 /* -, - */
+#define QS_OBJECT_SET_PROPERTY 10 /* -, const QsPropertyRequest* */
+#define QS_OBJECT_GET_PROPERTY 11 /* -, const QsPropertyRequest*; a block with the answer text, or 0 */
+#define QS_OBJECT_CLOSE 12        /* -, -; 0 hides the object */
+#define QS_OBJECT_MOUSE_MOVE 13   /* -, point */
+#define QS_OBJECT_HIT_TEST 14     /* -, point inside the rectangle; 0: the point hits the object */
+
+/* The request of QS_MSG_CALL_OBJECT: the value is passed on as its low 16 bits, sign-extended. */
+typedef struct QsObjectCall {
+    int32_t object;
+    int32_t value;
+    int32_t parameter;
+} QsObjectCall;
+
+/* The request of QS_MSG_UPDATE_OBJECT. */
+#define QS_AREA_ERASE 2
+typedef struct QsObjectArea {
+    int32_t object;
+    int32_t kind; /* QS_AREA_ERASE, or anything else to draw the area again */
+    int32_t rect[4];
+} QsObjectArea;
 
 #define QS_HOST_SYMBOL "qs_host"
 

@@ -88,9 +88,9 @@ ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, u
             default: return def(window, ui::WM_SYSCOMMAND, wparam, lparam);
         }
     }
-    const bool from_control = lparam != 0;
-    if (id > last_menu_command || from_control || message != ui::WM_COMMAND)
-        return def(window, message, wparam, lparam);
+    // The system menu's own items (About among them) come as WM_SYSCOMMAND, whose lParam is where the mouse was.
+    const bool from_control = message == ui::WM_COMMAND && low_word(static_cast<uint32_t>(lparam)) != 0;
+    if (id > last_menu_command || from_control) return def(window, message, wparam, lparam);
     return ex_menu_command(id) ? 0 : def(window, message, wparam, lparam);
 }
 

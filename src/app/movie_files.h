@@ -10,7 +10,8 @@
 
 namespace qs {
 
-// The movie file's Windows path: the search path, the piece's folder and the standard places; none when absent.
+// The movie file's Windows path: the search path, the piece's folder and the standard places, else the one the
+// learner chooses in the open-file dialog; none when cancelled.
 std::optional<std::string> app_find_movie_file(IconId icon, ByteSpan reference);
 
 }  // namespace qs

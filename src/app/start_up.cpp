@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/about_box.h"
 #include "app/keyboard_filter.h"
 #include "app/library_files.h"
 #include "app/main_window.h"
@@ -12,6 +13,7 @@
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
 #include "app/system_menu.h"
+#include "builtins/external_code_objects.h"
 #include "builtins/file_functions.h"
 #include "builtins/function_handlers.h"
 #include "builtins/sync_functions.h"
@@ -173,7 +175,7 @@ void connect_floors() {
         }
     });
     app_install_library_hooks();
-    ex_set_shell({.close_player = app_post_close});
+    ex_set_shell({.close_player = app_post_close, .show_about = app_show_about});
     pig_set_memory_hook(ex_picture_memory_hook);
     wnd_set_pause_query(ex_kernel_paused);
     ex_w_set_dead_key_query(app_dead_key_pending);
@@ -214,6 +216,7 @@ bool app_init_subsystems() {
     jmp_set_shell(piece_shell());
     if (!sfn_init_table() || !sf_install_handlers()) return false;
     ex_disp_install();
+    uc_install_objects();
     ex_anim_install();
     if (!nd_world_init()) return false;
     // The calculation language's view of the running piece; the function and system-variable tables join here.

@@ -23,6 +23,7 @@
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
+#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/icon_titles.h"
@@ -384,7 +385,14 @@ MotionKind motion_of(IconId icon) {
 double scale_position(SysVar variable, IconId icon) {
     EngineObject* object = moved_object(icon);
     if (object == nullptr) return 0.0;
-    const MovableSpec spec = ex_motion_get_movable(*object);
+    MovableSpec spec = ex_motion_get_movable(*object);
+    // A Motion icon that moved the object last gives the scale its own begin and end.
+    if (spec.icon != 0 && nd_get_kind(spec.icon) == IconKind::motion) {
+        spec.begin_x = ex_eval_real_property(spec.icon, tag::expression::begin_x, 0);
+        spec.end_x = ex_eval_real_property(spec.icon, tag::expression::end_x, 0);
+        spec.begin_y = ex_eval_real_property(spec.icon, tag::expression::begin_y, 0);
+        spec.end_y = ex_eval_real_property(spec.icon, tag::expression::end_y, 0);
+    }
     const PathMotion& drag = object->tail.path_motion;
     // The area stays the object's scale after the press ends, until a motion to a point takes over.
     const bool in_area = object->tail.motion != MotionKind::to_point && drag.mode == DragMode::inside_area;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "builtins/external_code_objects.h"
 #include "builtins/user_code.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/session/idle.h"
@@ -23,7 +24,12 @@ namespace qs {
 namespace {
 
 namespace api_message {
-inline constexpr uint32_t first = 0x6000;
+inline constexpr uint32_t first = QS_MSG_CREATE_OBJECT;
+inline constexpr uint32_t create_object = QS_MSG_CREATE_OBJECT;
+inline constexpr uint32_t hide_object = QS_MSG_HIDE_OBJECT;
+inline constexpr uint32_t call_object = QS_MSG_CALL_OBJECT;
+inline constexpr uint32_t update_object = QS_MSG_UPDATE_OBJECT;
+inline constexpr uint32_t move_object = QS_MSG_MOVE_OBJECT;
 inline constexpr uint32_t current_palette = QS_MSG_CURRENT_PALETTE;
 inline constexpr uint32_t set_palette = QS_MSG_SET_PALETTE;
 inline constexpr uint32_t piece_palette = QS_MSG_PIECE_PALETTE;
@@ -215,6 +221,20 @@ Record* record_at(ui::LParam lparam) {
 
 ui::LResult dispatch(uint32_t message, ui::WParam wparam, ui::LParam lparam) {
     switch (message) {
+        case api_message::create_object: {
+            const auto* record = record_at<const QsObjectCreation>(lparam);
+            return record != nullptr ? uc_create_object(*record, file_icon()) : QS_CREATE_NO_LIBRARY;
+        }
+        case api_message::hide_object: uc_hide_object(static_cast<ObjectId>(lparam)); return 0;
+        case api_message::call_object: {
+            const auto* request = record_at<const QsObjectCall>(lparam);
+            return request != nullptr ? uc_call_object(static_cast<uint16_t>(wparam), *request) : 0;
+        }
+        case api_message::update_object:
+            if (const auto* area = record_at<const QsObjectArea>(lparam)) uc_update_object(*area);
+            return 0;
+        case api_message::move_object:
+            return uc_move_object(static_cast<ObjectId>(wparam), static_cast<IconId>(lparam)) ? 0 : -1;
         case api_message::current_palette: return static_cast<ui::LResult>(palette_id_of(clr_get_palette()));
         case api_message::set_palette: {
             trn_current().pending = false;

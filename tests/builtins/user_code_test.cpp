@@ -172,5 +172,42 @@ TEST(UserCode, LibrariesEvaluateAndAssignThroughThePlayersMessages) {
     EXPECT_TRUE(player.alerts.empty());
 }
 
+TEST(UserCode, ALibrarysObjectDrawsTakesClicksAndAnswersForItsWindowName) {
+    Player player{piece_with({{"MakeGauge", "LASL", {}, "make_gauge"},
+                              {"PokeGauge", "LALLL", {}, "poke_gauge"},
+                              {"HideGauge", "LAL", {}, "hide_gauge"},
+                              {"GaugeCodes", "SV", {}, "gauge_codes"}})};
+    install_library(player);
+    EXPECT_EQ(player.eval(R"(MakeGauge("gauge_callback", 1025))"), "-3");
+    EXPECT_EQ(player.eval(R"(MakeGauge("", 0))"), "-1");
+    EXPECT_EQ(player.eval(R"(MakeGauge("no_such_export", 0))"), "-1");
+    const int id = std::stoi(player.eval(R"(MakeGauge("gauge_callback", 16))"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(player.eval("GaugeCodes()"), "0 ");
+
+    EXPECT_EQ(player.eval(R"(GetProperty("gauge", "Reading"))"), "cold");
+    EXPECT_EQ(player.eval(R"(SetProperty("Gauge", "Reading", "warm"))"), "0");
+    EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "warm");
+    EXPECT_EQ(player.eval(R"(GetProperty("Other", "Reading"))"), "");
+    (void)player.eval("GaugeCodes()");
+
+    // A click inside is tested, then taken, and the button up follows it; the screen update draws the object into a
+    // context it is lent (a zero one would log -1). A click outside reaches nothing.
+    player.click({50, 50}).click({300, 300});
+    const std::string codes = player.eval("GaugeCodes()");
+    EXPECT_LT(codes.find("14 "), codes.find("5 ")) << codes;
+    EXPECT_LT(codes.find("5 "), codes.find("7 ")) << codes;
+    EXPECT_NE(codes.find("2 "), std::string::npos) << codes;
+    EXPECT_EQ(codes.find("-1"), std::string::npos) << codes;
+    // A code of the library's own passes the value's low 16 bits, sign-extended; the reserved one passes nothing.
+    EXPECT_EQ(player.eval("PokeGauge(" + std::to_string(id) + ", 65539, 7)"), "3007");
+    EXPECT_EQ(player.eval("PokeGauge(12345, 1, 1)"), "0");
+
+    // Closing the window hides the object: it no longer answers.
+    EXPECT_EQ(player.eval(R"(CloseWindow("Gauge"))"), "0");
+    EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "");
+    EXPECT_TRUE(player.alerts.empty());
+}
+
 }  // namespace
 }  // namespace qs::test

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "foundation/messages/alert_template.h"
 #include "platform/os/modules.h"
 #include "platform/os/registry.h"
 #include "plugins/cache_file.h"
@@ -131,6 +132,10 @@ TEST_F(PluginSessionTest, OtherFilesAreKeptWithoutAddonsAndTwoEqualCopiesAreDupl
     });
     std::filesystem::copy_file(SAMPLE_PLUGIN, drives.host("ADDONS/COPY.X32"));
     run([](PluginSession& session) { EXPECT_EQ(plg_has_duplicates(&session), PLG_E_DUPLICATES); });
+    // The alert that reports them lets the player go on.
+    const AlertTemplate* duplicates = msg_find_template(AlertNumber{23});
+    ASSERT_NE(duplicates, nullptr);
+    EXPECT_EQ(duplicates->labels[0], "Continue");
 }
 
 TEST_F(PluginSessionTest, AClassInClassFormIsFinalizedWhenItsLastInterfaceGoes) {

@@ -6,8 +6,10 @@
 #include "engine/interaction/key_queue.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
+#include "platform/ui/cursors.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -70,7 +72,36 @@ bool queue_key(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LP
     return !ui::is_window(window);
 }
 
+ui::LResult cover_procedure(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+    switch (message) {
+        case ui::WM_PAINT: (void)ui::take_update(window); return 0;
+        case ui::WM_ERASEBKGND:
+        case ui::WM_NCHITTEST:
+        case ui::WM_NCPAINT: return 0;
+        default: return ui::def_window_proc(window, message, wparam, lparam);
+    }
+}
+
 }  // namespace
+
+WindowId ex_w_show_cover(WindowId window) {
+    if (!ui::is_window(window)) return WindowId::none;
+    if (ui::find_class(cover_window_class) == nullptr && !ui::register_class({.name = std::string(cover_window_class),
+                                                                              .procedure = cover_procedure,
+                                                                              .cursor = ui::load_cursor(ui::IDC_ARROW),
+                                                                              .background = {}})) {
+        return WindowId::none;
+    }
+    const Rect over = ui::window_rect(window);
+    // A tool window, so that the desktop does not make it the active window either.
+    const WindowId cover = ui::create_window({.class_name = cover_window_class,
+                                              .style = ui::WS_POPUP,
+                                              .extended_style = ui::WS_EX_TOOLWINDOW,
+                                              .rect = {over.left, over.top, over.right + 1, over.bottom + 1},
+                                              .parent = window});
+    if (cover != WindowId::none) (void)ui::show_window(cover, ui::SW_SHOWNOACTIVATE);
+    return cover;
+}
 
 void ex_w_set_dead_key_query(DeadKeyQuery query) { dead_key_pending = query; }
 
@@ -159,6 +190,8 @@ bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wpar
             }
             return false;
         case ui::WM_MOVE: ex_module_broadcast(ModuleCode::window_moved); return false;
+        // The stage is the client area: a bar that comes or goes, or a new frame, changes how much of it there is.
+        case ui::WM_SIZE: ex_on_window_size(); return false;
         case ui::WM_CAPTURECHANGED: {
             // Only another window taking the mouse ends a tracking; the stage's own release does not.
             const WindowId taker{static_cast<uint32_t>(lparam)};

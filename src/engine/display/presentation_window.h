@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/os/bytes.h"
 #include "platform/os/handles.h"
@@ -54,5 +55,12 @@ void ex_w_set_dead_key_query(DeadKeyQuery query);
 // A mouse message of the presentation window, at a point of its client area: to the click tracker in stage
 // coordinates, and the trigger events it raises.
 void ex_w_mouse_message(ui::MessageId message, Point client);
+
+// The cover window's class: a pop-up that paints nothing, so that what was on the screen beneath stays there while
+// the window under it changes.
+inline constexpr std::string_view cover_window_class = "QPW_COVER";
+// Shows a cover, without activating it, over the window and one pixel beyond its right and bottom edges; the caller
+// destroys it once the change is made. None when it cannot be had.
+WindowId ex_w_show_cover(WindowId window);
 
 }  // namespace qs

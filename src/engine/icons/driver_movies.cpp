@@ -7,6 +7,7 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/session/idle.h"
 #include "engine/triggers/triggers.h"
@@ -160,16 +161,22 @@ void follow_frame(MovieObject& movie) {
 
 void stop(MovieObject& movie) { (void)movie.instance->call(XMO_STOP, ex_kernel_paused() ? 1 : 0); }
 
+// A movie's own sound takes the wave device, so turning it on stops the sound that plays.
+void send_sound(MovieObject& movie, bool on) {
+    if (on) (void)snd_stop(false);
+    (void)movie.instance->call(XMO_SOUND, on ? sound_on : sound_off);
+}
+
 void hide(MovieObject& movie) {
     stop(movie);
     place(movie, false);
-    (void)movie.instance->call(XMO_SOUND, sound_off);
+    send_sound(movie, false);
     (void)movie.instance->call(XMO_SHOW, 0);
 }
 
 void show(MovieObject& movie) {
     place(movie, true);
-    (void)movie.instance->call(XMO_SOUND, movie.sound_on ? sound_on : sound_off);
+    send_sound(movie, movie.sound_on);
     (void)movie.instance->call(XMO_SHOW, 1);
 }
 
@@ -348,7 +355,7 @@ bool xmo_apply_driver_state(MovieObject& movie) {
                                    static_cast<uint64_t>(nd_get_property(icon, selector::movie::driver_option)));
     }
     movie.sound_on = nd_get_property(icon, selector::movie::plays_sound) != 0;
-    (void)movie.instance->call(XMO_SOUND, movie.sound_on ? sound_on : sound_off);
+    send_sound(movie, movie.sound_on);
     place(movie, true);
     const bool wants_palette = nd_get_property(icon, selector::movie::takes_palette) != 0;
     if (wants_palette && !movie.palette_taken && state.palette_owner == 0) {

@@ -168,15 +168,20 @@ struct TypedState {
 };
 
 // A character the field cannot hold changes nothing: the text as it was, selection included, comes back (taking
-// it out again with a Backspace would lose the selection it replaced).
+// it out again with a Backspace would lose the selection it replaced). A character taken has its lines redrawn.
 bool insert_character(EntryFieldObject& field, TextEdit& text, gfx::DeviceContext* dc, char c) {
     const bool nothing_selected = text.selection_start == text.selection_end;
     if (nothing_selected && text.length() >= max_characters(field.interaction)) return false;
     const TypedState before(text);
     if (!ed_key_char(text, dc, c)) return false;
-    const int32_t bottom = ed_reflow(text, dc, nullptr, true, false);
+    Rect changed;
+    const int32_t bottom = ed_reflow(text, dc, &changed, true, false);
     const int32_t limit = std::max(field.bounds.bottom, field.bounds.top + field.line_height * 3 / 2);
-    if (bottom < limit) return true;
+    if (bottom < limit) {
+        DisplayTextMember* member = text_member(field);
+        if (member != nullptr && !changed.empty()) dsp_add_erase_rect(*member, changed);
+        return true;
+    }
     before.put_back(text);
     (void)ed_reflow(text, dc, nullptr, true, true);
     return false;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/display/presentation_window.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/responses.h"
@@ -253,7 +254,7 @@ bool ex_menu_command(uint32_t id) {
         ex_ques_choose_response(response);
         return true;
     }
-    if (id == menu_command::about && menu_has_item(bar, menu_command::system_menu)) {
+    if (id == menu_command::about) {
         ex_show_about();
         return true;
     }
@@ -332,6 +333,8 @@ void ex_menu_attach(bool attach) {
     MenuModule& menus = state();
     if (!bar_exists() || ex_presentation_window() == WindowId::none) return;
     const ui::MenuId before = menu_get_window_menu();
+    // The window changes size and frame beneath a cover, so the learner does not see it happen.
+    const WindowId cover = ex_w_show_cover(ex_presentation_window());
     if (attach) {
         if (before != menus.bar.handle) menu_attach(menus.bar);
         menus.attached = true;
@@ -340,6 +343,7 @@ void ex_menu_attach(bool attach) {
         menus.attached = false;
     }
     if (before != ui::MenuId::none && before != menus.bar.handle) menu_destroy_handle(before);
+    if (cover != WindowId::none) (void)ui::destroy_window(cover);
 }
 
 void ex_menu_free_menu_bar() {

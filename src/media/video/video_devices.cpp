@@ -6,7 +6,9 @@
 #include "foundation/files/settings.h"
 #include "foundation/messages/alerts.h"
 #include "media/movies/movie_drivers.h"
+#include "media/video/video_setup.h"
 #include "platform/os/case_blind.h"
+#include "platform/os/windows_paths.h"
 
 namespace qs {
 
@@ -64,11 +66,6 @@ bool is_stub(VdoEntry entry) { return entry == silent_stub || entry == failing_s
 
 bool is_none(const std::string& name) { return os::equal_case_blind(name, no_device); }
 
-std::string file_name_of(const std::string& path) {
-    const size_t slash = path.rfind('\\');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A driver module's entry, with the module that holds it; none when it would not load or lacks the entry.
 VdoEntry load_entry(const std::string& path, os::ModuleId& module) {
     auto loaded = os::load_module(path);
@@ -80,11 +77,6 @@ VdoEntry load_entry(const std::string& path, os::ModuleId& module) {
     }
     module = *loaded;
     return entry;
-}
-
-void install_failing_stubs() {
-    record.player_entry = failing_stub;
-    record.overlay_entry = failing_stub;
 }
 
 // Finds the chosen device among the driver's and keeps its index in the instance data.
@@ -107,22 +99,18 @@ bool find_device(VdoEntry entry, std::array<uint8_t, VDO_INSTANCE_SIZE>& data, u
     return false;
 }
 
-void close_both() {
-    (void)vdo_player_call(VDO_CLOSE);
-    (void)vdo_overlay_call(VDO_OVERLAY_CLOSE);
-}
-
 int32_t give_up() {
-    close_both();
+    vdo_close_devices();
     vdo_unload_drivers();
-    install_failing_stubs();
+    vdo_install_failing_stubs();
     return video_result::given_up;
 }
 
-// The setup dialog belongs to the player's dialogs; without it the learner goes on without video.
+// Cancelling the setup answers the dialog's result; choosing devices opens them.
 int32_t run_setup() {
-    close_both();
-    return give_up();
+    vdo_close_devices();
+    const int32_t chosen = vdo_run_setup_dialog();
+    return chosen != 0 ? chosen : vdo_open_devices();
 }
 
 }  // namespace
@@ -151,10 +139,11 @@ void vdo_write_settings() {
     (void)ini_put_string(video_section, player_key, record.player_name);
     const auto exists = [](const std::string& path) { return !path.empty() && !failed(os::check_module_image(path)); };
     (void)ini_put_string(video_section, player_driver_key,
-                         exists(record.player_driver) ? file_name_of(record.player_driver) : std::string{});
+                         exists(record.player_driver) ? std::string(os::name_of(record.player_driver)) : std::string{});
     (void)ini_put_string(video_section, overlay_key, record.overlay_name);
-    (void)ini_put_string(video_section, overlay_driver_key,
-                         exists(record.overlay_driver) ? file_name_of(record.overlay_driver) : std::string{});
+    (void)ini_put_string(
+        video_section, overlay_driver_key,
+        exists(record.overlay_driver) ? std::string(os::name_of(record.overlay_driver)) : std::string{});
 }
 
 int32_t vdo_load_drivers() {
@@ -204,6 +193,21 @@ int16_t vdo_overlay_call(int32_t message, uint64_t parameter) {
                                 : int16_t{video_result::overlay_failed};
 }
 
+void vdo_install_silent_stubs() {
+    record.player_entry = silent_stub;
+    record.overlay_entry = silent_stub;
+}
+
+void vdo_install_failing_stubs() {
+    record.player_entry = failing_stub;
+    record.overlay_entry = failing_stub;
+}
+
+void vdo_close_devices() {
+    (void)vdo_player_call(VDO_CLOSE);
+    (void)vdo_overlay_call(VDO_OVERLAY_CLOSE);
+}
+
 bool vdo_devices_open() { return record.player_entry && record.overlay_entry; }
 
 bool vdo_devices_usable() {
@@ -231,9 +235,9 @@ int32_t vdo_open_devices() {
         if (vdo_overlay_call_with(VDO_OVERLAY_INFO, info) == 0) record.no_chroma_key = info.chroma_key == 0;
         return video_result::ready;
     }
-    close_both();
+    vdo_close_devices();
     vdo_unload_drivers();
-    install_failing_stubs();
+    vdo_install_failing_stubs();
     return failed_step;
 }
 
@@ -261,7 +265,7 @@ void vdo_term() {
             (void)vdo_player_call(VDO_STOP);
             (void)vdo_player_call(VDO_DISPLAY, 0);
         }
-        close_both();
+        vdo_close_devices();
     }
     vdo_unload_drivers();
     record.current_icon = 0;

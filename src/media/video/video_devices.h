@@ -59,6 +59,13 @@ int16_t vdo_overlay_call_with(int32_t message, Block& block) {
     return vdo_overlay_call(message, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&block)));
 }
 
+// Stub entries in place of both drivers: the silent one of video switched off, or the failing one of devices that
+// would not load or open.
+void vdo_install_silent_stubs();
+void vdo_install_failing_stubs();
+// Messages 2 and 26.
+void vdo_close_devices();
+
 bool vdo_devices_open();
 // Neither entry a stub and the player ready.
 bool vdo_devices_usable();

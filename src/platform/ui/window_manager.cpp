@@ -619,7 +619,9 @@ bool set_window_pos(WindowId id, Placement placement, const Rect& requested, Pos
     window = find(id);
     if (!window) return false;
     pos.rect = window->rect;
-    pos.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized || window->client != old_client ? 0 : SWP_NOSIZE);
+    // What changed, whatever the caller said it would keep: a new frame changes the client area's size too.
+    pos.flags = (flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | (moved ? 0 : SWP_NOMOVE) |
+                (sized || window->client != old_client ? 0 : SWP_NOSIZE);
     send_message(id, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LParam>(&pos));
     return true;
 }

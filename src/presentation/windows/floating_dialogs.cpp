@@ -41,10 +41,11 @@ struct LayoutName {
     int16_t number;
     std::string_view name;
 };
-constexpr std::array<LayoutName, 6> layouts = {{
+constexpr std::array<LayoutName, 7> layouts = {{
     {100, "find_word"},
     {101, "find_word_in_context"},
     {102, "recent_pages"},
+    {221, "video_setup"},
     {3100, "find_word_tool"},
     {3101, "find_word_in_context_tool"},
     {3102, "recent_pages_tool"},

@@ -11,10 +11,13 @@
 
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
+#include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
 #include "media/movies/movie_drivers.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/windows.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -151,6 +154,58 @@ TEST_F(DriverMovies, AMovieOfAFormatNoDriverServesIsReportedAndThePieceGoesOn) {
     EXPECT_TRUE(ex_kernel_at_end());
     ASSERT_EQ(player.alerts.size(), 1u);
     EXPECT_EQ(player.alerts[0], "Unable to locate external movie driver for: C:\\Lessons\\c.zzz");
+}
+
+TEST_F(DriverMovies, AMissingMovieFileIsAskedForAndCancellingLeavesTheIconWithoutAMovie) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Moved", "gone.tmv", 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/Elsewhere/gone.tmv", "movie");
+    std::string title;
+    std::string name;
+    UiSession::then([&](WindowId dialog) {
+        title = ui::window_text(dialog);
+        name = ui::dialog_item_text(dialog, 1152);
+        (void)ui::set_dialog_item_text(dialog, 1152, "C:\\Lessons\\Elsewhere\\gone.tmv");
+        player.ui.host.type(ui::host_window_of(dialog), "\r");
+    });
+    (void)log();
+    player.run(idle_steps);
+    EXPECT_EQ(title, "Where is movie gone.tmv?");
+    EXPECT_EQ(name, "gone.tmv");
+    const std::vector<int32_t> found = log();
+    EXPECT_TRUE(contains_in_order(found, {XMO_CREATE, XMO_OPEN_FILE})) << "the chosen file is played";
+    EXPECT_TRUE(player.alerts.empty());
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    UiSession::then([&](WindowId dialog) { player.ui.host.type(ui::host_window_of(dialog), "\x1b"); });
+    (void)log();
+    player.run(idle_steps);
+    const std::vector<int32_t> cancelled = log();
+    EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(), XMO_CREATE), 0) << "no movie without its file";
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "the piece goes on to the wait";
+}
+
+TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
+    SoundHeader header;
+    header.chunk_size = 1000;
+    header.channels = 1;
+    header.default_align_bits = 8;
+    header.bits_per_sample = 8;
+    header.rate_code = 3;
+    for (const bool with_sound : {false, true}) {
+        PieceBuilder piece;
+        piece.root().add(piece.sound("Music", header, Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
+        piece.root().add(driver_movie("Talk", "a.tmv", 1).with(selector::movie::plays_sound, with_sound ? 1 : 0));
+        Player player{piece};
+        player.drives.put("Lessons/a.tmv", "movie");
+        player.ui.host.set_audio_format({11025, 1});
+        player.run(idle_steps);
+        ASSERT_NE(player.eval("GetMovieInstance(IconID@\"Talk\")"), "0") << "the movie is open";
+        EXPECT_EQ(snd_is_playing(), !with_sound) << with_sound;
+    }
 }
 
 // Movie files made here by the ffmpeg command, played by the driver that ships with the player.

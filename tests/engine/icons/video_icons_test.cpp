@@ -1,9 +1,13 @@
 // Video icons told through what a logging driver is asked, and through what the learner is asked when no video
 // device is set up.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,9 +18,14 @@
 #include "foundation/messages/window_table.h"
 #include "media/movies/movie_drivers.h"
 #include "media/video/video_devices.h"
+#include "platform/os/serial_ports.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
 #include "presentation/buttons/button_windows.h"
+#include "presentation/windows/dialog_controls.h"
 #include "support/player.h"
+#include "support/scratch_folder.h"
 
 namespace qs::test {
 namespace {
@@ -173,6 +182,150 @@ TEST_F(LoggedVideo, APlayerTheDriverDoesNotHaveIsReportedAndThePieceGoesOn) {
     ASSERT_EQ(player.alerts.size(), 1u);
     EXPECT_EQ(player.alerts[0], "Unable to communicate with the current player device.");
     EXPECT_EQ(player.eval("VideoResponding"), "0");
+}
+
+// The setup dialog on a machine whose serial ports are the devices of a scratch folder.
+class VideoSetup : public LoggedVideo {
+protected:
+    void SetUp() override {
+        LoggedVideo::SetUp();
+        os::set_serial_device_folder(ports.path().string());
+    }
+    void TearDown() override {
+        os::set_serial_device_folder({});
+        LoggedVideo::TearDown();
+    }
+    // The items of a list of the dialog, and the one selected, marked with a star.
+    static std::vector<std::string> items(WindowId dialog, int32_t list) {
+        std::vector<std::string> texts;
+        const auto count = ui::send_dialog_item_message(dialog, list, ui::CB_GETCOUNT);
+        const int32_t selected = dlg_list_get_selection(dialog, list);
+        for (int32_t item = 0; item < count; ++item) {
+            std::string text(64, '\0');
+            (void)ui::send_dialog_item_message(dialog, list, ui::CB_GETLBTEXT, static_cast<ui::WParam>(item),
+                                               reinterpret_cast<ui::LParam>(text.data()));
+            text.resize(text.find('\0'));
+            texts.push_back(item + 1 == selected ? "*" + text : text);
+        }
+        return texts;
+    }
+    static void choose(WindowId dialog, int32_t player, int32_t port, int32_t overlay) {
+        dlg_list_set_selection(dialog, 100, player);
+        dlg_list_set_selection(dialog, 101, port);
+        dlg_list_set_selection(dialog, 104, overlay);
+    }
+    ScratchFolder ports;
+};
+
+TEST_F(VideoSetup, TheLearnerChoosesAmongTheDriversDevicesAndFreePortsAndTheChoiceIsOpenedAndKept) {
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    (void)ports.write("ttyS0", "");
+    (void)ports.write("ttyS1", "");
+    (void)ports.write("ttyS3", "");
+    // Another program holds the second port.
+    const int held = ::open((ports / "ttyS1").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    player.alert_button = 1;  // "Setup Video"
+    std::vector<std::string> players;
+    std::vector<std::string> port_names;
+    std::vector<std::string> overlays;
+    std::string caption;
+    UiSession::then([&](WindowId dialog) {
+        caption = ui::window_text(dialog);
+        players = items(dialog, 100);
+        port_names = items(dialog, 101);
+        overlays = items(dialog, 104);
+        choose(dialog, 2, 2, 2);
+        player.ui.host.type(ui::host_window_of(dialog), "\r");
+        // The player on the fourth port does not answer; the dialog stays for another choice.
+        UiSession::then([&](WindowId again) {
+            choose(again, 2, 1, 2);
+            player.ui.host.type(ui::host_window_of(again), "\r");
+        });
+    });
+    (void)commands();
+    player.run();
+    ::close(held);
+    EXPECT_EQ(caption, "Video Setup");
+    EXPECT_EQ(players, (std::vector<std::string>{"*None", "Disc"})) << "no hidden device, and no older driver's";
+    EXPECT_EQ(port_names, (std::vector<std::string>{"*Com1", "Com4"})) << "no held port, and Prin is none of them";
+    EXPECT_EQ(overlays, (std::vector<std::string>{"*None", "Card"}));
+    ASSERT_EQ(player.alerts.size(), 2u);
+    EXPECT_EQ(player.alerts[0], "There are no Player or Overlay Video Device Drivers selected.");
+    EXPECT_EQ(player.alerts[1], "Unable to communicate with Disc.");
+    const auto sent = commands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), std::pair{int32_t{VDO_PLAY}, int32_t{200}}), sent.end())
+        << "the chosen devices play the segment";
+    EXPECT_EQ(player.eval("VideoResponding"), "1");
+    EXPECT_EQ(vdo_record().speed, 3);
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"Port", "Com1"},
+             {"Player", "Disc"},
+             {"PlayerDriver32", "test_video_driver.vdr"},
+             {"Overlay", "Card"},
+             {"OverlayDriver32", "test_video_driver.vdr"},
+         }) {
+        EXPECT_EQ(ini_get_string("Video", key, "", 64), value) << key;
+    }
+}
+
+TEST_F(VideoSetup, ADriverThatWillNotLoadIsReportedAndTheDialogStaysForAnotherChoice) {
+    ScratchFolder drivers;
+    std::filesystem::copy_file(TEST_VIDEO_DRIVER, drivers / "disc.vdr");
+    xmo_set_driver_folder(drivers.path().string());
+    (void)ports.write("ttyS0", "");
+    PieceBuilder piece;
+    piece.root().add(video("Clip"));
+    Player player{piece};
+    player.alert_button = 1;
+    bool stayed = false;
+    UiSession::then([&](WindowId dialog) {
+        choose(dialog, 2, 1, 2);
+        std::filesystem::remove(drivers / "disc.vdr");
+        player.ui.host.type(ui::host_window_of(dialog), "\r");
+        UiSession::then([&, dialog](WindowId again) {
+            stayed = again == dialog;
+            player.ui.host.type(ui::host_window_of(again), "\x1b");
+        });
+    });
+    player.run();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(player.alerts.size(), 2u);
+    EXPECT_EQ(player.alerts[1], "Unable to load driver disc.vdr.");
+    EXPECT_TRUE(ex_kernel_at_end()) << "cancelled, the piece goes on without video";
+    EXPECT_EQ(vdo_player_call(VDO_OPEN), -3) << "the failing stub stands in until a setup succeeds";
+    EXPECT_EQ(ini_get_string("Video", "Player", "", 64), "") << "nothing is kept";
+}
+
+TEST_F(VideoSetup, WithNothingToChooseTheLearnerIsToldAndTheVideoStaysSilent) {
+    struct Case {
+        bool drivers;
+        bool port;
+        std::string_view told;
+    };
+    for (const Case& c : {
+             Case{true, false, "No communication ports exist or all are busy. No video is possible at this time."},
+             Case{false, true, "No video drivers could be found. Video disabled."},
+         }) {
+        ScratchFolder empty;
+        if (!c.drivers) xmo_set_driver_folder(empty.path().string());
+        if (c.port) (void)ports.write("ttyS0", "");
+        PieceBuilder piece;
+        piece.root().add(video("Clip"));
+        Player player{piece};
+        player.alert_button = 1;
+        player.run();
+        EXPECT_TRUE(ex_kernel_at_end()) << c.told;
+        ASSERT_EQ(player.alerts.size(), 2u) << c.told;
+        EXPECT_EQ(player.alerts[1], c.told);
+        EXPECT_EQ(vdo_player_call(VDO_STATUS), 0) << "the silent stub answers";
+        xmo_set_driver_folder(TEST_MOVIE_DRIVERS);
+        std::filesystem::remove(ports / "ttyS0");
+    }
 }
 
 }  // namespace

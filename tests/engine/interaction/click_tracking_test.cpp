@@ -11,6 +11,7 @@
 #include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
+#include "platform/os/virtual_keys.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/display_objects.h"
@@ -212,8 +213,7 @@ TEST(ClickTracking, EnterPressesTheFirstDefaultButtonOnce) {
     ASSERT_NE(ex_button_default(), nullptr);
     EXPECT_EQ(ex_button_default()->tail.icon, icon(8)) << "only the button made first is the default";
 
-    ASSERT_TRUE(ex_ques_enter_key());
-    player.run();
+    player.key(os::VK_RETURN).run();
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 1);
     EXPECT_EQ(player.eval("TimesMatched@\"First\""), "1");

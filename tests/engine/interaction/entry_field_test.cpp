@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
@@ -16,6 +17,7 @@
 #include "foundation/keys/key_codes.h"
 #include "platform/gfx/color.h"
 #include "platform/os/virtual_keys.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
@@ -100,6 +102,28 @@ TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     type_keys(player, "s\r");
     EXPECT_TRUE(answered());
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Paris");
+}
+
+TEST(EntryField, WhatIsTypedShowsOnTheStageAtOnce) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    // The pixels of the field that differ from the stage's background, past the marker and the caret.
+    const auto inked = [&] {
+        const Rect stage = dsp_stage_rect();
+        const std::vector<ColorRef> pixels = player.ui.pixels(dsp_window(), stage.size());
+        const ColorRef paper = pixels[0];
+        int count = 0;
+        for (int32_t y = 150; y < 168; ++y) {
+            for (int32_t x = 170; x < 320; ++x) count += pixels[static_cast<size_t>(y * stage.width() + x)] != paper;
+        }
+        return count;
+    };
+    type_keys(player, "P");
+    const int caret_only = inked();
+    type_keys(player, "PPPP");
+    EXPECT_GT(inked(), caret_only + 40) << "each character is drawn as it is typed";
 }
 
 TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {

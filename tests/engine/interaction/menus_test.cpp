@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/presentation_window.h"
+#include "engine/interaction/run_time_menus.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/quitting.h"
 #include "engine/session/session.h"
@@ -12,8 +14,11 @@
 #include "learner_steps.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/stage/stage_window.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -121,6 +126,96 @@ TEST(Menus, AnInteractionTitledFileReplacesTheBuiltInMenuAndCtrlQStillQuits) {
     EXPECT_EQ(items(0), std::vector<std::string>{"Open"});
     player.key('Q', host::modifier::control);
     EXPECT_TRUE(closed);
+}
+
+// The covers on the screen: pop-ups of the cover class over the stage and a pixel beyond it.
+std::vector<WindowId> covers() {
+    std::vector<WindowId> found;
+    for (const WindowId window : ui::top_level_windows()) {
+        if (ui::window_class_name(window) == cover_window_class) found.push_back(window);
+    }
+    return found;
+}
+
+std::vector<Pixel> stage_pixels(Player& player) {
+    std::vector<Pixel> seen;
+    const Rect client = ui::client_rect(dsp_window());
+    for (int32_t y = 0; y < client.bottom; y += 3) {
+        for (int32_t x = 0; x < client.right; x += 3) seen.push_back(player.ui.shown(dsp_window(), {x, y}));
+    }
+    return seen;
+}
+
+TEST(Menus, TheBarComesAndGoesUnderACoverThatIsGoneAfterwardsAndLeavesTheStageAsItWas) {
+    PieceBuilder piece = with_menu_bar();
+    piece.root().add(display("Box").with_graphics(
+        piece.add_record(PigWriter({20, 30, 120, 80}).rectangle({20, 30, 120, 80}).finish())));
+    piece.root().add(interaction("Lesson")).add(menu_item("Go"));
+    Player player{piece};
+    player.run();
+    const WindowId stage = dsp_window();
+    const WindowId active = ui::active_window();
+    const std::vector<Pixel> before = stage_pixels(player);
+    ASSERT_EQ(player.ui.shown(stage, {70, 55}) & 0xFFFFFF, 0u) << "the box is on the stage";
+
+    // Whenever the window's frame changes, what covers it is noted.
+    std::vector<Rect> covered;
+    const ui::WindowProc own = ui::set_window_proc(
+        stage, [&covered, &own](WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
+            if (message == ui::WM_NCCALCSIZE) {
+                for (const WindowId cover : covers()) {
+                    if (ui::is_visible(cover) && ui::active_window() != cover)
+                        covered.push_back(ui::window_rect(cover));
+                }
+            }
+            return own(window, message, wparam, lparam);
+        });
+    for (const bool attach : {false, true}) {
+        const Rect frame = ui::window_rect(stage);
+        covered.clear();
+        ex_menu_attach(attach);
+        EXPECT_EQ(ui::window_menu(stage) != ui::MenuId::none, attach);
+        ASSERT_FALSE(covered.empty()) << "attach " << attach;
+        EXPECT_EQ(covered.front(), (Rect{frame.left, frame.top, frame.right + 1, frame.bottom + 1}));
+        EXPECT_TRUE(covers().empty());
+    }
+    (void)ui::set_window_proc(stage, own);
+    EXPECT_EQ(ui::active_window(), active);
+    EXPECT_EQ(stage_pixels(player), before);
+}
+
+// A VGA piece with title and menu bars fills a 640 x 480 screen: its stage is what the window's client area shows,
+// down to the last row, and it grows by the bar's rows when the bar goes.
+TEST(Menus, AMenuBarPieceShowsItsWholeStageWithAndWithoutTheBar) {
+    PieceBuilder piece = with_menu_bar();
+    piece.setting(selector::piece::window_size, static_cast<uint32_t>(StageKind::vga));
+    piece.setting(selector::piece::title_bar, 1);
+    piece.root().add(display("Floor").with_graphics(
+        piece.add_record(PigWriter({0, 0, 640, 480}).rectangle({0, 400, 640, 480}).finish())));
+    piece.root().add(interaction("Lesson")).add(menu_item("Go"));
+    Player player{piece};
+    player.run();
+    const WindowId stage = dsp_window();
+    const int32_t menu = wnd_menu_height();
+    const int32_t rows = 480 - (ui::system_metric(ui::SM_CYCAPTION) - 1) - menu;
+    ASSERT_NE(ui::window_menu(stage), ui::MenuId::none);
+    EXPECT_EQ(ui::window_rect(stage).height(), 480 + 2 * ui::system_metric(ui::SM_CYBORDER));
+    EXPECT_EQ(ui::client_rect(stage), (Rect{0, 0, 640, rows}));
+    EXPECT_EQ(dsp_stage_rect(), ui::client_rect(stage));
+    EXPECT_EQ(player.eval("WindowHeight"), std::to_string(rows));
+    EXPECT_EQ(player.ui.shown(stage, {0, rows - 1}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(stage, {639, rows - 1}) & 0xFFFFFF, 0u);
+
+    ex_menu_attach(false);
+    player.run();
+    const int32_t bar = ui::system_metric(ui::SM_CYMENU);
+    EXPECT_EQ(ui::client_rect(stage), (Rect{0, 0, 640, rows + bar}));
+    EXPECT_EQ(dsp_stage_rect(), ui::client_rect(stage));
+    for (int32_t y = rows; y < rows + bar; ++y) EXPECT_EQ(player.ui.shown(stage, {320, y}) & 0xFFFFFF, 0u) << y;
+    // Erasing takes the floor from the rows the bar left too.
+    EXPECT_EQ(player.calculate("EraseAll()"), "");
+    player.run();
+    EXPECT_EQ(player.ui.shown(stage, {320, rows + bar - 1}), pixel_of(colors::white));
 }
 
 TEST(Menus, CommandsAreKeptApartFromIconNumbersAndIgnoredWhilePaused) {

@@ -92,8 +92,10 @@ TEST(Motion, APositionBeyondThePathLoopsOrStopsAtTheEnd) {
         BeyondRange mode;
         int32_t x;
         Fixed16 kept;
+        const char* on_scale;
     };
-    for (const Case& c : {Case{BeyondRange::loop, 110, fx16_one / 4}, Case{BeyondRange::stop, 410, fx16_one}}) {
+    for (const Case& c :
+         {Case{BeyondRange::loop, 110, fx16_one / 4, ".25"}, Case{BeyondRange::stop, 410, fx16_one, "1"}}) {
         PieceBuilder piece;
         add_box(piece);
         piece.root().add(motion(MotionType::to_path_position)
@@ -106,6 +108,8 @@ TEST(Motion, APositionBeyondThePathLoopsOrStopsAtTheEnd) {
         EXPECT_TRUE(ex_kernel_at_end()) << "rate 0 jumps at once";
         EXPECT_EQ(centre(), (Point{c.x, 10}));
         EXPECT_EQ(ex_motion_get_movable(*ex_obj_find(icon(box_icon), object_kind::display)).position, c.kept);
+        EXPECT_EQ(player.eval("PathPosition@\"Box\""), c.on_scale) << "on the scale of the Motion that moved it";
+        EXPECT_EQ(player.eval("PathPosition@\"Move\""), c.on_scale);
     }
 }
 

@@ -96,6 +96,13 @@ TEST_F(Windows, FrameMetricsAreNominal) {
     // The desktop draws the title bar and border, so the host shows the menu bar and the client area.
     EXPECT_EQ(host.window(host_of(window))->spec.content, (Rect{51, 81, 51 + 640, 81 + 17 + 480}));
     EXPECT_EQ(menu_bar_rect(window), (Rect{1, 21, 641, 38}));
+
+    // The frame keeps its size and the client area gives up the bar's rows, which the window is told of.
+    log.clear();
+    set_window_has_menu(window, false);
+    const auto sized = only({WM_SIZE});
+    ASSERT_EQ(sized.size(), 1u);
+    EXPECT_EQ(lparam_point(sized[0].lparam), (Point{640, 497}));
 }
 
 TEST_F(Windows, ShowingPaintsTheBackgroundAndPresentingShowsIt) {
