@@ -147,10 +147,12 @@ public:
     virtual void set_window_title(HostWindow window, std::string_view title) = 0;
     virtual void set_window_content(HostWindow window, Rect content) = 0;
     virtual void show_window(HostWindow window, bool visible) = 0;
+    // Brings a window to the front and asks the desktop to activate it.
     virtual void raise_window(HostWindow window) = 0;
     // Down to the desktop's task bar, or back.
     virtual void minimize_window(HostWindow window, bool minimized) = 0;
-    // Keeps a window in front of its owner, as dialogs stay in front of the window that opened them.
+    // Keeps a window in front of its owner, as dialogs stay in front of the window that opened them, also when
+    // the owner is raised.
     virtual void set_window_owner(HostWindow window, HostWindow owner) = 0;
     // Copies `area` of `pixels` (32-bit) to the same place of the window's content.
     virtual void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) = 0;

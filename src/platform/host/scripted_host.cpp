@@ -209,7 +209,7 @@ void ScriptedHost::show_window(HostWindow window, bool visible) {
     if (auto found = windows_.find(window); found != windows_.end()) found->second.spec.visible = visible;
 }
 
-void ScriptedHost::raise_window(HostWindow) {}
+void ScriptedHost::raise_window(HostWindow window) { raised_.push_back(window); }
 
 void ScriptedHost::minimize_window(HostWindow window, bool minimized) {
     if (auto found = windows_.find(window); found != windows_.end()) found->second.minimized = minimized;

@@ -56,6 +56,8 @@ public:
         int presents = 0;
     };
     const WindowState* window(HostWindow window) const;
+    // The windows that the player asked the desktop to bring forward and activate, in order.
+    const std::vector<HostWindow>& raised() const { return raised_; }
     std::vector<HostWindow> windows() const;
     const gfx::Bitmap& frame(HostWindow window) const;
 
@@ -130,6 +132,7 @@ private:
     uint32_t last_event_time_ = start_time;
     std::map<HostWindow, WindowState> windows_;
     uint32_t next_window_ = 1;
+    std::vector<HostWindow> raised_;
     std::map<AudioStream, StreamState> streams_;
     uint32_t next_stream_ = 1;
     AudioFormat audio_format_{44100, 2};

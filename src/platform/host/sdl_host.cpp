@@ -78,6 +78,7 @@ public:
         for (auto& [id, device] : audio_) SDL_CloseAudioDevice(device.device);
         if (beep_device_) SDL_CloseAudioDevice(beep_device_);
         for (auto& [id, window] : windows_) SDL_DestroyWindow(window);
+        for (const Retired& retired : retired_) SDL_DestroyWindow(retired.window);
         SDL_Quit();
     }
 
@@ -125,21 +126,44 @@ public:
     }
 
     Result<HostWindow> create_window(const WindowSpec& spec) override {
-        Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-        if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-        if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
-        SDL_Window* window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left,
-                                              spec.content.top, size.width, size.height, flags);
-        if (!window) return Error::out_of_memory;
+        SDL_Window* window = reuse(spec.decorated, spec.takes_focus);
+        if (window) {
+            SDL_SetWindowTitle(window, os::utf8_from_ansi(spec.title).c_str());
+            SDL_SetWindowPosition(window, spec.content.left, spec.content.top);
+            SDL_SetWindowSize(window, size.width, size.height);
+            if (spec.visible) SDL_ShowWindow(window);
+        } else {
+            Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+            if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+            if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
+            window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left, spec.content.top,
+                                      size.width, size.height, flags);
+            if (!window) return Error::out_of_memory;
+        }
         const HostWindow id{next_window_++};
         windows_[id] = window;
+        kinds_[id] = {spec.decorated, spec.takes_focus};
         return id;
     }
 
+    // A window that the player closes is hidden and kept for the next one of its kind, rather than destroyed.
+    // While the library waits for events it wakes itself through its newest window, sending that from a second
+    // connection to the display; a window destroyed just after such a wait could be gone by the time the
+    // display reads the message, and the display would report a bad window.
     void destroy_window(HostWindow window) override {
-        if (SDL_Window* sdl = find(window)) SDL_DestroyWindow(sdl);
+        SDL_Window* sdl = find(window);
+        if (!sdl) return;
+        SDL_HideWindow(sdl);
+        if (retired_.size() < max_retired) {
+            retired_.push_back({sdl, kinds_[window]});
+        } else {
+            SDL_DestroyWindow(sdl);
+        }
         windows_.erase(window);
+        kinds_.erase(window);
+        owners_.erase(window);
+        std::erase_if(owners_, [&](const auto& owned) { return owned.second == window; });
     }
 
     void set_window_title(HostWindow window, std::string_view title) override {
@@ -158,7 +182,16 @@ public:
     }
 
     void raise_window(HostWindow window) override {
-        if (SDL_Window* sdl = find(window)) SDL_RaiseWindow(sdl);
+        SDL_Window* sdl = find(window);
+        if (!sdl) return;
+        SDL_RaiseWindow(sdl);
+        // A window manager keeps owned windows in front of their owner by itself, and raising them too would ask
+        // it to activate them instead. Without one they are raised here, after their owner.
+        if (window_manager_present()) return;
+        for (const auto& [owned, owner] : owners_) {
+            SDL_Window* shown = owner == window ? find(owned) : nullptr;
+            if (shown && (SDL_GetWindowFlags(shown) & SDL_WINDOW_SHOWN)) SDL_RaiseWindow(shown);
+        }
     }
 
     void minimize_window(HostWindow window, bool minimized) override {
@@ -168,7 +201,9 @@ public:
     void set_window_owner(HostWindow window, HostWindow owner) override {
         SDL_Window* sdl = find(window);
         SDL_Window* sdl_owner = find(owner);
-        if (sdl && sdl_owner) SDL_SetWindowModalFor(sdl, sdl_owner);
+        if (!sdl || !sdl_owner) return;
+        SDL_SetWindowModalFor(sdl, sdl_owner);
+        owners_[window] = owner;
     }
 
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override {
@@ -358,6 +393,31 @@ private:
     // Audio starts on first use, so that a piece without sound never opens the sound server.
     static bool start_audio() { return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
+    // A window kept after the player closed it, of the kind asked for; the flags of either kind are fixed when
+    // the library makes a window.
+    SDL_Window* reuse(bool decorated, bool takes_focus) {
+        const auto found = std::find_if(retired_.begin(), retired_.end(), [&](const Retired& retired) {
+            return retired.kind.decorated == decorated && retired.kind.takes_focus == takes_focus;
+        });
+        if (found == retired_.end()) return nullptr;
+        SDL_Window* window = found->window;
+        retired_.erase(found);
+        return window;
+    }
+
+    // Whether the desktop frames its windows, as a window manager does: a shown window with a title bar has
+    // borders around it then.
+    bool window_manager_present() {
+        for (const auto& [id, window] : windows_) {
+            const Uint32 flags = SDL_GetWindowFlags(window);
+            if (!(flags & SDL_WINDOW_SHOWN) || (flags & SDL_WINDOW_BORDERLESS)) continue;
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && (top | left | bottom | right))
+                return true;
+        }
+        return false;
+    }
+
     SDL_Window* find(HostWindow window) {
         const auto found = windows_.find(window);
         return found == windows_.end() ? nullptr : found->second;
@@ -449,6 +509,18 @@ private:
 
     std::map<HostWindow, SDL_Window*> windows_;
     uint32_t next_window_ = 1;
+    struct Kind {
+        bool decorated = true;
+        bool takes_focus = true;
+    };
+    std::map<HostWindow, Kind> kinds_;
+    std::map<HostWindow, HostWindow> owners_;  // owned window to its owner
+    struct Retired {
+        SDL_Window* window = nullptr;
+        Kind kind;
+    };
+    std::vector<Retired> retired_;
+    static constexpr size_t max_retired = 16;
     std::map<HostCursor, SDL_Cursor*> cursors_;
     uint32_t next_cursor_ = first_custom_cursor;
     HostCursor shown_cursor_{};

@@ -21,7 +21,11 @@ void activate_app(bool active, WindowId other) {
 
 }  // namespace
 
-WindowId set_active_window(WindowId id) {
+WindowId set_active_window(WindowId id) { return detail::activate(id, true); }
+
+namespace detail {
+
+WindowId activate(WindowId id, bool ask_desktop) {
     State& ui = state();
     const WindowId previous = ui.active;
     const WindowId top = top_level_of(id);
@@ -45,7 +49,7 @@ WindowId set_active_window(WindowId id) {
     activate_app(true, previous);
     Window* window = find(top);
     if (!window) return previous;
-    if (window->host != host::HostWindow::none) ui.host->raise_window(window->host);
+    if (ask_desktop && window->host != host::HostWindow::none) ui.host->raise_window(window->host);
     auto& order = ui.top_level;
     if (!(window->extended_style & WS_EX_TOPMOST)) {
         order.erase(std::remove(order.begin(), order.end(), top), order.end());
@@ -66,18 +70,16 @@ WindowId set_active_window(WindowId id) {
                                            return std::find(owned.begin(), owned.end(), other) != owned.end();
                                        }),
                         order.end());
+            // On the desktop the host keeps them in front of their owner (set_window_owner).
             order.insert(std::find(order.begin(), order.end(), top), owned.begin(), owned.end());
-            for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-                const Window* shown = find(*it);
-                if (shown && shown->host != host::HostWindow::none && shown->visible())
-                    ui.host->raise_window(shown->host);
-            }
         }
     }
     send_message(top, WM_NCACTIVATE, 1, 0);
     send_message(top, WM_ACTIVATE, WA_ACTIVE, static_cast<LParam>(raw(previous)));
     return previous;
 }
+
+}  // namespace detail
 
 WindowId active_window() { return state().active; }
 

@@ -36,10 +36,10 @@ bool is_button_down(MessageId message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
 
-// A second press of the same button, soon enough and near enough, on the same window.
-bool is_double_click(MessageId message, WindowId window, Point screen) {
+// A second press of the same button, soon enough and near enough, on the same part of the same window.
+bool is_double_click(MessageId message, WindowId window, HitTest hit, Point screen) {
     State& ui = state();
-    const bool same = ui.last_down_message == message && ui.last_down_window == window &&
+    const bool same = ui.last_down_message == message && ui.last_down_window == window && ui.last_down_hit == hit &&
                       ui.event_time - ui.last_down_time < double_click_time &&
                       std::abs(screen.x - ui.last_down_point.x) <= system_metric(SM_CXDOUBLECLK) / 2 &&
                       std::abs(screen.y - ui.last_down_point.y) <= system_metric(SM_CYDOUBLECLK) / 2;
@@ -48,10 +48,20 @@ bool is_double_click(MessageId message, WindowId window, Point screen) {
     } else {
         ui.last_down_message = message;
         ui.last_down_window = window;
+        ui.last_down_hit = hit;
         ui.last_down_time = ui.event_time;
         ui.last_down_point = screen;
     }
     return same;
+}
+
+// A window disabled by a modal dialog that it owns passes its activation on to the dialog.
+void activate_modal_dialog_of(WindowId disabled) {
+    for (const WindowId other : top_level_windows())
+        if (owner_window(other) == disabled && is_visible(other) && is_enabled(other)) {
+            set_active_window(other);
+            return;
+        }
 }
 
 // A click on a window that is not active activates it, unless the window says otherwise; a click on a window
@@ -60,11 +70,7 @@ bool mouse_activate(WindowId target, HitTest hit, MessageId message) {
     const WindowId top = top_level_of(target);
     if (top == WindowId::none) return true;
     if (!is_enabled(top)) {
-        for (const WindowId other : top_level_windows())
-            if (owner_window(other) == top && is_visible(other) && is_enabled(other)) {
-                set_active_window(other);
-                break;
-            }
+        activate_modal_dialog_of(top);
         return true;  // the window itself is told of nothing but the cursor (HTERROR)
     }
     if (top == state().active) return true;
@@ -105,13 +111,15 @@ void mouse(MessageId message, WParam extra = 0) {
         queue_input(input(focus, WM_MOUSEWHEEL, extra << 16 | mouse_flags(), point_lparam(screen)));
         return;
     }
+    // The non-client area has its double clicks whatever the class asks for; the client area only with
+    // CS_DBLCLKS.
     if (hit != HTCLIENT) {
         MessageId nc = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (is_button_down(message) && is_double_click(message, target, screen)) nc += 2;
+        if (is_button_down(message) && is_double_click(message, target, hit, screen)) nc += 2;
         queue_input(input(target, nc, static_cast<WParam>(static_cast<uint32_t>(hit)), point_lparam(screen)));
         return;
     }
-    if (is_button_down(message) && is_double_click(message, target, screen)) {
+    if (is_button_down(message) && is_double_click(message, target, hit, screen)) {
         const Window* window = find(target);
         if (window && window->window_class && (window->window_class->style & CS_DBLCLKS)) message += 2;
     }
@@ -201,10 +209,9 @@ void window_changed(const host::WindowChanged& change) {
             break;
         case host::WindowChange::focus_gained:
             if (is_enabled(window)) {
-                set_active_window(window);
+                activate(window, false);
             } else {
-                for (const WindowId other : top_level_windows())
-                    if (owner_window(other) == window && is_visible(other)) set_active_window(other);
+                activate_modal_dialog_of(window);
             }
             break;
         case host::WindowChange::focus_lost:

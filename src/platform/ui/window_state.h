@@ -92,6 +92,7 @@ struct State {
     Point last_down_point;
     MessageId last_down_message = 0;
     WindowId last_down_window{};
+    HitTest last_down_hit = HTCLIENT;
 
     // The keys as the messages taken so far left them (what key_state answers), and as the host reported them
     // last (what turning host events into input sees). Bit 7 held, bit 0 toggled.
@@ -131,6 +132,10 @@ void set_async_key_state(uint8_t virtual_key, bool down);
 bool async_key_down(uint8_t virtual_key);
 // A key or button message taken from the queue: the keyboard's state follows it.
 void key_message_taken(const Message& message);
+// Makes a top-level window the active one. `ask_desktop` is false when the desktop has activated it already:
+// asking it again would answer each of its reports with a new request, and two windows would pass the focus
+// back and forth for ever.
+WindowId activate(WindowId id, bool ask_desktop);
 
 // The caret, inverted into the pixels while it shows. Painting takes it off first; it comes back at its next blink.
 void caret_hide_for_paint(WindowId window);

@@ -216,6 +216,84 @@ TEST_F(Input, TheNonClientAreaGetsItsOwnMessagesWithHitCodes) {
     EXPECT_EQ(lparam_point(taken.back().lparam), (Point{100, 100}));
 }
 
+TEST_F(Input, TheNonClientAreaHasDoubleClicksWhateverTheClassAsksButOnlyOnTheSamePart) {
+    WindowClass plain{.name = "Plain", .procedure = def_window_proc};
+    ASSERT_TRUE(register_class(plain));
+    const WindowId without =
+        create_window({.class_name = "Plain", .style = WS_POPUP | WS_BORDER | WS_VISIBLE, .rect = {0, 0, 100, 100}});
+    const WindowId with = top({200, 0, 300, 100}, WS_POPUP | WS_BORDER | WS_VISIBLE);
+    take_all();
+    const Point border{0, 50}, inside{1, 50};  // a pixel apart, across the edge of the client area
+    struct Case {
+        WindowId window;
+        Point first, second;
+        MessageId second_down;
+    };
+    const Case cases[] = {
+        {without, border, border, WM_NCLBUTTONDBLCLK}, {with, border, border, WM_NCLBUTTONDBLCLK},
+        {without, inside, inside, WM_LBUTTONDOWN},     {with, inside, inside, WM_LBUTTONDBLCLK},
+        {with, inside, border, WM_NCLBUTTONDOWN},  // the two presses fell on different parts
+        {with, border, inside, WM_LBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.window == with) << " " << c.first.x << " " << c.second.x);
+        host.click(host_of(c.window), c.first);
+        host.click(host_of(c.window), c.second);
+        std::vector<MessageId> downs;
+        for (const Message& taken : take_all())
+            for (const MessageId down : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK})
+                if (taken.window == c.window && taken.message == down) downs.push_back(down);
+        ASSERT_EQ(downs.size(), 2u);
+        EXPECT_EQ(downs[1], c.second_down);
+        host.advance(1000);
+    }
+}
+
+TEST_F(Input, AWindowTheDesktopActivatedIsNotAskedForAgainAndItsOwnedWindowsAreTheHostsToKeepInFront) {
+    const WindowId owner = top({0, 0, 200, 200});
+    const WindowId owned = create_window(
+        {.class_name = "Recording", .style = WS_POPUP | WS_VISIBLE, .rect = {50, 50, 150, 150}, .parent = owner});
+    const WindowId other = top({300, 0, 400, 100});
+    take_all();
+    EXPECT_EQ(active_window(), other);
+    const size_t asked = host.raised().size();
+    // The desktop reports the owner activated, and a moment later the window it owns: neither report is answered
+    // with a request of the player's, or the two would pass the focus back and forth.
+    host.queue(host::WindowChanged{host_of(owner), host::WindowChange::focus_gained});
+    take_all();
+    EXPECT_EQ(active_window(), owner);
+    host.queue(host::WindowChanged{host_of(owned), host::WindowChange::focus_gained});
+    take_all();
+    EXPECT_EQ(active_window(), owned);
+    EXPECT_EQ(host.raised().size(), asked);
+    // The player activating the owner asks for the owner alone; the owned window stays in front of it.
+    set_active_window(other);
+    set_active_window(owner);
+    ASSERT_EQ(host.raised().size(), asked + 2);
+    EXPECT_EQ(host.raised().back(), host_of(owner));
+    EXPECT_EQ(window_from_point({100, 100}), owned);
+}
+
+TEST_F(Input, TheDesktopActivatingADisabledOwnerActivatesItsFrontDialogOnce) {
+    const WindowId owner = top({0, 0, 100, 100});
+    const auto owned = [&](Rect rect) {
+        return create_window(
+            {.class_name = "Recording", .style = WS_POPUP | WS_VISIBLE, .rect = rect, .parent = owner});
+    };
+    const WindowId palette = owned({200, 0, 300, 100});
+    const WindowId dialog = owned({0, 200, 100, 300});
+    enable_window(owner, false);
+    take_all();
+    ASSERT_EQ(active_window(), dialog);
+    set_active_window(palette);
+    set_active_window(dialog);
+    const size_t asked = host.raised().size();
+    host.queue(host::WindowChanged{host_of(owner), host::WindowChange::focus_gained});
+    take_all();
+    EXPECT_EQ(active_window(), dialog);
+    EXPECT_EQ(host.raised().size(), asked);  // it was active already, and the palette behind it is left alone
+}
+
 TEST_F(Input, AClickActivatesAnInactiveWindowFirst) {
     const WindowId first = top({0, 0, 100, 100});
     const WindowId second = top({200, 0, 300, 100});
