@@ -137,9 +137,14 @@ void draw(ExternalCodeObject& object, gfx::DeviceContext& dc) {
     plg_release_dc(lent);
 }
 
-bool names_me(const ExternalCodeObject& object, const DisplayMessage* message) {
-    return message != nullptr && !object.has(object_flag::removed) && !object.name.empty() &&
-           os::equal_case_blind(object.name, message->window_name);
+// Whether a SetProperty, GetProperty or CloseWindow is the object's to answer. The walk that delivers them reaches
+// an icon's shapes both through the icon's object and one by one, so the object marks the request as answered.
+bool names_me(const ExternalCodeObject& object, DisplayMessage* message) {
+    if (message == nullptr || object.has(object_flag::removed) || object.name.empty() ||
+        !os::equal_case_blind(object.name, message->window_name) || message->object_id == object.id())
+        return false;
+    message->object_id = object.id();
+    return true;
 }
 
 // The answer of a GetProperty: a text block the library made, which the player checks and frees.

@@ -190,7 +190,8 @@ TEST(UserCode, ALibrarysObjectDrawsTakesClicksAndAnswersForItsWindowName) {
     EXPECT_EQ(player.eval(R"(SetProperty("Gauge", "Reading", "warm"))"), "0");
     EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "warm");
     EXPECT_EQ(player.eval(R"(GetProperty("Other", "Reading"))"), "");
-    (void)player.eval("GaugeCodes()");
+    // Each request reaches the object once; a request for another window reaches none.
+    EXPECT_EQ(player.eval("GaugeCodes()"), "11 10 11 ");
 
     // A click inside is tested, then taken, and the button up follows it; the screen update draws the object into a
     // context it is lent (a zero one would log -1). A click outside reaches nothing.
@@ -206,6 +207,11 @@ TEST(UserCode, ALibrarysObjectDrawsTakesClicksAndAnswersForItsWindowName) {
 
     // Closing the window hides the object: it no longer answers.
     EXPECT_EQ(player.eval(R"(CloseWindow("Gauge"))"), "0");
+    EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "");
+    // So does the library's own message.
+    const std::string second = player.eval(R"(MakeGauge("gauge_callback", 0))");
+    EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "warm");
+    EXPECT_EQ(player.eval("HideGauge(" + second + ")"), "0");
     EXPECT_EQ(player.eval(R"(GetProperty("Gauge", "Reading"))"), "");
     EXPECT_TRUE(player.alerts.empty());
 }
