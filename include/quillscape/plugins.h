@@ -567,6 +567,46 @@ struct IBoaNotify {
     const IBoaNotifyVtbl* vtbl;
 };
 
+/* ---- Transitions ----
+ *
+ * A transition brings the new image of the stage onto the window in an effect of its own. Register its class for
+ * IID_IBoaTransition (AddRegistration in your Register) and give that registration an int32 BOA_ACTOR_TRANSITION
+ * under BOA_KEY_ACTOR_TYPE and the name authors choose it by as a string under BOA_KEY_SYMBOL_STRING (at most 32
+ * characters; names compare without regard to case, and of two equal names the first registered serves). */
+PLG_DEFINE_GUID(IID_IBoaTransition, 0x00000130u);
+#define BOA_KEY_ACTOR_TYPE "actorType"
+#define BOA_KEY_SYMBOL_STRING "symbolString"
+enum { BOA_ACTOR_TRANSITION = 2 };
+
+/* What a transition is asked for: smoothness (1..128, cells, bands or steps as the effect reads it), duration in
+ * milliseconds (0..30000), always 1, the milliseconds since Begin (set before each Step) and 0. */
+typedef struct BoaTransitionParams {
+    int32_t smoothness;
+    int32_t duration_ms;
+    int32_t one;
+    int32_t elapsed_ms;
+    int32_t reserved;
+} BoaTransitionParams;
+
+/* One run of a transition. The player makes an instance, hands it the settings the author stored with the icon
+ * (a read-only stream, possibly empty), then calls Begin once, Step until it sets *done or the learner presses
+ * Escape, and End once; then it releases the instance. `target` is the window (BOA_CONTEXT_WINDOW), `source` the
+ * new image (BOA_CONTEXT_OFFSCREEN); both cover the same stage coordinates and `area` is the part of them that
+ * changes. Blit from source to target. Whatever of the area is not yet copied when the run ends is copied by the
+ * player. A result other than PLG_OK from LoadSettings or Begin ends the run at once. */
+typedef struct IBoaTransition IBoaTransition;
+typedef struct IBoaTransitionVtbl {
+    PLG_UNKNOWN_SLOTS(IBoaTransition);
+    BoaResult (*LoadSettings)(IBoaTransition* self, IBoaStream* settings);
+    BoaResult (*Begin)(IBoaTransition* self, IBoaGraphicsContext* target, IBoaGraphicsContext* source,
+                       const BoaRect* area, const BoaTransitionParams* params);
+    BoaResult (*Step)(IBoaTransition* self, const BoaTransitionParams* params, int32_t* done);
+    BoaResult (*End)(IBoaTransition* self);
+} IBoaTransitionVtbl;
+struct IBoaTransition {
+    const IBoaTransitionVtbl* vtbl;
+};
+
 #undef PLG_UNKNOWN_SLOTS
 
 #ifdef __cplusplus

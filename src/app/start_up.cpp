@@ -65,6 +65,7 @@
 #include "platform/ui/windows.h"
 #include "plugins/player_classes.h"
 #include "plugins/plugin_host.h"
+#include "plugins/transition_plugins.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/pictures/bitmap_cache.h"
@@ -286,6 +287,7 @@ bool app_init_main(ui::ShowCommand show) {
     // Without a plug-in session the player runs on, without plug-ins.
     (void)boa_init();
     boa_create_symbol_dict();
+    trn_set_plugin_host(boa_transition_plugin_host());
     trn_init();
     return true;
 }

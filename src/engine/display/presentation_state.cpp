@@ -177,13 +177,21 @@ void forget_stage() {
 Error ex_wind_set_effect(int32_t code, IconId icon, PropertyTag property) {
     Error result = Error::none;
     if (code == effect_code::plugin) {
-        // Plug-in transitions are looked up by identifier; none is installed in this player, so the name the
-        // author gave is reported as missing and the effect is a plain copy of plug-in slot 0.
+        // The icon names its plug-in transition by identifier (the item after the name); one that is not there
+        // is reported by its name, and the effect is plug-in 0, a plain copy.
         constexpr size_t name_capacity = 64;
-        if (const PropertyAccess item = nd_lock_prop(icon, property)) {
+        const auto text_of = [icon, name_capacity](PropertyTag tag) {
+            const PropertyAccess item = nd_lock_prop(icon, tag);
+            if (!item) return std::string();
             const ByteSpan data = item.data();
-            trn_report_missing(text_before_nul(data.first(std::min(data.size(), name_capacity))));
+            return std::string(text_before_nul(data.first(std::min(data.size(), name_capacity))));
+        };
+        const size_t index = trn_find_plugin(text_of(static_cast<PropertyTag>(property + 1)));
+        if (index == 0) {
+            const std::string name = text_of(property);
+            if (!name.empty()) trn_report_missing(name);
         }
+        code += static_cast<int32_t>(index);
     }
     PendingEffect& effect = state.effect;
     if (code == effect.code) return result;

@@ -10,6 +10,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/messages/alerts.h"
 #include "platform/os/clock.h"
+#include "platform/os/codepage.h"
 #include "platform/os/virtual_keys.h"
 #include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/stage_waiting.h"
@@ -28,6 +29,7 @@ constexpr size_t display_name_length = 64;
 
 struct TransitionState {
     TransitionHooks hooks;
+    TransitionPluginHost plugins;
     CurrentTransition current;
     std::set<std::string> reported_missing;
     uint32_t last_pace_end = 0;
@@ -100,6 +102,25 @@ void keep_sound_fed() {
 
 bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
+// The settings an icon stores for its plug-in transition follow its name and identifier.
+Bytes icon_settings(IconId icon, TransitionUse use) {
+    const auto settings_tag = static_cast<PropertyTag>(static_cast<PropertyTag>(use) + 2);
+    const PropertyAccess item = nd_lock_prop(icon, settings_tag);
+    if (!item) return {};
+    const ByteSpan data = item.data();
+    return Bytes(data.begin(), data.end());
+}
+
+// Plug-in number code - 255; number 0 is the one that was not found, and copies plainly.
+int32_t run_plugin(gfx::DeviceContext& target, const gfx::DeviceContext& source, const Rect& area,
+                   const TransitionParams& params, TransitionCode code, const Bytes& settings) {
+    const size_t index = code - transition_code::first_plugin;
+    if (index == 0 || !state.plugins.run) return 0;
+    // The plug-in host lends both contexts to the plug-in, which draws from the one into the other.
+    PluginTransitionRun run{target, const_cast<gfx::DeviceContext&>(source), area, params, settings};
+    return state.plugins.run(index, run, [] { return !trn_pace(0, 0, 0, 0); });
+}
+
 }  // namespace
 
 TransitionParams trn_default_params(TransitionCode code) {
@@ -151,6 +172,17 @@ CurrentTransition& trn_current() { return state.current; }
 
 void trn_set_hooks(TransitionHooks hooks) { state.hooks = std::move(hooks); }
 
+void trn_set_plugin_host(TransitionPluginHost host) { state.plugins = std::move(host); }
+
+size_t trn_find_plugin(std::string_view name) {
+    if (!state.plugins.names || name.empty()) return 0;
+    const std::vector<std::string> names = state.plugins.names();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (os::compare_text_ignoring_case(names[i], name) == 0) return i + 1;
+    }
+    return 0;
+}
+
 void trn_init() {
     state.current = CurrentTransition{};
     state.reported_missing.clear();
@@ -191,19 +223,26 @@ int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, co
                 TransitionCode code, IconId icon, TransitionUse use) {
     TransitionParams params;
     Rect area = changed;
+    Bytes settings;
     if (icon != 0) {
         if (trn_get_params(icon, use, params)) area = stage;
         // Authors set how smooth a transition is; the effects count its pieces.
         if (!trn_is_plugin(code)) params.smoothness = std::max(1, max_smoothness - params.smoothness);
+        if (trn_is_plugin(code)) settings = icon_settings(icon, use);
     } else if (state.current.pending) {
         // Carried values are as they were stored, and may be anything.
         params.smoothness = std::clamp(state.current.smoothness, 1, max_smoothness);
         params.duration_ms = std::clamp(state.current.duration_ms, 0, max_duration_ms);
         if (code == transition_code::first_plugin) {
-            // The plug-in host finds plug-ins by identifier; none is registered with this player.
-            trn_report_missing(state.current.display_name.empty()
-                                   ? std::string_view(state.current.identifier).substr(0, identifier_length)
-                                   : std::string_view(state.current.display_name).substr(0, display_name_length));
+            const std::string_view identifier = std::string_view(state.current.identifier).substr(0, identifier_length);
+            const size_t index = trn_find_plugin(identifier);
+            if (index == 0) {
+                trn_report_missing(state.current.display_name.empty()
+                                       ? identifier
+                                       : std::string_view(state.current.display_name).substr(0, display_name_length));
+            }
+            code = static_cast<TransitionCode>(transition_code::first_plugin + index);
+            settings = state.current.settings;
         }
     } else {
         code = transition_code::plain;
@@ -211,7 +250,11 @@ int32_t trn_run(gfx::DeviceContext& target, const gfx::DeviceContext& source, co
     int32_t result = 0;
     if (!area.empty()) {
         TransitionRun run(target, source, area, params, os::now_ms());
-        result = trn_run_effect(run, code);
+        if (trn_is_plugin(code)) {
+            result = run_plugin(target, source, area, params, code, settings);
+        } else {
+            result = trn_run_effect(run, code);
+        }
         // Rounded counts can leave a strip, and Escape the rest: the new image is always shown whole.
         run.copy(area);
     }

@@ -90,6 +90,25 @@ struct TransitionHooks {
 };
 void trn_set_hooks(TransitionHooks hooks);
 
+// A plug-in transition's run: the two contexts, the area, its parameters and the settings the author stored.
+struct PluginTransitionRun {
+    gfx::DeviceContext& target;
+    gfx::DeviceContext& source;
+    Rect area;
+    TransitionParams params;
+    ByteSpan settings;
+};
+// The transition plug-ins, as the plug-in host knows them: their names sorted without regard to case, duplicates
+// dropped (index 1 is the first), and a run of one by index. A run answers 1 when the effect ended by itself,
+// 0 when it was cut short or could not start; `escape` says whether the learner asked to end it.
+struct TransitionPluginHost {
+    std::function<std::vector<std::string>()> names;
+    std::function<int32_t(size_t index, PluginTransitionRun& run, const std::function<bool()>& escape)> run;
+};
+void trn_set_plugin_host(TransitionPluginHost host);
+// The 1-based index of the plug-in transition of that name, 0 when there is none.
+size_t trn_find_plugin(std::string_view name);
+
 void trn_init();
 void trn_term();
 
