@@ -339,7 +339,10 @@ static void feed_sound(Movie* movie) {
 
 /* The frame the clock has reached while playing; playing stops at the target. */
 static void follow_clock(Movie* movie) {
-    if (!movie->playing) return;
+    if (!movie->playing) {
+        feed_sound(movie); /* the sound up to the end of the play */
+        return;
+    }
     const double elapsed = seconds_now() - movie->play_started;
     const int32_t step = (int32_t)floor(elapsed * fabs(movie->rate));
     const int forward = movie->target >= movie->play_from;

@@ -290,17 +290,28 @@ double loudness_of(const std::vector<int16_t>& samples) {
     return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-// A movie's sound track is heard while it plays, with its sound on, and stops when the movie pauses.
-TEST_F(MovieFiles, AMovieWithSoundOnIsHeardWhilePlayingAndFallsSilentWhenPaused) {
+// A movie's sound track is heard while it plays with its sound on, at the movie's rate, and stops when the movie
+// pauses.
+TEST_F(MovieFiles, AMovieWithSoundOnIsHeardAtItsRateWhilePlayingAndFallsSilentWhenPaused) {
     constexpr int heard_rate = 11025;
-    for (const bool with_sound : {true, false}) {
-        SCOPED_TRACE(with_sound);
+    struct Case {
+        bool with_sound;
+        const char* rate;
+        double tone;  // heard
+    };
+    for (const Case c : {Case{true, "10", 440}, Case{true, "20", 880}, Case{false, "10", 0}}) {
+        SCOPED_TRACE(c.rate);
+        Bytes rate;
+        {
+            Player compiler{PieceBuilder{}};
+            rate = compiler.compiled(c.rate);
+        }
         PieceBuilder piece;
         piece.root().add(icon_of(IconKind::movie, "Clip")
                              .with(selector::movie::play_mode, 1)
                              .with(selector::movie::concurrency, 1)
-                             .with(selector::movie::plays_sound, with_sound ? 1 : 0)
-                             .with_property(tag::expression::frame_rate, ten_a_second())
+                             .with(selector::movie::plays_sound, c.with_sound ? 1 : 0)
+                             .with_property(tag::expression::frame_rate, rate)
                              .with_property(tag::icon::driver_movie, sized_movie_data())
                              .with_property(tag::icon::movie_file, file_reference("tone.avi")));
         piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
@@ -314,14 +325,14 @@ TEST_F(MovieFiles, AMovieWithSoundOnIsHeardWhilePlayingAndFallsSilentWhenPaused)
         player.run(idle_steps);
         for (int tick = 0; tick < 10; ++tick) player.advance(100).run(idle_steps);
         const auto* stream = player.ui.host.stream(host::AudioStream{1});
-        if (!with_sound) {
+        if (!c.with_sound) {
             EXPECT_EQ(stream, nullptr) << "a movie with its sound off opens no sound";
             continue;
         }
         ASSERT_NE(stream, nullptr);
         const std::vector<int16_t> heard = stream->played;
         EXPECT_GE(heard.size(), size_t{heard_rate} * 9 / 10) << "a second of sound, heard without a gap";
-        EXPECT_NEAR(frequency_of(heard, heard_rate), 440, 10);
+        EXPECT_NEAR(frequency_of(heard, heard_rate), c.tone, 10);
         EXPECT_GT(loudness_of(heard), 1000);
 
         EXPECT_EQ(player.calculate("MediaPause(IconID@\"Clip\", 1)"), "");
