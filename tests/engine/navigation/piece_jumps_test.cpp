@@ -14,10 +14,10 @@
 #include "engine/navigation/jump_stack.h"
 #include "engine/session/quitting.h"
 #include "platform/ui/windows.h"
+#include "presentation/transitions/transitions.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/piece_calculations.h"
-#include "presentation/transitions/transitions.h"
 #include "support/player.h"
 
 namespace qs::test {
