@@ -165,7 +165,7 @@ TransitionPluginHost boa_transition_plugin_host() {
             void* made = nullptr;
             const BoaResult created =
                 cache->vtbl->GetInstance(cache, found[index - 1].registration, &IID_IBoaTransition, &made);
-            plg_release(cache);
+            cache->vtbl->Release(cache);
             if (created != PLG_OK || made == nullptr) return 0;
             auto* transition = static_cast<IBoaTransition*>(made);
             const int32_t result = run_transition(transition, run, escape);
