@@ -589,11 +589,11 @@ typedef struct BoaTransitionParams {
 } BoaTransitionParams;
 
 /* One run of a transition. The player makes an instance, hands it the settings the author stored with the icon
- * (a read-only stream, possibly empty), then calls Begin once, Step until it sets *done or the learner presses
- * Escape, and End once; then it releases the instance. `target` is the window (BOA_CONTEXT_WINDOW), `source` the
- * new image (BOA_CONTEXT_OFFSCREEN); both cover the same stage coordinates and `area` is the part of them that
- * changes. Blit from source to target. Whatever of the area is not yet copied when the run ends is copied by the
- * player. A result other than PLG_OK from LoadSettings or Begin ends the run at once. */
+ * (a stream over a copy of them, at its start and possibly empty), then calls Begin once, Step until it sets
+ * *done or the learner presses Escape, and End once; then it releases the instance. `target` is the window
+ * (BOA_CONTEXT_WINDOW), `source` the new image (BOA_CONTEXT_OFFSCREEN); both cover the same stage coordinates and
+ * `area` is the part of them that changes. Blit from source to target. Whatever of the area is not yet copied when
+ * the run ends is copied by the player. A result other than PLG_OK from LoadSettings, Begin or Step ends the run. */
 typedef struct IBoaTransition IBoaTransition;
 typedef struct IBoaTransitionVtbl {
     PLG_UNKNOWN_SLOTS(IBoaTransition);

@@ -169,7 +169,7 @@ TransitionPluginHost boa_transition_plugin_host() {
             if (created != PLG_OK || made == nullptr) return 0;
             auto* transition = static_cast<IBoaTransition*>(made);
             const int32_t result = run_transition(transition, run, escape);
-            plg_release(transition);
+            transition->vtbl->Release(transition);
             return result;
         },
     };
