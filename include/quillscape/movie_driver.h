@@ -10,7 +10,15 @@
  *
  * On this platform the device context of XMO_DRAW is a canvas of 32-bit pixels, and the "short path" of
  * XMO_OPEN_FILE is the host's own path of the file, since the host has no 8.3 names: a driver opens that one. A
- * driver opens local files only. */
+ * driver opens local files only.
+ *
+ * A movie's sound goes to the player, which owns the wave device: a driver that plays sound also exports
+ *
+ *     void xmo_attach_audio(const XmoAudioOutput* output);
+ *
+ * which the player calls once each time it loads the driver, before any movie message. The table stays valid while
+ * the driver is loaded; its functions are called from the thread that sends the messages, and only while one is
+ * being answered. A driver without the export plays no sound. */
 #ifndef QUILLSCAPE_MOVIE_DRIVER_H
 #define QUILLSCAPE_MOVIE_DRIVER_H
 
@@ -172,6 +180,23 @@ typedef struct XmoPoint {
 } XmoPoint;
 
 #pragma pack(pop)
+
+#define XMO_ATTACH_AUDIO_SYMBOL "xmo_attach_audio"
+
+/* Streams of signed 16-bit samples, interleaved, at any rate the driver names: the player resamples them to the
+ * device's. A stream plays what was written, back to back, from the moment it is opened. */
+typedef struct XmoAudioOutput {
+    /* A stream of 1 or 2 channels; answers its number (above 0), or 0 when no sound can be played. */
+    int32_t (*open)(int32_t channels, int32_t samples_per_second);
+    /* Queues `frames` frames (channels samples each). */
+    void (*write)(int32_t stream, const int16_t* samples, int32_t frames);
+    /* The frames written and not yet heard. */
+    int32_t (*queued)(int32_t stream);
+    /* Stops at once: what was queued is dropped, and the stream closes. */
+    void (*close)(int32_t stream);
+} XmoAudioOutput;
+
+typedef void (*XmoAttachAudio)(const XmoAudioOutput* output);
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "media/movies/movie_audio.h"
+
 #include "platform/os/case_blind.h"
 #include "platform/os/folder_listing.h"
 #include "platform/os/windows_paths.h"
@@ -145,6 +147,10 @@ bool xmo_load_driver(MovieInstance& instance, size_t format) {
         if (record.module != os::ModuleId::none) (void)os::free_module(record.module);
         record.module = *module;
         record.entry = entry;
+        // A driver that plays sound borrows the player's audio output.
+        if (auto* attach = reinterpret_cast<XmoAttachAudio>(os::module_symbol(*module, XMO_ATTACH_AUDIO_SYMBOL))) {
+            attach(&xmo_audio_output());
+        }
     }
     instance.format = format;
     instance.entry = record.entry;
@@ -177,6 +183,7 @@ bool xmo_find_driver_for_file(MovieInstance& instance, std::string_view path) {
 }
 
 void xmo_free_driver_table() {
+    xmo_close_audio_streams();
     for (MovieDriverRecord& record : drivers.formats) {
         if (record.module != os::ModuleId::none && record.use_count == 0) (void)os::free_module(record.module);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -273,6 +274,61 @@ TEST_F(MovieFiles, AFrameSoughtToIsTheOneTheCommandDecodes) {
             }
         }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// The sign changes of a tone, two a period, give its frequency.
+double frequency_of(const std::vector<int16_t>& samples, int rate) {
+    int changes = 0;
+    for (size_t i = 1; i < samples.size(); ++i) changes += (samples[i - 1] < 0) != (samples[i] < 0);
+    return samples.empty() ? 0 : changes * rate / (2.0 * static_cast<double>(samples.size()));
+}
+
+double loudness_of(const std::vector<int16_t>& samples) {
+    double sum = 0;
+    for (const int16_t sample : samples) sum += static_cast<double>(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// A movie's sound track is heard while it plays, with its sound on, and stops when the movie pauses.
+TEST_F(MovieFiles, AMovieWithSoundOnIsHeardWhilePlayingAndFallsSilentWhenPaused) {
+    constexpr int heard_rate = 11025;
+    for (const bool with_sound : {true, false}) {
+        SCOPED_TRACE(with_sound);
+        PieceBuilder piece;
+        piece.root().add(icon_of(IconKind::movie, "Clip")
+                             .with(selector::movie::play_mode, 1)
+                             .with(selector::movie::concurrency, 1)
+                             .with(selector::movie::plays_sound, with_sound ? 1 : 0)
+                             .with_property(tag::expression::frame_rate, ten_a_second())
+                             .with_property(tag::icon::driver_movie, sized_movie_data())
+                             .with_property(tag::icon::movie_file, file_reference("tone.avi")));
+        piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+        Player player{piece};
+        player.ui.host.set_audio_format({heard_rate, 1});
+        const std::string host = player.drives.host("Lessons/tone.avi");
+        ASSERT_FALSE(run_command("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
+                                 "sine=frequency=440:sample_rate=22050 -t 3 -c:v cinepak -c:a pcm_s16le -ac 1 '" +
+                                 host + "' && echo made")
+                         .empty());
+        player.run(idle_steps);
+        for (int tick = 0; tick < 10; ++tick) player.advance(100).run(idle_steps);
+        const auto* stream = player.ui.host.stream(host::AudioStream{1});
+        if (!with_sound) {
+            EXPECT_EQ(stream, nullptr) << "a movie with its sound off opens no sound";
+            continue;
+        }
+        ASSERT_NE(stream, nullptr);
+        const std::vector<int16_t> heard = stream->played;
+        EXPECT_GE(heard.size(), size_t{heard_rate} * 9 / 10) << "a second of sound, heard without a gap";
+        EXPECT_NEAR(frequency_of(heard, heard_rate), 440, 10);
+        EXPECT_GT(loudness_of(heard), 1000);
+
+        EXPECT_EQ(player.calculate("MediaPause(IconID@\"Clip\", 1)"), "");
+        player.run(idle_steps);
+        player.advance(500).run(idle_steps);
+        EXPECT_EQ(player.ui.host.stream(host::AudioStream{1}), nullptr) << "pausing drops what was queued";
+        EXPECT_EQ(player.ui.host.stream(host::AudioStream{2}), nullptr) << "and nothing more is heard";
     }
 }
 
