@@ -1,5 +1,7 @@
 #include "engine/navigation/piece_jumps.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,11 +16,14 @@
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/messages/string_table.h"
 #include "foundation/store/record_errors.h"
 #include "foundation/store/record_files.h"
 #include "foundation/store/store_locator.h"
+#include "presentation/transitions/transitions.h"
 #include "presentation/windows/file_dialogs.h"
 
 namespace qs {
@@ -200,6 +205,46 @@ bool jmp_crs_jump_to_piece(const FileSpec& target_given, const FileSpec& records
     return true;
 }
 
+namespace {
+
+// What the carried record keeps of a plug-in transition's identifier and name.
+constexpr size_t carried_identifier_length = 32;
+constexpr size_t carried_name_length = 63;
+
+// A text item of the root, cut at its end or at the length the carried record keeps.
+std::string root_text(IconId root, PropertyTag tag, size_t length) {
+    const PropertyAccess item = nd_lock_prop(root, tag);
+    if (!item) return {};
+    const ByteSpan bytes = item.data();
+    const std::string text(bytes.begin(), bytes.end());
+    return text.substr(0, std::min(text.find('\0'), length));
+}
+
+// The running piece's exit transition, written into the record that the jump carries to the next piece: a plug-in's
+// identifier, name and settings with it, and the root's duration and smoothness.
+TransitionCode carry_exit_transition() {
+    const IconId root = nd_running_root();
+    if (root == 0) return transition_code::plain;
+    const TransitionCode code = trn_icon_code(root, TransitionUse::showing);
+    CurrentTransition& carried = trn_current();
+    carried = CurrentTransition{};
+    if (code == transition_code::first_plugin) {
+        carried.identifier = root_text(root, tag::piece::exit_transition_id, carried_identifier_length);
+        carried.display_name = root_text(root, tag::piece::exit_transition_name, carried_name_length);
+        if (const PropertyAccess settings = nd_lock_prop(root, tag::piece::exit_transition_settings)) {
+            carried.settings.assign(settings.data().begin(), settings.data().end());
+        }
+    }
+    TransitionParams params;
+    (void)trn_get_params(root, TransitionUse::showing, params);
+    carried.duration_ms = params.duration_ms;
+    carried.smoothness = params.smoothness;
+    carried.pending = true;
+    return code;
+}
+
+}  // namespace
+
 bool jmp_crs_return_from_piece(bool restart) {
     std::optional<JumpStackEntry> top = jmp_stk_pop();
     if (!top) return false;
@@ -208,8 +253,12 @@ bool jmp_crs_return_from_piece(bool restart) {
         resume_file = copy_of(*records);
         if (failed(jmp_crs_resume_name(*resume_file))) resume_file.reset();
     }
+    const TransitionCode exit_code = carry_exit_transition();
     const uint32_t flags = (restart ? jump_flag::restart_first : 0) | jump_flag::force_resume | jump_flag::no_search;
     if (jmp_crs_jump_to_piece(top->piece, top->records, top->names, flags)) {
+        // The piece left shows its exit transition as the one returned to first appears.
+        ex_wind_reset_effect();
+        ex_wind_set_effect_code(exit_code);
         if (resume_file) (void)fs_delete(*resume_file);
     } else {
         (void)jmp_stk_push(top->piece, top->records, top->names);

@@ -14,6 +14,7 @@
 #include "engine/navigation/jump_stack.h"
 #include "engine/session/quitting.h"
 #include "platform/ui/windows.h"
+#include "presentation/transitions/transitions.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/piece_calculations.h"
@@ -54,6 +55,26 @@ PieceBuilder second(std::string_view last) {
 }
 
 std::string running_piece() { return app_current_file().piece->GetName().value_or(""); }
+
+// The piece left names a plug-in transition for its exit; none is there, so the piece returned to says so by name
+// as it first appears.
+TEST(PieceJumps, ReturningCarriesTheExitTransitionOfThePieceLeft) {
+    PieceBuilder called = second("Quit(0)");
+    called.setting(selector::piece::exit_transition, transition_code::first_plugin);
+    called.root().property(tag::piece::exit_transition_name, stored_text("Sparkle"));
+    called.root().property(tag::piece::exit_transition_id, stored_text("sparkle-transition"));
+    const Bytes file = called.file();
+    Player player{caller()};
+    player.drives.put("Lessons/Second.qpp", std::string{file.begin(), file.end()});
+    player.run();
+    ASSERT_EQ(running_piece(), "Second.qpp");
+
+    ASSERT_EQ(ex_kernel_post_input(nullptr, any_key), 1);
+    player.run();
+    ASSERT_EQ(running_piece(), "Piece.qpp");
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_NE(player.alerts[0].find("Sparkle"), std::string::npos) << player.alerts[0];
+}
 
 TEST(PieceJumps, JumpFileReturnCarriesTheNamedVariablesBothWays) {
     const Bytes called = second("Quit(0)").file();
