@@ -18,8 +18,8 @@ const PointMotion& ex_motion_get_point_motion(const EngineObject& object);
 void ex_motion_set_path_motion(EngineObject& object, const PathMotion& block);
 const PathMotion& ex_motion_get_path_motion(const EngineObject& object);
 void ex_motion_set_movable(EngineObject& object, const MovableSpec& spec);
-// The spec with its position word filled in: a point motion's current fraction, or for a drag along a path the
-// fraction at the object's centre.
+// The movable record with its position word filled in: a point motion's current fraction, or for a drag along a path
+// the fraction at the object's centre.
 MovableSpec ex_motion_get_movable(EngineObject& object);
 // Both paths freed, kind 2, back in the plane the object was made in; trigger event 4.
 void ex_motion_stop(EngineObject& object);

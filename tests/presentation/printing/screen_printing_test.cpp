@@ -40,12 +40,14 @@ TEST(PrinterProfile, TheDeviceValueSplitsAtItsFirstTwoCommas) {
 }
 
 TEST(PrintScale, ThePrintersResolutionOverTheScreensShrinksOnlyWhenThePageIsTight) {
+    // 300 printer dots over the screen's 96 pixels an inch.
+    constexpr double printer_over_screen = 300.0 / 96.0;
     const PrintScale roomy = prn_fit_scale({300, 300}, {2400, 3150}, {640, 480});
-    EXPECT_DOUBLE_EQ(roomy.x, 3.125);
-    EXPECT_DOUBLE_EQ(roomy.y, 3.125);
+    EXPECT_DOUBLE_EQ(roomy.x, printer_over_screen);
+    EXPECT_DOUBLE_EQ(roomy.y, printer_over_screen);
     const PrintScale tight = prn_fit_scale({300, 300}, {1800, 3150}, {640, 480});
-    EXPECT_DOUBLE_EQ(tight.x, 3.125 * 0.891);
-    EXPECT_DOUBLE_EQ(tight.y, 3.125 * 0.891);
+    EXPECT_DOUBLE_EQ(tight.x, printer_over_screen * 0.891);
+    EXPECT_DOUBLE_EQ(tight.y, printer_over_screen * 0.891);
 }
 
 class ScreenPrinting : public ::testing::Test {
