@@ -174,4 +174,11 @@ Bytes Player::compiled(std::string_view source, ScanMode mode) {
 
 std::string Player::records() const { return drives.read("Learners/Piece.rec"); }
 
+Bytes expression(std::string_view source) {
+    Player compiler{PieceBuilder{}};
+    return compiler.compiled(source);
+}
+
+Bytes constant(int value) { return expression(std::to_string(value)); }
+
 }  // namespace qs::test

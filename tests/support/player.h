@@ -79,4 +79,9 @@ private:
     Error opened_ = Error::none;
 };
 
+// An expression as a piece stores it in an icon's property, and a whole number as one; compiled in a player of their
+// own, since the language compiles only against an open piece.
+Bytes expression(std::string_view source);
+Bytes constant(int value);
+
 }  // namespace qs::test

@@ -24,12 +24,6 @@ std::vector<IconNumber> entered() {
     return icons;
 }
 
-// A constant for an expression property, compiled while a piece is open.
-Bytes constant(int value) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(std::to_string(value));
-}
-
 // A Decision (icon 7) with three paths (8 to 10), then a Wait (11) that holds the flowline.
 PieceBuilder decision_piece(DecisionBranching branching, DecisionRepeat repeat, std::map<PropertyTag, Bytes> props) {
     PieceBuilder piece;

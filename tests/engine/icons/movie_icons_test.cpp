@@ -43,12 +43,6 @@ FrameMovieSpec solid_frames(int count) {
     return spec;
 }
 
-Bytes expression(std::string_view source) {
-    PieceBuilder names;
-    Player compiler{names};
-    return compiler.compiled(source);
-}
-
 // The 1-based frame the stage shows at the movie's top-left corner; 0 for none of them.
 int shown_frame(Player& player) {
     const Pixel shown = player.ui.shown(dsp_window(), {1, 1}) & 0xFFFFFF;

@@ -32,11 +32,6 @@ namespace {
 
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
-Bytes expression(std::string_view source) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(source);
-}
-
 IconSpec video(std::string title) {
     return icon_of(IconKind::video, std::move(title))
         .with(selector::video::speed, 3)

@@ -74,12 +74,6 @@ IconSpec answer(std::string anticipated) {
 
 bool answered() { return ex_kernel_at_end(); }
 
-// An expression property of the Interaction, compiled while a piece is open.
-Bytes constant(int value) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(std::to_string(value));
-}
-
 Bytes text_item(std::string_view text) {
     Bytes bytes(text.begin(), text.end());
     bytes.push_back(0);

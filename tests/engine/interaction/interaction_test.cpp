@@ -38,12 +38,6 @@ IconSpec hot_spot(std::string title, uint32_t branch) {
     return response(ResponseType::hot_spot, std::move(title)).branching(branch).with_area(10, 10, 50, 50);
 }
 
-// A constant for an expression property, compiled while a piece is open.
-Bytes constant(int value) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(std::to_string(value));
-}
-
 // The icons entered since the log was switched on, oldest first; the log starts with the icon current then.
 std::vector<IconNumber> entered() {
     std::vector<IconNumber> icons;

@@ -22,11 +22,6 @@ namespace {
 
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
-Bytes constant(int value) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(std::to_string(value));
-}
-
 constexpr Point clock_at{300, 100};
 
 Bytes position(Point at) {

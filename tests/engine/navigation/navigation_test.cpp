@@ -21,11 +21,6 @@ namespace {
 
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
-Bytes constant(int value) {
-    Player compiler{PieceBuilder{}};
-    return compiler.compiled(std::to_string(value));
-}
-
 // A resuming piece with Framework 7 and its pages 8, 9 and 10, plain Maps.
 constexpr IconId framework_icon = icon_id(1, 7);
 const std::vector<IconId> pages = {icon_id(1, 8), icon_id(1, 9), icon_id(1, 10)};
