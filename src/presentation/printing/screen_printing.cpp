@@ -100,7 +100,7 @@ bool keep_printing(const PrintJob& job) {
     return !job.cancelled;
 }
 
-void create_cancel_dialog(PrintJob& job) {
+void prn_create_abort_dialog(PrintJob& job) {
     cancel_dialog.cancelled = &job.cancelled;
     const std::optional<ui::DialogTemplate> layout = ui::find_dialog_template("print_cancel");
     if (!layout) return;
@@ -115,7 +115,17 @@ void create_cancel_dialog(PrintJob& job) {
         });
 }
 
-void close_cancel_dialog() {
+void prn_set_abort_text(std::string_view status, std::string_view detail) {
+    if (cancel_dialog.window == WindowId::none) return;
+    (void)ui::set_dialog_item_text(cancel_dialog.window, status_text, status);
+    (void)ui::set_dialog_item_text(cancel_dialog.window, detail_text, detail);
+}
+
+void prn_show_abort_dialog() {
+    if (cancel_dialog.window != WindowId::none) (void)ui::show_window(cancel_dialog.window, ui::SW_SHOWNORMAL);
+}
+
+void prn_close_abort_dialog() {
     if (cancel_dialog.window != WindowId::none) (void)ui::destroy_window(cancel_dialog.window);
     cancel_dialog = {};
 }
@@ -322,12 +332,9 @@ void prn_print_screen(bool whole_screen) {
         (void)report(subtext::no_printer);
         return;
     }
-    create_cancel_dialog(*job);
-    if (cancel_dialog.window != WindowId::none) {
-        (void)ui::show_window(cancel_dialog.window, ui::SW_SHOWNORMAL);
-        (void)ui::set_dialog_item_text(cancel_dialog.window, status_text, res_string(printing_now));
-        (void)ui::set_dialog_item_text(cancel_dialog.window, detail_text, "");
-    }
+    prn_create_abort_dialog(*job);
+    prn_show_abort_dialog();
+    prn_set_abort_text(res_string(printing_now), "");
     (void)ui::enable_window(main, false);
     // The page is fitted to the screen's size even when only the window was captured.
     prn_compute_scale(*job, true);
@@ -335,7 +342,7 @@ void prn_print_screen(bool whole_screen) {
     const bool go_on = keep_printing(*job);
     prn_end_job(std::move(job), go_on);
     (void)ui::enable_window(main, true);
-    close_cancel_dialog();
+    prn_close_abort_dialog();
 }
 
 }  // namespace qs
