@@ -24,6 +24,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
+#include "presentation/pictures/dib_helpers.h"
 #include "presentation/stage/display_objects.h"
 
 namespace qs {
@@ -53,11 +54,8 @@ constexpr int32_t setup_device_text = 100;
 constexpr int32_t setup_port_text = 101;
 constexpr std::string_view file_prefix = "PRN";
 
-// The sixteen colours of the capture.
-constexpr std::array<Pixel, 16> capture_colors = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
+// The capture is a 16-colour picture.
+constexpr int32_t capture_bits_per_pixel = 4;
 
 // What the options dialog keeps for the run: the printer that it was chosen for.
 struct PrinterState {
@@ -244,13 +242,9 @@ std::optional<Bytes> prn_capture_rect(const Rect& screen) {
     (void)memory.select_bitmap(pixels);
     if (!memory.bit_blt({0, 0}, screen.size(), desktop.get(), screen.top_left(), gfx::rop::srccopy))
         return std::nullopt;
-    gfx::DibInfo info = gfx::DibInfo::make(screen.width(), screen.height(), 4);
-    info.colors.assign(capture_colors.begin(), capture_colors.end());
-    const Bytes bits = gfx::encode_dib_bits(*pixels, info);
-    ByteWriter out;
-    info.encode(out);
-    out.bytes(bits);
-    return out.take();
+    Result<Bytes> packed = dib_from_bitmap(*pixels, 0, capture_bits_per_pixel, nullptr);
+    if (!packed) return std::nullopt;
+    return std::move(*packed);
 }
 
 std::optional<Bytes> prn_capture_screen() {
