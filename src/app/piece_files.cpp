@@ -18,6 +18,7 @@
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -100,6 +101,7 @@ void app_close_piece() {
     cur_free_file_cursors(current_file.world_slot);
     // The piece's own plug-ins hear of the closing while the piece's folder is still known.
     (void)boa_release_piece_folder();
+    trn_release_piece_plugins();
     app_close_file(current_file);
 }
 

@@ -201,6 +201,9 @@ bool app_init_early() {
 }
 
 bool app_init_subsystems() {
+    // Every player, however it is started, has its floors joined before the first of them runs.
+    connect_floors();
+    opn_remember_working_folder();
     wnd_init_table();
     task_init();
     ini_open();
@@ -303,8 +306,6 @@ int app_run(std::string_view piece) {
     app_reset_key_filter();
     app_reset_piece_has_run();
     if (!app_init_early()) return exit_failure;
-    opn_remember_working_folder();
-    connect_floors();
     try {
         if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);
         if (!app_init_main(ui::SW_SHOWNORMAL)) err_fatal("%s, %d", start_up_module, main_failed_line);

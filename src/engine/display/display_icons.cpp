@@ -18,12 +18,15 @@
 #include "language/system_functions.h"
 #include "ole/ole_objects.h"
 #include "platform/gfx/geometry_codec.h"
+#include "platform/os/scope.h"
 #include "presentation/pictures/cached_pictures.h"
+#include "presentation/pictures/picture_bitmap_drawing.h"
 #include "presentation/pictures/picture_hits.h"
 #include "presentation/pictures/picture_placement.h"
 #include "presentation/pictures/picture_records.h"
 #include "presentation/pictures/picture_silhouettes.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/transitions/transitions.h"
 
 namespace qs {
@@ -169,6 +172,9 @@ void ex_disp_draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     const RecordRef record = lib_get_graphic_record(icon);
     const gfx::SavedDc saved(dc);
     if (!rl_select_clip(object.redraw, &object.bounds, dc)) return;
+    // Shapes in the erase mode paint the stage's background.
+    const ColorRef erase_color = pig_set_erase_color(dsp_back_color());
+    const ScopeExit restore_erase_color([erase_color] { (void)pig_set_erase_color(erase_color); });
     PigCacheRequest request;
     request.picture = record_id(record.world, record.number);
     request.dc = &dc;
