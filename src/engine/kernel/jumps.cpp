@@ -150,6 +150,11 @@ void enter_container(const JumpAction& action) {
     const auto ancestor = static_cast<IconId>(action.state);
     if (nd_is_branching(container)) {
         ex_kernel_set_current_container(container);
+        // The child left behind goes from the stage with its level 1: a Framework's old page, a Decision's path.
+        if ((action.flags & jump_kind::erase_bit) != 0 &&
+            (ex_seq_icon_number(container) != 0 || ex_brdata_get_call_flag(container))) {
+            ex_erase_container_level(container, erase_level_pages);
+        }
         if (ex_seq_icon_number(container) == 0 ||
             (container != ancestor && nd_get_kind(container) != IconKind::framework)) {
             ex_seq_set_icon_number(container, ex_seq_next());
@@ -168,8 +173,13 @@ void enter_container(const JumpAction& action) {
 void exit_icon(const JumpAction& action) {
     const IconId icon = action.icon;
     (void)ex_kernel_send(IconMessageCode::jumped_out, icon);
-    if (nd_is_branching(nd_get_parent(icon)) && ex_seq_icon_number(icon) == ex_seq_counter()) {
-        (void)ex_seq_next();
+    const IconId parent = nd_get_parent(icon);
+    if ((action.flags & jump_kind::erase_bit) != 0 && nd_is_branching(icon)) {
+        ex_erase_container_level(icon, erase_level_leaving);
+    } else if (nd_is_branching(parent)) {
+        if (ex_seq_icon_number(icon) == ex_seq_counter()) (void)ex_seq_next();
+        // What the child showed stays recorded against its container, to go when the container erases its level.
+        ex_erase_note_child(parent, icon);
     }
     notify_if_watched(icon);
 }
