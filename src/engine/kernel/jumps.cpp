@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/display/engine_objects.h"
 #include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
@@ -144,6 +147,18 @@ void notify_if_watched(IconId icon) {
     if (ex_data_is_watched(icon)) ex_trig_notify(TriggerEvent::watched_icon, icon);
 }
 
+// A Map entered part-way: what the icons after the one entered showed goes, and their sound or video stops.
+void erase_after(IconId entered) {
+    for (IconId after = nd_next_sibling(entered); after != 0; after = nd_next_sibling(after)) {
+        if (const int16_t number = ex_seq_icon_number(after); number != 0) {
+            ex_obj_erase_seq_range(number, number);
+            ex_seq_add_erased(number, number);
+        }
+        if (snd_is_playing() && nd_is_within(snd_current_icon(), after)) (void)snd_stop(false);
+        if (const IconId video = vdo_current_icon(); video != 0 && nd_is_within(video, after)) vdo_stop_current();
+    }
+}
+
 void enter_container(const JumpAction& action) {
     const IconId container = action.icon;
     const IconId child = action.other;
@@ -166,6 +181,8 @@ void enter_container(const JumpAction& action) {
                            .other = child,
                            .flags = choice_flags(action.flags)};
         (void)ex_kernel_send(chosen);
+    } else if (nd_get_kind(container) == IconKind::map && (action.flags & jump_kind::erase_bit) != 0) {
+        erase_after(child);
     }
     notify_if_watched(container);
 }
