@@ -11,12 +11,14 @@
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
+#include "ole/ole_container.h"
 #include "platform/os/file_names.h"
 #include "platform/os/scope.h"
 #include "plugins/plugin_host.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/cursors.h"
+#include "presentation/transitions/transitions.h"
 
 namespace qs {
 
@@ -87,6 +89,8 @@ void app_close_piece() {
     // The learner's place is kept as the piece closes, however it closes.
     (void)ex_session_save(false);
     ex_session_end();
+    // The piece's embedded objects went with its displays; their document goes with the piece.
+    (void)ole_destroy_document();
     xmo_unload_all();
     ex_set_presentation_window(WindowId::none);
     uc_free_libraries();
@@ -97,6 +101,7 @@ void app_close_piece() {
     cur_free_file_cursors(current_file.world_slot);
     // The piece's own plug-ins hear of the closing while the piece's folder is still known.
     (void)boa_release_piece_folder();
+    trn_release_piece_plugins();
     app_close_file(current_file);
 }
 

@@ -27,7 +27,7 @@
 #include "foundation/store/record_files.h"
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
-#include "ole/ole_support.h"
+#include "ole/ole_container.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
@@ -48,6 +48,7 @@ constexpr int32_t cannot_open_subtext = 1;
 // Names and titles are kept in buffers of these sizes, terminator included.
 constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
+constexpr size_t file_name_limit = 261;
 // A world's records folder when the settings name none: a folder of its own under the Windows folder.
 constexpr std::string_view default_records_folder = "Q3W_DATA\\";
 
@@ -179,18 +180,21 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     } else {
         record.records = records_file_for(*record.piece);
     }
+    // A piece that asks for its embedded objects to run needs the support library; without it they show their
+    // stored pictures. Its document is there before the session starts, so that objects the learner's records bring
+    // back run as they ran when the piece closed.
+    const WorldSlot* world = nd_world(record.world_slot);
+    if (ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0))
+        (void)ole_create_document(opn_get_file_name(file_name_limit));
     if (const Error error = start_session(record, flags); failed(error)) {
         ex_session_end();
+        (void)ole_destroy_document();
         app_close_file(record);
         record = CurrentFileState{};
         if (error != records_error::no_free_space_answer) alert_cannot_open(name, error);
         return error;
     }
     opn_show_piece_window(flags);
-    // A piece that asks for its embedded objects to run needs the support library; without it they show their
-    // stored pictures.
-    const WorldSlot* world = nd_world(record.world_slot);
-    (void)ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0);
     // Plug-ins kept beside the piece are registered while it is open.
     bool registered = false;
     if (boa_register_piece_folder(registered) == PLG_OK && registered) boa_report_duplicates();

@@ -183,6 +183,12 @@ TEST(TransitionPluginsPlayer, AMissingPluginTransitionNamedByTwoIconsAlertsOnce)
               std::vector<std::string>{"The transition Addon (\"Ripple\") specified by this icon is not available."});
     EXPECT_EQ(player.ui.shown(dsp_window(), {15, 15}) & 0xFFFFFF, 0u);
     EXPECT_EQ(player.ui.shown(dsp_window(), {65, 15}) & 0xFFFFFF, 0u);
+
+    // Once the piece has closed, opening it again tells of the missing plug-in again.
+    player.alerts.clear();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    EXPECT_EQ(player.alerts.size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/icons/video_icons.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/triggers/triggers.h"
@@ -183,6 +184,8 @@ void ex_motion_move_object(EngineObject& object, int32_t left, int32_t top) {
     (void)object.send(OBJ_SET_RECT, &message);
     (void)object.send(OBJ_ERASE);
     ex_trig_notify(TriggerEvent::display_shown, object.tail.icon);
+    // A video overlay framed by the object follows it.
+    vdo_on_icon_moved(object.tail.icon);
 }
 
 void ex_motion_centre_object(EngineObject& object, Point centre) {

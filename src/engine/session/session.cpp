@@ -19,6 +19,7 @@
 #include "language/random_numbers.h"
 #include "platform/os/clock.h"
 #include "platform/os/scope.h"
+#include "presentation/text/scroll_bar.h"
 
 namespace qs {
 
@@ -287,6 +288,8 @@ void ex_session_end() {
 
 void ex_restart() {
     ex_reset_engine_alerts();
+    // The old look that a piece chose for its scroll bars lasts until it starts again.
+    sb_set_old_style(false);
     const bool was_open = session_state.open;
     if (was_open) ex_module_broadcast(ModuleCode::discard);
     InitialRecord record = collect_initial_blocks(!was_open);

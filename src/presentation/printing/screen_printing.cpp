@@ -24,6 +24,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
+#include "presentation/pictures/dib_helpers.h"
 #include "presentation/stage/display_objects.h"
 
 namespace qs {
@@ -53,11 +54,8 @@ constexpr int32_t setup_device_text = 100;
 constexpr int32_t setup_port_text = 101;
 constexpr std::string_view file_prefix = "PRN";
 
-// The sixteen colours of the capture.
-constexpr std::array<Pixel, 16> capture_colors = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
+// The capture is a 16-colour picture.
+constexpr int32_t capture_bits_per_pixel = 4;
 
 // What the options dialog keeps for the run: the printer that it was chosen for.
 struct PrinterState {
@@ -100,7 +98,7 @@ bool keep_printing(const PrintJob& job) {
     return !job.cancelled;
 }
 
-void create_cancel_dialog(PrintJob& job) {
+void prn_create_abort_dialog(PrintJob& job) {
     cancel_dialog.cancelled = &job.cancelled;
     const std::optional<ui::DialogTemplate> layout = ui::find_dialog_template("print_cancel");
     if (!layout) return;
@@ -115,7 +113,17 @@ void create_cancel_dialog(PrintJob& job) {
         });
 }
 
-void close_cancel_dialog() {
+void prn_set_abort_text(std::string_view status, std::string_view detail) {
+    if (cancel_dialog.window == WindowId::none) return;
+    (void)ui::set_dialog_item_text(cancel_dialog.window, status_text, status);
+    (void)ui::set_dialog_item_text(cancel_dialog.window, detail_text, detail);
+}
+
+void prn_show_abort_dialog() {
+    if (cancel_dialog.window != WindowId::none) (void)ui::show_window(cancel_dialog.window, ui::SW_SHOWNORMAL);
+}
+
+void prn_close_abort_dialog() {
     if (cancel_dialog.window != WindowId::none) (void)ui::destroy_window(cancel_dialog.window);
     cancel_dialog = {};
 }
@@ -234,13 +242,9 @@ std::optional<Bytes> prn_capture_rect(const Rect& screen) {
     (void)memory.select_bitmap(pixels);
     if (!memory.bit_blt({0, 0}, screen.size(), desktop.get(), screen.top_left(), gfx::rop::srccopy))
         return std::nullopt;
-    gfx::DibInfo info = gfx::DibInfo::make(screen.width(), screen.height(), 4);
-    info.colors.assign(capture_colors.begin(), capture_colors.end());
-    const Bytes bits = gfx::encode_dib_bits(*pixels, info);
-    ByteWriter out;
-    info.encode(out);
-    out.bytes(bits);
-    return out.take();
+    Result<Bytes> packed = dib_from_bitmap(*pixels, 0, capture_bits_per_pixel, nullptr);
+    if (!packed) return std::nullopt;
+    return std::move(*packed);
 }
 
 std::optional<Bytes> prn_capture_screen() {
@@ -322,12 +326,9 @@ void prn_print_screen(bool whole_screen) {
         (void)report(subtext::no_printer);
         return;
     }
-    create_cancel_dialog(*job);
-    if (cancel_dialog.window != WindowId::none) {
-        (void)ui::show_window(cancel_dialog.window, ui::SW_SHOWNORMAL);
-        (void)ui::set_dialog_item_text(cancel_dialog.window, status_text, res_string(printing_now));
-        (void)ui::set_dialog_item_text(cancel_dialog.window, detail_text, "");
-    }
+    prn_create_abort_dialog(*job);
+    prn_show_abort_dialog();
+    prn_set_abort_text(res_string(printing_now), "");
     (void)ui::enable_window(main, false);
     // The page is fitted to the screen's size even when only the window was captured.
     prn_compute_scale(*job, true);
@@ -335,7 +336,7 @@ void prn_print_screen(bool whole_screen) {
     const bool go_on = keep_printing(*job);
     prn_end_job(std::move(job), go_on);
     (void)ui::enable_window(main, true);
-    close_cancel_dialog();
+    prn_close_abort_dialog();
 }
 
 }  // namespace qs

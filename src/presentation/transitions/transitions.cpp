@@ -193,6 +193,8 @@ void trn_term() {
     state.reported_missing.clear();
 }
 
+void trn_release_piece_plugins() { state.reported_missing.clear(); }
+
 void trn_report_missing(std::string_view name) {
     std::string key(name.substr(0, missing_name_length));
     if (!state.reported_missing.insert(key).second) return;

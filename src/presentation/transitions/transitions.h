@@ -111,6 +111,8 @@ size_t trn_find_plugin(std::string_view name);
 
 void trn_init();
 void trn_term();
+// The piece closes: a plug-in missing for it is reported again when another piece names it.
+void trn_release_piece_plugins();
 
 // Copies `source` to `target` over the changed area, or over the stage when the icon's transition covers it,
 // in the effect of `code`. Answers 1 when the effect ran to its end, 0 when it was cut short or had none.

@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/display/engine_objects.h"
 #include "engine/icons/video_icons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion_icon.h"
 #include "foundation/files/settings.h"
 #include "foundation/messages/window_table.h"
 #include "media/movies/movie_drivers.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
 #include "presentation/buttons/button_windows.h"
+#include "presentation/pictures/picture_stream.h"
 #include "presentation/windows/dialog_controls.h"
 #include "support/player.h"
 #include "support/scratch_folder.h"
@@ -130,6 +133,60 @@ TEST_F(LoggedVideo, ASegmentIsSetUpThenPlayedAndTheWaitEndsAtThePollThatFindsItS
     EXPECT_GE(waiting_at.size(), 1u);
     EXPECT_EQ(player.eval("VideoFrame"), "200");
     EXPECT_EQ(player.eval("VideoResponding"), "1");
+}
+
+// The overlay is framed by a Display icon's object; when a Motion icon moves that object, the overlay is placed
+// again over where it went.
+TEST_F(LoggedVideo, AnOverlayFramedByADisplayFollowsItWhenItMoves) {
+    constexpr IconNumber box = 7;
+    PieceBuilder piece;
+    const Rect frame{0, 0, 40, 30};
+    piece.root().add(display("Frame").with_graphics(piece.add_record(PigWriter(frame).rectangle(frame).finish())));
+    ByteWriter overlay;
+    overlay.u16(0).u16(box).u16(0).i16(object_kind::display).u16(0);
+    piece.root().add(video("Clip").with_property(tag::icon::overlay_area, overlay.take()));
+    ByteWriter moved;
+    moved.i16(box).i16(object_kind::display).i16(120).i16(15);
+    piece.root().add(icon_of(IconKind::motion, "Move")
+                         .with(selector::motion::motion_type, static_cast<uint32_t>(MotionType::to_point))
+                         .with_property(tag::icon::motion_object, moved.take())
+                         .with_property(tag::expression::motion_rate, expression("0")));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    (void)commands();
+    player.run();
+    for (int step = 0; step < 5 && ex_kernel_current_icon() == icon(8); ++step) player.advance(300).run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+
+    std::vector<int32_t> placed_right_edges;
+    for (const auto& [message, right] : commands()) {
+        if (message == VDO_PLACE) placed_right_edges.push_back(right);
+    }
+    // Placed as the segment is set up and as it plays, over the frame where it stands, and once more after it moved.
+    ASSERT_EQ(placed_right_edges.size(), 3u);
+    Rect now;
+    ASSERT_TRUE(ex_obj_get_rect(icon(box), object_kind::display, now));
+    EXPECT_NE(now.left, 0) << "the frame moved";
+    EXPECT_EQ(placed_right_edges[2] - placed_right_edges[1], now.left)
+        << "placed again, as far to the right as the frame went";
+}
+
+// A video that plays on inside a Decision's path is stopped as the Decision is left.
+TEST_F(LoggedVideo, AVideoPlayingInsideAContainerStopsWhenTheContainerIsLeft) {
+    PieceBuilder piece;
+    piece.root().add(decision("Choose")).add(map("Path")).add(video("Clip").with(selector::video::no_wait, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    (void)commands();
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+    const auto sent = commands();
+    const auto play = std::find_if(sent.begin(), sent.end(), [](const auto& c) { return c.first == VDO_PLAY; });
+    ASSERT_NE(play, sent.end());
+    EXPECT_NE(std::find_if(play, sent.end(), [](const auto& c) { return c.first == VDO_STOP; }), sent.end());
+    EXPECT_EQ(vdo_current_icon(), 0);
 }
 
 TEST_F(LoggedVideo, TheControlWindowPlaysToTheSegmentsEndsAndItsCloseBoxStopsTheVideo) {

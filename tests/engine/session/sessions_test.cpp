@@ -20,6 +20,7 @@
 #include "platform/os/file_faults.h"
 #include "platform/os/programs.h"
 #include "platform/ui/windows.h"
+#include "presentation/text/scroll_bar.h"
 #include "support/hex.h"
 #include "support/player.h"
 
@@ -217,6 +218,17 @@ TEST(Sessions, QuittingClosesThePlayerAndWithRestartDiscardsThePlace) {
     ASSERT_EQ(player.reopen(), Error::none);
     EXPECT_EQ(ex_kernel_current_icon(), icon_id(1, icon_number::root));
     EXPECT_EQ(ex_kernel_state(), KernelState::enter);
+}
+
+TEST(Sessions, RestartingThePieceBringsBackTheCurrentLookOfScrollBars) {
+    Player player{resuming_piece()};
+    player.run();
+    (void)player.eval("OldStyleScrollBars()");
+    EXPECT_TRUE(sb_get_old_style());
+    EXPECT_EQ(player.calculate("Restart()"), "");
+    EXPECT_TRUE(ex_kernel_request_pending());
+    player.run();
+    EXPECT_FALSE(sb_get_old_style());
 }
 
 TEST(Sessions, QuittingToRestartTheMachineKeepsThePlaceAndTouchesNoMachine) {
