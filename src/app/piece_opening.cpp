@@ -28,7 +28,7 @@
 #include "foundation/store/record_files.h"
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
-#include "ole/ole_support.h"
+#include "ole/ole_container.h"
 #include "platform/os/codepage.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
@@ -50,6 +50,7 @@ constexpr int32_t cannot_open_subtext = 1;
 // Names and titles are kept in buffers of these sizes, terminator included.
 constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
+constexpr size_t file_name_limit = 261;
 // A world's records folder when the settings name none: a folder of its own under the Windows folder.
 constexpr std::string_view default_records_folder = "Q3W_DATA\\";
 
@@ -192,22 +193,25 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     } else {
         record.records = records_file_for(*record.piece);
     }
+    // A piece that asks for its embedded objects to run needs the support library; without it they show their
+    // stored pictures. Its document is there before the session starts, so that objects the learner's records bring
+    // back run as they ran when the piece closed.
+    const WorldSlot* world = nd_world(record.world_slot);
+    if (ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0))
+        (void)ole_create_document(opn_get_file_name(file_name_limit));
     if (const Error error = start_session(record, flags); failed(error)) {
         // What failed is the learner's records file, and the alert names it: the piece itself opened. A volume that
         // cannot say how much room it has is one whose folder cannot be reached; keeping quiet about it would leave
         // the learner at the open-file dialog with no word of why.
         const std::string records_name = record.records ? cut(record.records->GetText(), message_name_size) : name;
         ex_session_end();
+        (void)ole_destroy_document();
         app_close_file(record);
         record = CurrentFileState{};
         alert_cannot_open(records_name, error == records_error::no_free_space_answer ? Error::path_not_found : error);
         return error;
     }
     opn_show_piece_window(flags);
-    // A piece that asks for its embedded objects to run needs the support library; without it they show their
-    // stored pictures.
-    const WorldSlot* world = nd_world(record.world_slot);
-    (void)ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0);
     // Plug-ins kept beside the piece are registered while it is open.
     bool registered = false;
     if (boa_register_piece_folder(registered) == PLG_OK && registered) boa_report_duplicates();

@@ -46,7 +46,7 @@ HotTextHover& hover() {
     return state;
 }
 
-void set_click_variables(DisplayTextMember& member, Point point) {
+void ex_textd_set_click_vars(DisplayTextMember& member, Point point) {
     const std::optional<WordAtPoint> word =
         ed_word_at_point(*member.text, nullptr, point.x, point.y, clicked_word_capacity);
     if (!word) return;
@@ -138,7 +138,7 @@ bool in_range(DisplayTextMember& member, Point point) {
 
 // Answers 1 when the hot text took the press.
 int32_t hot_mouse_down(DisplayTextMember& member, DisplayMessage& message) {
-    set_click_variables(member, message.point);
+    ex_textd_set_click_vars(member, message.point);
     member.last_down = message.point;
     const std::optional<HotChar> hot = hot_char_at(member, message.point);
     if (!hot) return 0;

@@ -93,7 +93,7 @@ bool pie_changed(const ClockObject& clock) {
     return shape.kind != clock.drawn || (shape.kind == ClockObject::Pie::sector && shape.end != clock.drawn_end);
 }
 
-void draw(ClockObject& clock, gfx::DeviceContext& dc) {
+void ex_clock_draw(ClockObject& clock, gfx::DeviceContext& dc) {
     const Point centre = centre_of(clock.bounds);
     sym_draw_at_hotspot(dc, symbol::clock_face, centre);
     const Rect disc{centre.x - pie_radius, centre.y - pie_radius, centre.x + pie_radius + 1, centre.y + pie_radius + 1};
@@ -117,7 +117,7 @@ void draw(ClockObject& clock, gfx::DeviceContext& dc) {
 }
 
 // Whether the clock goes on: false once it was stopped or ran out.
-bool check_expired(ClockObject& clock) {
+bool ex_clock_check_expired(ClockObject& clock) {
     if (clock.watch.stopped) return false;
     if (clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit)) < fx16_one) return true;
     clk_sw_command(clock.watch, StopwatchCommand::stop);
@@ -274,7 +274,7 @@ int32_t ex_clock_handler(DisplayObject& object, DisplayMessageCode code, Display
         case OBJ_DRAW:
             if (message && message->dc && clock->has(object_flag::shown)) {
                 const gfx::SavedDc saved(*message->dc);
-                if (rl_select_clip(clock->redraw, &clock->bounds, *message->dc)) draw(*clock, *message->dc);
+                if (rl_select_clip(clock->redraw, &clock->bounds, *message->dc)) ex_clock_draw(*clock, *message->dc);
             }
             return 0;
         case OBJ_HIT_TEST: {
@@ -305,7 +305,7 @@ bool ex_clock_task(int32_t first, int32_t second) {
     ClockObject* clock = clock_of(first);
     if (clock == nullptr) return false;
     if (clock->watch.pause_bits == 0 && pie_changed(*clock)) redraw(*clock);
-    return check_expired(*clock);
+    return ex_clock_check_expired(*clock);
 }
 
 void ex_clock_restart(IconId owner, int32_t limit_ms, bool skip_if_run_out) {

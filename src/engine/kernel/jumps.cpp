@@ -230,7 +230,7 @@ bool carry_out(const JumpAction& action) {
     return true;
 }
 
-bool pop(JumpAction& action) {
+bool ex_queue_pop(JumpAction& action) {
     if (queue.actions.empty()) return false;
     action = queue.actions.back();
     queue.actions.pop_back();
@@ -322,19 +322,22 @@ void ex_queue_begin(bool keep) {
     queue.mark = queue.actions.size();
 }
 
-void ex_kernel_queue_action(JumpActionKind kind, IconId icon, int32_t state, IconId other, int16_t flags) {
+void ex_queue_push(const JumpAction& action) {
     if (queue.actions.size() < queue.mark) queue.mark = queue.actions.size();
-    queue.actions.insert(queue.actions.begin() + static_cast<ptrdiff_t>(queue.mark),
-                         JumpAction{.kind = kind, .icon = icon, .state = state, .other = other, .flags = flags});
+    queue.actions.insert(queue.actions.begin() + static_cast<ptrdiff_t>(queue.mark), action);
     const auto needed = static_cast<int32_t>(queue.actions.size() * JumpAction::size);
     while (queue.allocated < needed) queue.allocated += queue_growth * static_cast<int32_t>(JumpAction::size);
+}
+
+void ex_kernel_queue_action(JumpActionKind kind, IconId icon, int32_t state, IconId other, int16_t flags) {
+    ex_queue_push(JumpAction{.kind = kind, .icon = icon, .state = state, .other = other, .flags = flags});
 }
 
 const std::vector<JumpAction>& ex_queue_actions() { return queue.actions; }
 
 void ex_kernel_run_actions() {
     JumpAction action;
-    while (pop(action)) {
+    while (ex_queue_pop(action)) {
         if (!carry_out(action)) break;
     }
     ex_trig_update();

@@ -143,6 +143,21 @@ TEST(DisplayIcons, ADisplayShowsItsPictureOnTheStage) {
     EXPECT_EQ(ex_disp_clamp_layer(icon.id(), 100000), highest_display_layer);
 }
 
+// A shape drawn in the erase mode paints the stage's own background colour, not white.
+TEST(DisplayIcons, AShapeInTheEraseModePaintsTheStageBackground) {
+    PieceBuilder piece;
+    piece.root().property(tag::piece::background_colour, test::hex("102030 00"));
+    const Rect box{20, 20, 100, 100};
+    const Rect hole{40, 40, 80, 80};
+    piece.root().add(
+        test::display("Holed box")
+            .with_graphics(piece.add_record(PigWriter(box).rectangle(box).draw_mode(3).rectangle(hole).finish())));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(player.ui.shown(dsp_window(), {30, 30}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {60, 60}) & 0xFFFFFF, pixel_of(rgb(0x10, 0x20, 0x30)) & 0xFFFFFF);
+}
+
 TEST(DisplayIcons, CalculationsReadWhereADisplayLiesAndItsLayer) {
     PieceBuilder piece;
     piece.root().add(test::display("Box").with_graphics(black_box(piece, {20, 30, 121, 80})));

@@ -224,6 +224,19 @@ TEST_F(SoundIcons, AnIconThatWaitsForThePreviousSoundPlaysWhenItEnds) {
     EXPECT_EQ(ex_kernel_current_icon(), icon(9));
 }
 
+// A sound that plays on inside a Decision's path is stopped as the Decision is left, with what it showed; a sound
+// outside any container plays on at a wait (above).
+TEST_F(SoundIcons, ASoundPlayingInsideAContainerStopsWhenTheContainerIsLeft) {
+    PieceBuilder piece;
+    auto choice = piece.root().add(decision("Choose"));
+    choice.add(map("Path")).add(piece.sound("Music", pcm_header(), ramp(11025)).with(selector::sound::concurrency, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+    EXPECT_FALSE(snd_is_playing());
+}
+
 TEST_F(SoundIcons, BufferSettingsOutsideTheirRangesBothFallBack) {
     Player player{PieceBuilder{}};
     struct Case {
