@@ -212,6 +212,38 @@ TEST(OleContainer, AnIconTakesTheSizeOfTheServersIcon) {
     EXPECT_FALSE(server.object()->iconic);
 }
 
+TEST(OleContainer, TheFunctionsReachTheFirstObjectEvenOneItsServerCouldNotLoad) {
+    const auto piece = [](Player&) {
+        PieceBuilder two;
+        two.record(header_word::ole_data, hex("'container'"));
+        StoredOleObject broken;
+        broken.rect = {60, 10, 80, 30};
+        broken.data = hex("'not a box'");
+        broken.picture = red_picture();
+        StoredOleObject good;
+        good.rect = box_rect;
+        good.data = box(0x00FF00, 0);
+        const RecordNumber picture = two.add_record(PigWriter({0, 0, 90, 40})
+                                                        .embedded(pig_op::ole_object, broken.rect, broken.encode())
+                                                        .embedded(pig_op::ole_object, good.rect, good.encode())
+                                                        .finish());
+        two.root().add(display("Pair").with_graphics(picture));
+        two.root().add(interaction("Done?")).add(response(ResponseType::text_entry, "yes"));
+        return two;
+    };
+    BoxServer server{piece};
+    const std::string pair = server.player().eval(R"(IconID@"Pair")");
+    EXPECT_EQ(server.player().eval("OLEGetObjectVerbs(" + pair + ")"), "");
+    OleDisplayObject* first = ex_ole_find_object(std::stoi(pair));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->embedded, nullptr);
+    DisplayMessage hit;
+    hit.point = {70, 20};
+    EXPECT_EQ(first->send(OBJ_HIT_TEST, &hit), 0);
+    EXPECT_EQ(server.shown({70, 20}), 0xFFFFFFu) << "neither the server nor the stored picture draws it";
+    EXPECT_EQ(server.shown(inside), green);
+}
+
 // What a trigger of the Watcher was last given.
 std::vector<std::string> watched_values;
 void watch(IconId, PropertyTag, const Value& value) { watched_values.push_back(ev_value_text(value)); }
