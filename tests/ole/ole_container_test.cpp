@@ -9,8 +9,10 @@
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/messages/window_table.h"
 #include "language/system_functions.h"
 #include "platform/os/modules.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
@@ -164,12 +166,23 @@ TEST(OleContainer, EditingInPlaceEndsWithAClickOutsideTheObject) {
     BoxServer server;
     const WindowId stage = dsp_window();
     const std::string caption = ui::window_text(stage);
+    // The piece's menu bar, whose first pull-down the object shares while it is active.
+    const ui::MenuId bar = ui::create_menu();
+    const ui::MenuId lesson = ui::create_popup_menu();
+    ASSERT_TRUE(ui::append_menu(lesson, ui::MF_STRING, 1, "&Quit"));
+    ASSERT_TRUE(ui::append_menu(bar, ui::MF_POPUP, static_cast<uintptr_t>(lesson), "&Lesson"));
+    ASSERT_TRUE(ui::set_menu(wnd_main_window(), bar));
     server.clear_log();
     EXPECT_EQ(server.act("OLEDoVerb", R"(, "EDIT")"), "");
     EXPECT_NE(server.log().find("verb 0 in window at 10,10;in place at 10,10,50,30 frame given;"), std::string::npos)
         << server.log();
     EXPECT_TRUE(ole_is_active(nullptr));
     EXPECT_EQ(ui::window_text(stage), "Box - Editing");
+    EXPECT_NE(server.log().find("menus 1;"), std::string::npos) << server.log();
+    const ui::MenuId shared = ui::window_menu(wnd_main_window());
+    EXPECT_NE(shared, bar);
+    EXPECT_EQ(ui::menu_string(shared, 0, ui::MF_BYPOSITION), "&File");
+    EXPECT_EQ(ui::sub_menu(shared, 0), lesson);
     // The active object draws itself; the player draws no embedded object meanwhile.
     server.player().run();
     EXPECT_NE(server.shown(inside), green);
@@ -179,6 +192,8 @@ TEST(OleContainer, EditingInPlaceEndsWithAClickOutsideTheObject) {
     EXPECT_NE(server.log().find("deactivated;"), std::string::npos) << server.log();
     EXPECT_FALSE(ole_is_active(nullptr));
     EXPECT_EQ(ui::window_text(stage), caption);
+    EXPECT_EQ(ui::window_menu(wnd_main_window()), bar);
+    EXPECT_EQ(ui::menu_item_count(lesson), 1) << "the shared bar let go of it without destroying it";
     server.player().run();
     EXPECT_EQ(server.shown(inside), blue) << "edited";
 }
