@@ -27,10 +27,11 @@ constexpr Point inside{30, 21};
 constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0, grey = 0x808080;
 constexpr PropertyTag condition = 1005;
 
-// A box of the test server as its library stores one: "BOX1", the colour (0x00BBGGRR) and the count of edits.
-Bytes box(uint32_t color, uint32_t edits) {
+// A box of the test server as its library stores one: "BOX1" ("BOXL" linked), the colour (0x00BBGGRR) and the count
+// of edits.
+Bytes box(uint32_t color, uint32_t edits, bool linked = false) {
     ByteWriter out;
-    out.bytes(hex("'BOX1'")).u32(color).u32(edits);
+    out.bytes(hex(linked ? "'BOXL'" : "'BOX1'")).u32(color).u32(edits);
     return out.take();
 }
 
@@ -46,14 +47,14 @@ Bytes red_picture() {
 // for an answer; a "Watcher" after it, which the piece never reaches, may carry an expression with the events it
 // depends on.
 PieceBuilder box_piece(bool asks_for_ole = true, OleTriggerKind trigger = OleTriggerKind::none,
-                       std::optional<std::pair<Bytes, Bytes>> watched = std::nullopt) {
+                       std::optional<std::pair<Bytes, Bytes>> watched = std::nullopt, bool linked = false) {
     PieceBuilder piece;
     piece.setting(selector::piece::resumes, 1);
     StoredOleObject stored;
     stored.rect = box_rect;
     stored.trigger_kind = trigger;
     stored.trigger_verb = 1;
-    stored.data = box(0x00FF00, 0);
+    stored.data = box(0x00FF00, 0, linked);
     stored.picture = red_picture();
     const RecordNumber picture =
         piece.add_record(PigWriter({0, 0, 60, 40}).embedded(pig_op::ole_object, box_rect, stored.encode()).finish());
@@ -280,6 +281,17 @@ TEST(OleContainer, ShowingAnObjectTellsTriggersOnTheFunctionsThatAskAboutIt) {
     };
     BoxServer server{piece, add_trigger};
     EXPECT_EQ(watched_values, (std::vector<std::string>{"0", "2"}));
+}
+
+TEST(OleContainer, OnlyALinkedObjectIsUpdatedAndToldHowToUpdate) {
+    for (const bool linked : {false, true}) {
+        BoxServer server{[&](Player&) { return box_piece(true, OleTriggerKind::none, std::nullopt, linked); }};
+        server.clear_log();
+        EXPECT_EQ(server.act("OLESetAutoUpdate", ", 0"), "");
+        EXPECT_EQ(server.act("OLESetAutoUpdate"), "");
+        EXPECT_EQ(server.act("OLEUpdateNow"), "");
+        EXPECT_EQ(server.log(), linked ? "update options 3;update options 1;update;" : "") << linked;
+    }
 }
 
 TEST(OleContainer, ALibraryLackingOneOfItsFunctionsIsRefused) {
