@@ -180,6 +180,9 @@ TEST(OleContainer, EditingInPlaceEndsWithAClickOutsideTheObject) {
     EXPECT_TRUE(ole_is_active(nullptr));
     EXPECT_EQ(ui::window_text(stage), "Box - Editing");
     EXPECT_NE(server.log().find("menus 1;"), std::string::npos) << server.log();
+    // Asked for a larger rectangle, the display object takes it and tells the object where it may draw.
+    EXPECT_NE(server.log().find("rects 10,10,60,40;grow taken;"), std::string::npos) << server.log();
+    EXPECT_EQ(server.object()->bounds, (Rect{10, 10, 60, 40}));
     const ui::MenuId shared = ui::window_menu(wnd_main_window());
     EXPECT_NE(shared, bar);
     EXPECT_EQ(ui::menu_string(shared, 0, ui::MF_BYPOSITION), "&File");
