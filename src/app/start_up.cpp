@@ -57,6 +57,7 @@
 #include "language/variable_names.h"
 #include "language/variable_store.h"
 #include "media/video/video_devices.h"
+#include "ole/ole_container.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/module_host.h"
@@ -200,6 +201,9 @@ bool app_init_early() {
 }
 
 bool app_init_subsystems() {
+    // Every player, however it is started, has its floors joined before the first of them runs.
+    connect_floors();
+    opn_remember_working_folder();
     wnd_init_table();
     task_init();
     ini_open();
@@ -284,6 +288,8 @@ bool app_init_main(ui::ShowCommand show) {
         .piece_path = [] { return path_or_empty(app_current_file().piece); },
         .presentation_window = ex_presentation_window,
     });
+    // Embedded objects' servers draw into the contexts plug-ins know by id.
+    ole_set_dc_hooks({.lend = plg_lend_dc, .find = plg_find_dc, .release = plg_release_dc});
     // Without a plug-in session the player runs on, without plug-ins.
     (void)boa_init();
     boa_create_symbol_dict();
@@ -300,8 +306,6 @@ int app_run(std::string_view piece) {
     app_reset_key_filter();
     app_reset_piece_has_run();
     if (!app_init_early()) return exit_failure;
-    opn_remember_working_folder();
-    connect_floors();
     try {
         if (!app_init_subsystems()) err_fatal("%s, %d", start_up_module, subsystems_failed_line);
         if (!app_init_main(ui::SW_SHOWNORMAL)) err_fatal("%s, %d", start_up_module, main_failed_line);

@@ -17,8 +17,8 @@ inline constexpr int exit_failure = 1;
 
 // Memory, regional settings, the file-reference provider and the open-file table; false at the first that fails.
 [[nodiscard]] bool app_init_early();
-// The window table, tasks, settings, the world table, the text-style lists and the stemmer's word tables; false
-// at the first that fails.
+// The hooks by which the lower floors call up, the folder the player started in, then the window table, tasks,
+// settings, the world table, the text-style lists and the stemmer's word tables; false at the first that fails.
 [[nodiscard]] bool app_init_subsystems();
 // Colours, fonts, the main window, its system menu, the bitmap and record caches and the library tables; false at
 // the first that fails of those that must succeed.

@@ -38,11 +38,19 @@ constexpr SysFuncBinding store_functions[] = {
 };
 
 // Functions that mean nothing on this platform or in a player, kept so that the pieces that call them run on.
-constexpr std::array<std::string_view, 19> inert_names{
-    "NBF__",          "InfoWindRect",   "InfoWindFull",  "KillTrigger",   "SetVideoDevice",
-    "Test",           "ShowTitleBar",   "Trace",         "GoToNetPage",   "FlareFuncOne",
-    "FlareFuncTwo",   "FlareFuncThree", "FlareFuncFour", "FlareFuncFive", "FlareFuncSix",
-    "FlareFuncSeven", "FlareFuncEight", "FlareFuncNine", "FlareFuncTen"};
+constexpr std::array<std::string_view, 9> inert_names{"NBF__",        "InfoWindRect",   "InfoWindFull",
+                                                      "KillTrigger",  "SetVideoDevice", "Test",
+                                                      "ShowTitleBar", "Trace",          "GoToNetPage"};
+
+// FlareFuncOne to FlareFuncTen, reserved and not offered to authors, share one handler, which answers 0.
+void sf_FlareFunc(std::span<Value>, Value& result) { result.set_int(0); }
+
+constexpr SysFuncBinding flare_functions[] = {
+    {"FlareFuncOne", sf_FlareFunc},   {"FlareFuncTwo", sf_FlareFunc},   {"FlareFuncThree", sf_FlareFunc},
+    {"FlareFuncFour", sf_FlareFunc},  {"FlareFuncFive", sf_FlareFunc},  {"FlareFuncSix", sf_FlareFunc},
+    {"FlareFuncSeven", sf_FlareFunc}, {"FlareFuncEight", sf_FlareFunc}, {"FlareFuncNine", sf_FlareFunc},
+    {"FlareFuncTen", sf_FlareFunc},
+};
 
 bool install(std::span<const SysFuncBinding> family) {
     bool all_found = true;
@@ -79,6 +87,7 @@ bool sf_install_handlers() {
         sf_icon_functions(),
         sf_ole_functions(),
         store_functions,
+        flare_functions,
     };
     // clang-format on
     for (const std::span<const SysFuncBinding> family : families) {

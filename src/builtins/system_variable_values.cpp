@@ -363,7 +363,7 @@ int32_t display_measure(SysVar variable, IconId icon) {
     }
 }
 
-int32_t display_layer(IconId icon) {
+int32_t sv_icon_layer(IconId icon) {
     const EngineObject* object = ex_obj_find(icon, object_kind::display);
     return object != nullptr ? object->tail.layer : -1;
 }
@@ -418,6 +418,23 @@ std::string matched_object_title(IconId interaction) {
 bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
 bool is_video(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::video; }
 
+// The media variables of a Movie, Video or Sound icon: the frame shown, the frames in all, and whether it plays.
+int32_t sv_media_position(IconId icon) {
+    if (is_video(icon)) return vdo_refresh_frame();
+    return is_movie(icon) ? xmo_position(icon) : 1;
+}
+
+int32_t sv_media_length(IconId icon) {
+    if (is_video(icon)) return vdo_get_length();
+    return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
+}
+
+bool sv_media_playing(IconId icon) {
+    if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
+    if (is_video(icon)) return vdo_current_icon() == icon && !vdo_is_stopped();
+    return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
+}
+
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
 std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
     switch (variable) {
@@ -427,7 +444,7 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::display_left:
         case SysVar::display_width:
         case SysVar::display_height: return display_measure(variable, icon);
-        case SysVar::layer: return display_layer(icon);
+        case SysVar::layer: return sv_icon_layer(icon);
         case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
         case SysVar::choice_count: return static_cast<int32_t>(nd_count_children(icon));
         case SysVar::correct_choice: return static_cast<int32_t>(first_correct_response(icon).position);
@@ -437,12 +454,8 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::executing_icon_id:
         case SysVar::referenced_icon: return icon;
         case SysVar::root_icon: return root_icon();
-        case SysVar::media_position:
-            if (is_video(icon)) return vdo_refresh_frame();
-            return is_movie(icon) ? xmo_position(icon) : 1;
-        case SysVar::media_length:
-            if (is_video(icon)) return vdo_get_length();
-            return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
+        case SysVar::media_position: return sv_media_position(icon);
+        case SysVar::media_length: return sv_media_length(icon);
         case SysVar::video_frame: return vdo_refresh_frame();
         case SysVar::window_left: return stage_origin_on_screen().x;
         case SysVar::window_top: return stage_origin_on_screen().y;
@@ -534,10 +547,7 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::dragging: return motion_of(icon) == MotionKind::along_path;
         case SysVar::video_done: return vdo_is_stopped();
         case SysVar::video_responding: return vdo_is_available();
-        case SysVar::media_playing:
-            if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
-            if (is_video(icon)) return vdo_current_icon() == icon && !vdo_is_stopped();
-            return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
+        case SysVar::media_playing: return sv_media_playing(icon);
         case SysVar::selected_ever:
         case SysVar::matched_ever: return was_left(icon);
         case SysVar::all_selected: {

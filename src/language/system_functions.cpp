@@ -355,6 +355,8 @@ bool sfn_set_handler(FunctionId id, SysFuncHandler handler) {
     return true;
 }
 
+bool sfn_has_handler(FunctionId id) { return is_system_function(id) && handlers[index_of(id)] != nullptr; }
+
 const SysFuncEntry* sfn_entry(FunctionId id) { return is_system_function(id) ? &entries[index_of(id)] : nullptr; }
 
 FunctionId sfn_find_id(std::string_view name) {

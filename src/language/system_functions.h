@@ -61,6 +61,8 @@ inline constexpr size_t function_name_limit = 40;
 bool sfn_init_table();
 // Puts a handler into the table; false for an id outside it.
 bool sfn_set_handler(FunctionId id, SysFuncHandler handler);
+// Whether start-up gave the function a handler; one without answers nothing in the kind it promises.
+bool sfn_has_handler(FunctionId id);
 
 const SysFuncEntry* sfn_entry(FunctionId id);
 // The id of the name, whatever its letter case; 0 when no function has it.

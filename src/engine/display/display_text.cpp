@@ -46,7 +46,7 @@ HotTextHover& hover() {
     return state;
 }
 
-void set_click_variables(DisplayTextMember& member, Point point) {
+void ex_textd_set_click_vars(DisplayTextMember& member, Point point) {
     const std::optional<WordAtPoint> word =
         ed_word_at_point(*member.text, nullptr, point.x, point.y, clicked_word_capacity);
     if (!word) return;
@@ -138,7 +138,7 @@ bool in_range(DisplayTextMember& member, Point point) {
 
 // Answers 1 when the hot text took the press.
 int32_t hot_mouse_down(DisplayTextMember& member, DisplayMessage& message) {
-    set_click_variables(member, message.point);
+    ex_textd_set_click_vars(member, message.point);
     member.last_down = message.point;
     const std::optional<HotChar> hot = hot_char_at(member, message.point);
     if (!hot) return 0;
@@ -315,7 +315,7 @@ int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayM
             const std::optional<Bytes> packed = message->callbacks->load(object.id(), packed_text_tag);
             const auto file_slot = static_cast<int16_t>(message->result);
             if (!packed || !txt_object_unpack(*packed, file_slot, dsp_window(), text_object)) {
-                message->code = state_out_of_memory;
+                message->code = state_damaged;
             }
             return 0;
         }

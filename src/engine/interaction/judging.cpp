@@ -58,7 +58,7 @@ bool is_weak(IconId response, const InputEvent& event) {
 }
 
 // One response of a walk: true when the walk ends.
-bool judge_response(IconId response, JudgePass& pass) {
+bool ex_judge_response(IconId response, JudgePass& pass) {
     if (!ex_judge_try_response(pass.interaction, response, pass.event, pass.tries)) {
         if (pass.event.kind != input_kind::click) return false;
         if (is_type(response, ResponseType::hot_object) &&
@@ -178,7 +178,7 @@ bool ex_judge_interaction(IconId interaction, const InputEvent& event, JudgeResu
         pass.event.text = text;
     }
     for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
-        if (judge_response(response, pass)) break;
+        if (ex_judge_response(response, pass)) break;
     }
     if (pass.result.response == 0) {
         ex_judge_remember_event(interaction, nullptr);
@@ -203,7 +203,7 @@ bool ex_judge_event(const InputEvent& event, JudgeResult& out) {
         const bool hot = is_type(response, ResponseType::hot_spot) || is_type(response, ResponseType::hot_object);
         const bool takes_part =
             (hot && ex_eval_bool_property(response, tag::expression::active_if, true)) || ex_answer_is_active(response);
-        if (takes_part && judge_response(response, pass) && pass.result.response != 0) {
+        if (takes_part && ex_judge_response(response, pass) && pass.result.response != 0) {
             out = pass.result;
             if (waiting != 0) ex_judge_remember_event(waiting, nullptr);
             return true;

@@ -117,7 +117,7 @@ bool hits(const ButtonObject& button, Point point) {
     return btn_hit_test(ButtonHit{.id = button.button, .state = button.state, .rect = face_of(button), .point = point});
 }
 
-void redraw(ButtonObject& button, bool now) {
+void ex_button_redraw(ButtonObject& button, bool now) {
     (void)button.send(button.has_bit(button_bit::never_opaque) ? OBJ_ERASE : OBJ_INVALIDATE);
     if (now) scr_refresh();
 }
@@ -126,7 +126,7 @@ void redraw(ButtonObject& button, bool now) {
 bool set_look(ButtonObject& button, DrawingState look, bool now) {
     if (button.state == look) return false;
     button.state = look;
-    redraw(button, now);
+    ex_button_redraw(button, now);
     return true;
 }
 
@@ -263,7 +263,7 @@ int32_t track_mouse(ButtonObject& button, DisplayMessageCode code, const Display
             if (button.state == look) return 0;
             button.state = look;
             (void)btn_play_state_sound(button.button, look);
-            redraw(button, true);
+            ex_button_redraw(button, true);
             return 1;
         }
         case OBJ_MOUSE_MOVE:
@@ -274,7 +274,7 @@ int32_t track_mouse(ButtonObject& button, DisplayMessageCode code, const Display
             pressed = hits(button, message.point);
             if (pressed) {
                 (void)toggle_checked(button, true, true);
-                redraw(button, true);
+                ex_button_redraw(button, true);
             } else {
                 (void)set_look(button, resting_look(button, false), true);
             }
@@ -485,7 +485,7 @@ void ex_button_sync_checked(IconId icon, ObjectKind kind) {
     if (!button) return;
     button->set_bit(button_bit::checked, checked_bit(icon));
     ex_button_update_state(*button);
-    redraw(*button, false);
+    ex_button_redraw(*button, false);
 }
 
 void ex_button_update_state(ButtonObject& button) {
@@ -512,7 +512,7 @@ void ex_button_update_state(ButtonObject& button) {
     button.set_bit(button_bit::hidden, hidden);
     button.set(object_flag::shown, !hidden);
     button.state = look;
-    if (!hidden) redraw(button, false);
+    if (!hidden) ex_button_redraw(button, false);
 }
 
 void ex_button_flush_refresh() {
@@ -546,7 +546,7 @@ void ex_button_click_flash(IconId icon, ObjectKind kind) {
     button = ex_button_find(icon, kind);
     if (!button) return;
     (void)toggle_checked(*button, true, false);
-    redraw(*button, true);
+    ex_button_redraw(*button, true);
     ex_button_press(*button);
 }
 

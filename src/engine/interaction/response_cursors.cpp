@@ -88,7 +88,7 @@ bool area_takes(const CursorArea& entry, Point point, AreaHit& hit) {
 }
 
 // The areas of other Interactions first while one waits, then its own.
-std::optional<AreaHit> find_area(uint16_t mode, Point point) {
+std::optional<AreaHit> ex_curs_find_area(uint16_t mode, Point point) {
     const IconId current = ex_kernel_current_icon();
     const bool waiting = ex_kernel_state() == KernelState::waiting && nd_get_kind(current) == IconKind::interaction;
     AreaHit hit;
@@ -137,17 +137,18 @@ ObjectCursor object_cursor(Point point) {
 }
 
 // The cursor at the point; none for a hidden pointer.
-std::optional<CursorRef> cursor_at(Point point) {
+std::optional<CursorRef> ex_curs_at_point(Point point) {
     const ObjectCursor said = object_cursor(point);
     if (said.hidden) return std::nullopt;
     if (said.cursor) return said.cursor;
-    if (const std::optional<AreaHit> hit = find_area(cursor_area_flag::has_cursor | cursor_area_flag::active, point)) {
+    if (const std::optional<AreaHit> hit =
+            ex_curs_find_area(cursor_area_flag::has_cursor | cursor_area_flag::active, point)) {
         return cur_of_icon(hit->response);
     }
     return arrow_cursor;
 }
 
-void apply(std::optional<CursorRef> cursor) {
+void ex_curs_set(std::optional<CursorRef> cursor) {
     CursorState& cursors = state();
     if (!cursor) {
         if (cursors.hidden) return;
@@ -173,7 +174,7 @@ void erase_pointer_over_feedback() {
     }
 }
 
-bool pointer_over(Point point, bool leave_check, bool go) {
+bool ex_curs_pointer_over(Point point, bool leave_check, bool go) {
     CursorState& cursors = state();
     PointerOver& over = cursors.over;
     if (over.response != 0 && leave_check) {
@@ -182,7 +183,8 @@ bool pointer_over(Point point, bool leave_check, bool go) {
                                              : over.area.contains(point);
         if (inside) leave_check = false;
     }
-    const std::optional<AreaHit> hit = find_area(cursor_area_flag::pointer_over | cursor_area_flag::active, point);
+    const std::optional<AreaHit> hit =
+        ex_curs_find_area(cursor_area_flag::pointer_over | cursor_area_flag::active, point);
     if (!hit) {
         if (leave_check) {
             over = {};
@@ -241,8 +243,8 @@ Error restore(ModuleMessage& message) {
     const ChunkNumber areas_chunk{in.u16()};
     const uint16_t count = in.u16();
     const ChunkNumber stored_chunk{in.u16()};
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(areas_chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(areas_chunk);
+    if (!stored) return stored.error();
     if (stored->size() != size_t{count} * area_stride) return session_error::size_mismatch;
     CursorState fresh;
     ByteReader entries{*stored};
@@ -293,8 +295,8 @@ void ex_curs_remove_area(IconId response) {
 
 void ex_curs_update(const Point* point, bool leave_check, bool go) {
     const Point at = point ? *point : pointer_position();
-    apply(cursor_at(at));
-    (void)pointer_over(at, leave_check, go);
+    ex_curs_set(ex_curs_at_point(at));
+    (void)ex_curs_pointer_over(at, leave_check, go);
 }
 
 void ex_curs_reset() {

@@ -73,7 +73,7 @@ KeyCode accelerator_of(IconId response) {
     return key | key_bit::ctrl;
 }
 
-void fill(Menu& popup, IconId interaction, bool all) {
+void ex_menu_walk_responses(Menu& popup, IconId interaction, bool all) {
     for (IconId response = nd_first_child(interaction); response != 0; response = nd_next_sibling(response)) {
         if (nd_get_response_type(response) != ResponseType::pull_down) continue;
         if (!all && !ex_answer_is_perpetual(response)) continue;
@@ -91,7 +91,7 @@ bool has_perpetual_pull_down(IconId interaction) {
     return false;
 }
 
-void add_file_menu() {
+void ex_menu_add_file_menu() {
     Menu popup;
     if (!menu_create(popup, ex_menu_command, true)) return;
     const std::string_view quit = res_string(quit_text);
@@ -162,8 +162,8 @@ Error restore(const ModuleMessage& message) {
     const ChunkNumber chunk{in.u16()};
     const bool menu_bar_shown = in.i32() != 0;
     const bool task_bar_shown = in.i32() != 0;
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+    if (!stored) return stored.error();
     ByteReader set_bytes{*stored};
     Result<Set16> ids = set_decode<uint16_t>(set_bytes);
     if (!ids) return session_error::size_mismatch;
@@ -174,7 +174,7 @@ Error restore(const ModuleMessage& message) {
     show_as_set();
     for (const uint16_t id : ids->items) {
         if (id == stored_menu::file_menu) {
-            add_file_menu();
+            ex_menu_add_file_menu();
         } else if (id == stored_menu::system_menu) {
             add_system_menu();
         } else if (const IconId interaction = icon_of(id);
@@ -201,7 +201,7 @@ Error new_session(ModuleMessage& message) {
     menus.task_bar_shown = nd_piece_setting(selector::piece::task_bar);
     start_bar();
     if (!nd_piece_setting(selector::piece::title_bar) && menu_window_fills_screen(true, false)) add_system_menu();
-    add_file_menu();
+    ex_menu_add_file_menu();
     show_as_set();
     apply_task_bar();
     write_block(message.block);
@@ -272,7 +272,7 @@ void ex_menu_add_item(IconId interaction) {
     if (!bar_exists() || menu_has_item(bar, number_of(interaction))) return;
     Menu popup;
     if (!menu_create(popup, ex_menu_command, true)) return;
-    fill(popup, interaction, true);
+    ex_menu_walk_responses(popup, interaction, true);
     const std::string title = mt_strip_escapes(nd_get_title(interaction, anticipated_text_capacity));
     // The piece's own File menu takes the built-in one's place.
     if (os::compare_text_ignoring_case(title, res_string(file_title)) == 0)
@@ -286,7 +286,7 @@ bool ex_menu_build_items(IconId interaction, bool all) {
     Menu popup;
     if (!bar_exists() || !menu_copy_popup(bar, number_of(interaction), popup)) return false;
     menu_clear(popup);
-    fill(popup, interaction, all);
+    ex_menu_walk_responses(popup, interaction, all);
     if (!menu_replace_popup(bar, number_of(interaction), popup)) menu_destroy(popup);
     redraw();
     return true;

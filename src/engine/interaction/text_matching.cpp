@@ -17,7 +17,7 @@ constexpr char alternative_break = '|';
 constexpr char attempt_mark = '#';
 constexpr char negation_mark = '~';
 
-bool all_punct(std::string_view text) { return std::all_of(text.begin(), text.end(), mt_is_punct); }
+bool mt_all_punct(std::string_view text) { return std::all_of(text.begin(), text.end(), mt_is_punct); }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,8 +34,8 @@ struct Words {
 
 // The number (from 1) of the first pattern word, not yet marked for this alternative, that the typed word
 // matches; 0 when none does.
-unsigned find_pattern_word(std::string_view typed_word, std::string_view pattern, unsigned alternative,
-                           const Set16& matches, const TextMatchOptions& options) {
+unsigned mt_find_pattern_word(std::string_view typed_word, std::string_view pattern, unsigned alternative,
+                              const Set16& matches, const TextMatchOptions& options) {
     const WildcardOptions wildcard{
         .ignore_case = options.ignore_case, .skip_punctuation = options.ignore_punctuation, .keep_looking = true};
     unsigned number = 0;
@@ -45,7 +45,7 @@ unsigned find_pattern_word(std::string_view typed_word, std::string_view pattern
         if (set_contains(matches, mt_word_mark(alternative, number))) return true;
         const std::optional<size_t> end = mt_match_wildcard(typed_word, pattern_word, wildcard);
         if (!end) return true;
-        if (*end == typed_word.size() || (options.ignore_punctuation && all_punct(typed_word.substr(*end)))) {
+        if (*end == typed_word.size() || (options.ignore_punctuation && mt_all_punct(typed_word.substr(*end)))) {
             found = number;
             return false;
         }
@@ -56,19 +56,19 @@ unsigned find_pattern_word(std::string_view typed_word, std::string_view pattern
 
 // The typed words that match words of the alternative, each marked in the set; -1 when a word that matches none
 // is not allowed.
-int32_t match_alternative(std::string_view typed, std::string_view pattern, unsigned alternative, Set16& matches,
-                          const TextMatchOptions& options) {
+int32_t mt_match_alternative(std::string_view typed, std::string_view pattern, unsigned alternative, Set16& matches,
+                             const TextMatchOptions& options) {
     int32_t count = 0;
     unsigned last = 0;
     Words{typed}.each([&](std::string_view word) {
-        const unsigned n = find_pattern_word(word, pattern, alternative, matches, options);
+        const unsigned n = mt_find_pattern_word(word, pattern, alternative, matches, options);
         if (n != 0 && (n > last || options.any_order)) {
             (void)set_add(matches, mt_word_mark(alternative, n));
             last = n;
             ++count;
             return true;
         }
-        if (options.additional_words || (options.ignore_punctuation && all_punct(word))) return true;
+        if (options.additional_words || (options.ignore_punctuation && mt_all_punct(word))) return true;
         count = -1;
         return false;
     });
@@ -152,7 +152,7 @@ bool mt_match_text(std::string_view anticipated, std::string_view typed_text, co
         if (!positive) pattern.remove_prefix(1);
 
         if (applies) {
-            int32_t count = match_alternative(typed, pattern, alternative, matches, options);
+            int32_t count = mt_match_alternative(typed, pattern, alternative, matches, options);
             if (options.incremental) count = marked_words(matches, alternative);
             const auto needed =
                 options.minimum_words != 0 ? options.minimum_words : static_cast<int32_t>(mt_count_words(pattern));

@@ -10,7 +10,7 @@
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/engine_tasks.h"
-#include "engine/session/user_records.h"
+#include "engine/session/session.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
@@ -93,7 +93,7 @@ bool pie_changed(const ClockObject& clock) {
     return shape.kind != clock.drawn || (shape.kind == ClockObject::Pie::sector && shape.end != clock.drawn_end);
 }
 
-void draw(ClockObject& clock, gfx::DeviceContext& dc) {
+void ex_clock_draw(ClockObject& clock, gfx::DeviceContext& dc) {
     const Point centre = centre_of(clock.bounds);
     sym_draw_at_hotspot(dc, symbol::clock_face, centre);
     const Rect disc{centre.x - pie_radius, centre.y - pie_radius, centre.x + pie_radius + 1, centre.y + pie_radius + 1};
@@ -117,7 +117,7 @@ void draw(ClockObject& clock, gfx::DeviceContext& dc) {
 }
 
 // Whether the clock goes on: false once it was stopped or ran out.
-bool check_expired(ClockObject& clock) {
+bool ex_clock_check_expired(ClockObject& clock) {
     if (clock.watch.stopped) return false;
     if (clk_sw_fraction(clock.watch, static_cast<uint32_t>(clock.limit)) < fx16_one) return true;
     clk_sw_command(clock.watch, StopwatchCommand::stop);
@@ -197,7 +197,8 @@ Error restore_timeout(const ModuleMessage& message) {
     return Error::none;
 }
 
-void request_record_writing(uint32_t) { (void)ex_rec_save_store(); }
+// Writing the records is saving the session: the modules' state as it stands, then the store to its file.
+void request_record_writing(uint32_t) { (void)ex_session_save(false); }
 
 }  // namespace
 
@@ -274,7 +275,7 @@ int32_t ex_clock_handler(DisplayObject& object, DisplayMessageCode code, Display
         case OBJ_DRAW:
             if (message && message->dc && clock->has(object_flag::shown)) {
                 const gfx::SavedDc saved(*message->dc);
-                if (rl_select_clip(clock->redraw, &clock->bounds, *message->dc)) draw(*clock, *message->dc);
+                if (rl_select_clip(clock->redraw, &clock->bounds, *message->dc)) ex_clock_draw(*clock, *message->dc);
             }
             return 0;
         case OBJ_HIT_TEST: {
@@ -305,7 +306,7 @@ bool ex_clock_task(int32_t first, int32_t second) {
     ClockObject* clock = clock_of(first);
     if (clock == nullptr) return false;
     if (clock->watch.pause_bits == 0 && pie_changed(*clock)) redraw(*clock);
-    return check_expired(*clock);
+    return ex_clock_check_expired(*clock);
 }
 
 void ex_clock_restart(IconId owner, int32_t limit_ms, bool skip_if_run_out) {

@@ -58,6 +58,8 @@ Error ex_queue_state_handler(ModuleMessage& message);
 
 // Without `keep` the waiting actions are dropped; the actions queued next run before any that wait.
 void ex_queue_begin(bool keep);
+// Inserts at the mark: actions come out from the end, so those of one plan come out in the order they were queued.
+void ex_queue_push(const JumpAction& action);
 void ex_kernel_queue_action(JumpActionKind kind, IconId icon, int32_t state, IconId other, int16_t flags);
 // The actions waiting, the next to run last.
 const std::vector<JumpAction>& ex_queue_actions();
