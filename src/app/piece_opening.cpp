@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/shutdown.h"
 #include "engine/display/presentation_window.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
@@ -186,6 +187,7 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         if (error != records_error::no_free_space_answer) alert_cannot_open(name, error);
         return error;
     }
+    app_start_quicktime();
     opn_show_piece_window(flags);
     // A piece that asks for its embedded objects to run needs the support library; without it they show their
     // stored pictures.
