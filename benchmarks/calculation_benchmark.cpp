@@ -1,9 +1,13 @@
 // The calculation language's stack machine on a counting loop, against the same loop over globals in Lua 5.4,
-// run as its own program. Both must end with the same sum.
+// run as its own program. Both must end with the same sum, and the loop's numbers never reach the heap.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <limits>
+#include <new>
 #include <string>
 
 #include "language/evaluator.h"
@@ -17,16 +21,35 @@
 
 extern char** environ;
 
+// Every allocation of the program is counted, so that a run of the loop can tell how many it made.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Kept out of line: seen through, the pairs of new and free would look mismatched to the compiler.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
 namespace {
 
-constexpr const char* loop_script =
-    "i := 0\r"
-    "s := 0\r"
-    "repeat while i < 10000000\r"
-    "  i := i + 1\r"
-    "  s := s + i*3 - (i-1)*2\r"
-    "  if s > 1000000 then s := 0\r"
-    "end repeat";
+std::string counting_loop(long rounds) {
+    return "i := 0\r"
+           "s := 0\r"
+           "repeat while i < " +
+           std::to_string(rounds) +
+           "\r"
+           "  i := i + 1\r"
+           "  s := s + i*3 - (i-1)*2\r"
+           "  if s > 1000000 then s := 0\r"
+           "end repeat";
+}
+constexpr long rounds = 10000000;
+const std::string loop_script = counting_loop(rounds);
 
 constexpr const char* lua_loop =
     "i = 0 s = 0 "
@@ -121,6 +144,27 @@ void LanguageLoop(benchmark::State& state) {
     if (!expected_sum.empty() && variables.text_of(2) != expected_sum) state.SkipWithError("the sums differ");
 }
 
+// The allocations that one run of the loop makes, from its start to its end.
+long allocations_of(long loop_rounds) {
+    Slots variables;
+    const qs::IconId icon{0x00010002};
+    qs::ScanOptions options;
+    options.mode = qs::ScanMode::script;
+    const qs::CompileResult compiled = qs::ev_compile(icon, counting_loop(loop_rounds), options);
+    if (compiled.error != qs::EvError::none) return -1;
+    qs::Value result;
+    const long before = allocations.load();
+    if (qs::ev_evaluate(icon, compiled.block, result, true) != qs::EvError::none) return -1;
+    return allocations.load() - before;
+}
+
+// What ten million rounds allocate beyond what one round does (preparing the code to run): what the numbers take.
+double allocations_of_the_rounds() {
+    const long one = allocations_of(1);
+    const long all = allocations_of(rounds);
+    return one < 0 || all < 0 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(all - one);
+}
+
 // The same loop over a piece's own variables in the variable store, as the player runs a Calc icon.
 void StoreLoop(benchmark::State& state) {
     qs::test::FlowlineSession flowline;
@@ -171,10 +215,13 @@ BENCHMARK(StoreLoop)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return qs::bench::run_with_ratios(
+    const int result = qs::bench::run_with_ratios(
         argc, argv,
         {
             {"ten million rounds of a counting loop against Lua 5.4", "LanguageLoop", "LuaLoop", 2},
             {"the same loop over a piece's variables in the store", "StoreLoop", "LuaLoop", 2},
         });
+    qs::bench::report_figure("allocations made by the numbers of ten million rounds", allocations_of_the_rounds(), 0,
+                             "");
+    return result;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,12 +153,12 @@ int main(int argc, char** argv) {
     const int result = qs::bench::run_with_ratios(
         argc, argv,
         {{"start to exit of a one-icon piece, against a bare window program", "OneIconPiece", "BareWindow", 3}});
-    if (peak_of_player > 0) {
-        qs::bench::report_figure("memory at most, from start to exit", static_cast<double>(peak_of_player) / 1048576.0,
-                                 40, " MB");
-    }
+    constexpr double unmeasured = std::numeric_limits<double>::quiet_NaN();
+    qs::bench::report_figure("memory at most, from start to exit",
+                             peak_of_player > 0 ? static_cast<double>(peak_of_player) / 1048576.0 : unmeasured, 40,
+                             " MB");
     const double load = waiting_load();
-    if (load >= 0) qs::bench::report_figure("a core's time taken by a piece that waits", load, 1, "%");
+    qs::bench::report_figure("a core's time taken by a piece that waits", load >= 0 ? load : unmeasured, 1, "%");
     fs::remove_all(scratch);
     return result;
 }

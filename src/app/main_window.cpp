@@ -15,6 +15,7 @@
 #include "foundation/messages/string_table.h"
 #include "foundation/messages/window_table.h"
 #include "foundation/store/record_files.h"
+#include "ole/ole_container.h"
 #include "platform/os/atoms.h"
 #include "platform/os/integers.h"
 #include "platform/os/virtual_keys.h"
@@ -158,6 +159,7 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             if (low_word(static_cast<uint32_t>(wparam)) != 0) fsp_mark_network_stale();
             return def(window, message, wparam, lparam);
         case ui::WM_SETFOCUS:
+            if (ole_focus_active()) return 0;
             if (const WindowId floating = wnd_active_floating(); floating != WindowId::none) {
                 (void)ui::set_focus(floating);
             }
@@ -207,7 +209,12 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             (void)ui::validate_rect(window, nullptr);
             return 0;
         case ui::WM_QUERYNEWPALETTE: clr_on_activate(window); return 1;
-        case ui::WM_PALETTECHANGED: clr_on_palette_changed(window, static_cast<WindowId>(wparam)); return 0;
+        case ui::WM_PALETTECHANGED: {
+            bool forwarded = false;
+            ole_forward_palette_changed(window, message, wparam, lparam, forwarded);
+            clr_on_palette_changed(window, static_cast<WindowId>(wparam));
+            return 0;
+        }
         case inter_instance_query: return file_query(wparam);
         // The window waits off the screen until the piece gives it the size of its stage.
         case ui::WM_CREATE: wnd_cascade_place(window); return 0;
@@ -223,8 +230,11 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
             prn_on_settings_change(lparam != 0 ? std::optional<std::string_view>(reinterpret_cast<const char*>(lparam))
                                                : std::nullopt);
             return 0;
-        case ui::WM_MOVE:
         case ui::WM_SIZE:
+            // An object active in place follows the window.
+            ole_update_active_position();
+            return 0;
+        case ui::WM_MOVE:
         case ui::WM_COMPACTING:
         case memory_notice: return 0;
         default: return def(window, message, wparam, lparam);

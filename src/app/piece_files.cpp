@@ -11,6 +11,7 @@
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/store/record_files.h"
+#include "ole/ole_container.h"
 #include "platform/os/file_names.h"
 #include "platform/os/scope.h"
 #include "plugins/plugin_host.h"
@@ -88,6 +89,8 @@ void app_close_piece() {
     // The learner's place is kept as the piece closes, however it closes.
     (void)ex_session_save(false);
     ex_session_end();
+    // The piece's embedded objects went with its displays; their document goes with the piece.
+    (void)ole_destroy_document();
     xmo_unload_all();
     ex_set_presentation_window(WindowId::none);
     uc_free_libraries();

@@ -13,7 +13,7 @@
 #include "foundation/store/record_files.h"
 #include "foundation/time/tasks.h"
 #include "media/video/video_devices.h"
-#include "ole/ole_support.h"
+#include "ole/ole_container.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/case_blind.h"
 #include "plugins/plugin_host.h"

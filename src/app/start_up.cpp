@@ -57,6 +57,7 @@
 #include "language/variable_names.h"
 #include "language/variable_store.h"
 #include "media/video/video_devices.h"
+#include "ole/ole_container.h"
 #include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/module_host.h"
@@ -287,6 +288,8 @@ bool app_init_main(ui::ShowCommand show) {
         .piece_path = [] { return path_or_empty(app_current_file().piece); },
         .presentation_window = ex_presentation_window,
     });
+    // Embedded objects' servers draw into the contexts plug-ins know by id.
+    ole_set_dc_hooks({.lend = plg_lend_dc, .find = plg_find_dc, .release = plg_release_dc});
     // Without a plug-in session the player runs on, without plug-ins.
     (void)boa_init();
     boa_create_symbol_dict();

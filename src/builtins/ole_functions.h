@@ -1,6 +1,6 @@
 // The language's functions for the embedded object of a Display or Interaction icon: its verbs, its trigger, its
-// look as an icon, and updating a linked object. No object runs on this platform: they answer from the object's
-// stored record, and what only a running object could do is left undone.
+// look as an icon, and updating a linked object. They reach the object through the container, which answers from
+// the object's server while embedded objects run and leaves the stored object as it is otherwise.
 #pragma once
 
 #include <span>

@@ -1,8 +1,11 @@
 #include "ole/ole_objects.h"
 
-#include "platform/gfx/dib.h"
+#include "ole/ole_container.h"
+#include "platform/ui/window_dc.h"
 #include "presentation/drawing/draw_objects.h"
-#include "presentation/pictures/picture_bitmap_drawing.h"
+#include "presentation/pictures/dib_helpers.h"
+#include "presentation/stage/colors.h"
+#include "presentation/stage/cursors.h"
 #include "presentation/stage/dirty_rectangles.h"
 #include "presentation/stage/display_codec.h"
 
@@ -13,18 +16,17 @@ namespace {
 inline constexpr int32_t stored_record_tag = 1;
 // What saving reports for an object that has nothing to close (ERROR_CANCELLED).
 inline constexpr int16_t nothing_to_save = 1223;
+// Any flag but the short-row one asks for run-length coding of the picture.
+inline constexpr uint16_t run_length_coding = 1;
 
 OleDisplayObject* ole_of(DisplayObject& object) { return dynamic_cast<OleDisplayObject*>(&object); }
 
-// The stored picture stretched over the bounds, inside the object's redraw area.
-void draw_picture(const OleDisplayObject& object, gfx::DeviceContext& dc) {
-    const Result<gfx::PackedDib> dib = gfx::PackedDib::decode(object.picture);
-    if (!dib) return;
+// The object over its bounds, inside its redraw area and the stage.
+void draw(OleDisplayObject& object, gfx::DeviceContext& dc) {
     const gfx::SavedDc saved(dc);
-    if (!rl_select_clip(object.redraw, &object.bounds, dc)) return;
-    const Size size{dib->info.header.width, dib->info.header.rows()};
-    (void)pig_stretch_dib(dc, object.bounds, {0, 0}, size, dib->bits, dib->info, gfx::rop::srccopy,
-                          gfx::ColorUsage::rgb);
+    const Rect clip = object.bounds.intersection(dsp_stage_rect());
+    if (!rl_select_clip(object.redraw, &clip, dc)) return;
+    ole_draw_object(object, dc, object.bounds);
 }
 
 bool runs_trigger(const OleDisplayObject& object, const DisplayMessage& message) {
@@ -35,7 +37,7 @@ bool runs_trigger(const OleDisplayObject& object, const DisplayMessage& message)
 
 int32_t save_state(OleDisplayObject& object, DisplayMessage* message) {
     if (message == nullptr || message->callbacks == nullptr || !message->callbacks->save) return 0;
-    if (!object.embedded) {
+    if (!ole_close_object(object)) {
         message->code = nothing_to_save;
         return 0;
     }
@@ -49,7 +51,7 @@ int32_t restore_state(OleDisplayObject& object, DisplayMessage* message) {
     if (message == nullptr || message->callbacks == nullptr || !message->callbacks->load) return 0;
     const std::optional<Bytes> record = message->callbacks->load(object.id(), stored_record_tag);
     if (!record) {
-        message->code = state_out_of_memory;
+        message->code = state_damaged;
         return 0;
     }
     (void)ole_load_stored_object(*record, object);
@@ -79,6 +81,7 @@ std::unique_ptr<DisplayObject> OleDisplayObject::relocate() {
     copy->trigger_option = trigger_option;
     copy->iconic = iconic;
     copy->picture = std::move(picture);
+    ole_attach_display(*copy);
     return copy;
 }
 
@@ -94,26 +97,36 @@ void OleDisplayObject::encode_data(ByteWriter& out) const {
 int32_t ole_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message) {
     OleDisplayObject* ole = ole_of(object);
     if (ole == nullptr) return dsp_default_handler(object, code, message);
+    ole_attach_display(*ole);
     switch (code) {
         case OBJ_DRAW:
-            if (message != nullptr && message->dc != nullptr && ole->embedded &&
+            if (message != nullptr && message->dc != nullptr && ole_is_drawable(*ole) &&
                 (message->code & (object_flag::back | object_flag::middle)) != 0)
-                draw_picture(*ole, *message->dc);
+                draw(*ole, *message->dc);
             return 0;
         case OBJ_HIT_TEST:
-            if (message == nullptr || !ole->bounds.contains(message->point)) return 0;
+            // An object open in its server or active in place is worked on there, not on the stage.
+            if (message == nullptr || !ole->embedded || !ole->bounds.contains(message->point) || ole_is_open(*ole))
+                return 0;
             message->hit = &object;
             return -1;
         case OBJ_MOUSE_DOWN:
-            // No container runs the object here, so its trigger verb has nothing to act on; the click is taken.
             if (message != nullptr && ole->embedded && ole->bounds.contains(message->point) &&
-                runs_trigger(*ole, *message))
+                runs_trigger(*ole, *message)) {
+                (void)ole_do_trigger_verb(*ole);
                 return 1;
+            }
             break;
         case OBJ_SET_RECT:
-            if (message != nullptr) ole->bounds = message->rect;
+            if (message != nullptr) {
+                ole->bounds = message->rect;
+                ole_set_object_rect(*ole, ole->bounds);
+            }
             return 0;
-        case OBJ_FREE: ole->embedded.reset(); break;
+        case OBJ_FREE:
+            if (ole->embedded && ole_close_object(*ole)) ole_free_object(*ole);
+            break;
+        case OBJ_WINDOW_CLOSING: ole_deactivate_active(); break;
         case OBJ_SAVE_STATE: return save_state(*ole, message);
         case OBJ_RESTORE_STATE: return restore_state(*ole, message);
         default: break;
@@ -130,30 +143,57 @@ std::unique_ptr<OleDisplayObject> ole_new_display_object(ByteSpan record) {
 }
 
 bool ole_load_stored_object(ByteSpan record, OleDisplayObject& object) {
+    const WaitCursorShown waiting;
     std::optional<StoredOleObject> stored = StoredOleObject::decode(record);
-    if (!stored) {
+    if (!stored || !ole_create_object(object, stored->data)) {
         object.embedded.reset();
         return false;
     }
-    object.embedded = PictureOnlyObject{std::move(stored->data)};
     object.bounds = stored->rect;
-    object.trigger_kind = stored->trigger_kind;
-    object.trigger_verb = stored->trigger_verb;
-    object.trigger_option = stored->trigger_option;
-    object.iconic = stored->iconic;
-    if (!stored->picture.empty()) object.picture = std::move(stored->picture);
+    ole_set_object_rect(object, object.bounds);
+    ole_set_trigger_settings(object, *stored);
+    // An object that no server runs shows the picture stored with it.
+    if (object.embedded->live() == nullptr && !stored->picture.empty()) object.picture = std::move(stored->picture);
+    ole_attach_display(object);
     return true;
 }
 
-std::optional<Bytes> ole_pack_object(const OleDisplayObject& object) {
-    if (!object.embedded) return std::nullopt;
+namespace {
+
+// The object as it looks now, drawn over white into a bitmap of its size, as a packed DIB with its colours.
+std::optional<Bytes> picture_of(OleDisplayObject& object) {
+    const Size size = object.bounds.size();
+    if (size.width <= 0 || size.height <= 0) return std::nullopt;
+    ui::WindowDc screen = ui::get_dc(dsp_window());
+    gfx::DeviceContext memory = screen ? gfx::DeviceContext::compatible_with(*screen) : gfx::DeviceContext();
+    const std::shared_ptr<gfx::Bitmap> bitmap = memory.create_compatible_bitmap(size);
+    if (!bitmap) return std::nullopt;
+    (void)memory.select_bitmap(bitmap);
+    (void)memory.fill_rect(Rect::at({0, 0}, size), gfx::Brush::solid(colors::white));
+    std::shared_ptr<gfx::Palette> palette = ole_create_object_palette(object);
+    if (!palette) palette = clr_get_palette();
+    (void)memory.select_palette(palette, false);
+    (void)memory.realize_palette();
+    ole_draw_object(object, memory, Rect::at({0, 0}, size));
+    Result<Bytes> dib = dib_from_bitmap(*bitmap, run_length_coding, 0, palette);
+    if (!dib) return std::nullopt;
+    return std::move(*dib);
+}
+
+}  // namespace
+
+std::optional<Bytes> ole_pack_object(OleDisplayObject& object) {
+    const WaitCursorShown waiting;
+    if (!ole_close_object(object)) return std::nullopt;
+    if (ole_is_running()) {
+        if (std::optional<Bytes> picture = picture_of(object)) object.picture = std::move(*picture);
+    }
+    std::optional<Bytes> data = ole_get_object_data(object);
+    if (!data) return std::nullopt;
     StoredOleObject stored;
     stored.rect = object.bounds;
-    stored.trigger_kind = object.trigger_kind;
-    stored.trigger_verb = object.trigger_verb;
-    stored.trigger_option = static_cast<int16_t>(object.trigger_option);
-    stored.iconic = object.iconic;
-    stored.data = object.embedded->data;
+    ole_get_trigger_settings(object, stored);
+    stored.data = std::move(*data);
     stored.picture = object.picture;
     return stored.encode();
 }

@@ -1,20 +1,16 @@
-// Embedded objects on the stage: the display objects that a picture's stored objects become, drawing each as the
-// picture stored with it, running its trigger on a click, and keeping it whole in the run state.
+// Embedded objects on the stage: the display objects that a picture's stored objects become, drawing each (through
+// its server, or as the picture stored with it), running its trigger on a click, and keeping it in the run state.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
+#include "ole/embedded_objects.h"
 #include "ole/stored_ole_object.h"
 #include "presentation/stage/display_objects.h"
 
 namespace qs {
-
-// The embedded object itself, kept as its stored data while no container runs it; it draws as its picture.
-struct PictureOnlyObject {
-    Bytes data;
-};
 
 class OleDisplayObject : public DisplayObject {
 public:
@@ -22,7 +18,7 @@ public:
     // picture handle.
     static constexpr size_t class_data_size = 20;
 
-    std::optional<PictureOnlyObject> embedded;  // none when loading failed
+    std::unique_ptr<EmbeddedObject> embedded;  // none when loading failed
     OleTriggerKind trigger_kind = OleTriggerKind::none;
     int16_t trigger_verb = 0;
     int32_t trigger_option = 0;
@@ -40,8 +36,9 @@ int32_t ole_object_handler(DisplayObject& object, DisplayMessageCode code, Displ
 std::unique_ptr<OleDisplayObject> ole_new_display_object(ByteSpan record);
 // Rebuilds the embedded object from a stored record; false (the object left without one) when it cannot be read.
 bool ole_load_stored_object(ByteSpan record, OleDisplayObject& object);
-// The object's stored record; none without an embedded object.
-std::optional<Bytes> ole_pack_object(const OleDisplayObject& object);
+// The object's stored record, its picture drawn afresh while embedded objects run; none when the object cannot be
+// closed or saved.
+std::optional<Bytes> ole_pack_object(OleDisplayObject& object);
 
 // The class as saved lists know it, given once at start-up.
 void ole_install();

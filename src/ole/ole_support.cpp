@@ -1,6 +1,7 @@
 #include "ole/ole_support.h"
 
 #include <array>
+#include <type_traits>
 
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/string_table.h"
@@ -20,6 +21,7 @@ inline constexpr size_t function_count = std::size(ole_support_functions);
 struct SupportLibrary {
     os::ModuleId module = os::ModuleId::none;
     std::array<void*, function_count> functions{};
+    OleSupportFunctions called;
 };
 SupportLibrary support;
 
@@ -43,7 +45,20 @@ bool bind(os::ModuleId module) {
         functions[i] = os::module_symbol(module, ole_support_functions[i]);
         if (functions[i] == nullptr) return false;
     }
-    support = {module, functions};
+    support = {module, functions, {}};
+    // The library's exports are plain C functions; the header gives each called one its type.
+    const auto function = [&](std::string_view name, auto& slot) {
+        for (size_t i = 0; i < function_count; ++i)
+            if (name == ole_support_functions[i])
+                slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(functions[i]);
+    };
+    OleSupportFunctions& called = support.called;
+    function("XformSizeInHimetricToPixels", called.himetric_to_pixels);
+    function("OleStdQueryInterface", called.query_interface);
+    function("OleStdCreateStorageOnHGlobal", called.create_storage);
+    function("OleStdSwitchDisplayAspect", called.switch_display_aspect);
+    function("OleStdFreeString", called.free_string);
+    function("OleUIDrawShading", called.draw_shading);
     return true;
 }
 
@@ -72,8 +87,8 @@ std::optional<std::string> browse(const std::string& name) {
 
 std::string ole_support_library_name() { return std::string(res_string(support_library_string)); }
 
-bool ole_start(bool wanted) {
-    if (!wanted || ole_support_loaded()) return true;
+bool ole_load_support_library() {
+    if (ole_support_loaded()) return true;
     std::string name = ole_support_library_name();
     while (!load(name)) {
         if (msg_alert(support_missing_alert, name) != browse_button) return false;
@@ -84,11 +99,13 @@ bool ole_start(bool wanted) {
     return true;
 }
 
-void ole_stop() {
+void ole_free_support_library() {
     if (support.module != os::ModuleId::none) (void)os::free_module(support.module);
     support = {};
 }
 
 bool ole_support_loaded() { return support.module != os::ModuleId::none; }
+
+const OleSupportFunctions* ole_support() { return ole_support_loaded() ? &support.called : nullptr; }
 
 }  // namespace qs

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/display/engine_objects.h"
+#include "engine/display/display_icons.h"
 #include "ole/ole_support.h"
 #include "platform/gfx/dib.h"
 #include "presentation/pictures/picture_stream.h"
@@ -145,7 +145,7 @@ TEST(OleObjects, APieceThatDoesNotAskForOleNeverLooksForTheLibrary) {
     EXPECT_EQ(player.ui.shown(dsp_window(), {30, 20}) & 0xFFFFFF, 0xFF0000u);
 }
 
-TEST(OleObjects, TheFunctionsReachTheStoredTriggerAndFindNoVerbsWithoutAServer) {
+TEST(OleObjects, WithoutAServerTheFunctionsLeaveTheStoredObjectAsItIs) {
     Player player{piece_with_object(false)};
     player.run();
     const std::string chart = player.eval(R"(IconID@"Chart")");
@@ -154,30 +154,19 @@ TEST(OleObjects, TheFunctionsReachTheStoredTriggerAndFindNoVerbsWithoutAServer) 
         return player.calculate(function + "(" + chart + more + ")");
     };
     const auto ask = [&](const std::string& function) { return player.eval(function + "(" + chart + ")"); };
-    EngineObject* display = ex_obj_find(static_cast<IconId>(std::stoi(chart)), object_kind::display);
-    ASSERT_NE(display, nullptr);
-    auto* object = dynamic_cast<OleDisplayObject*>(display->list.first());
+    OleDisplayObject* object = ex_ole_find_object(std::stoi(chart));
     ASSERT_NE(object, nullptr);
+    const std::optional<Bytes> stored = ole_pack_object(*object);
+    ASSERT_TRUE(stored);
 
-    // The trigger is the stored record's, and is saved with it.
-    EXPECT_EQ(ask("OLEGetTrigger"), "0");
     EXPECT_EQ(act("OLESetTrigger", ", 2"), "");
-    EXPECT_EQ(ask("OLEGetTrigger"), "2");
-    EXPECT_EQ(StoredOleObject::decode(*ole_pack_object(*object))->trigger_kind, OleTriggerKind::double_click);
-    EXPECT_EQ(act("OLESetTrigger", ""), "");
-    EXPECT_EQ(ask("OLEGetTrigger"), "0");
-
-    // Nothing enumerates verbs: a name matches none and leaves the verb, an empty one is verb 0.
-    EXPECT_EQ(ask("OLEGetObjectVerbs"), "");
-    EXPECT_EQ(ask("OLEGetTriggerVerb"), "");
-    EXPECT_EQ(act("OLESetTriggerVerb", R"(, "Edit")"), "");
-    EXPECT_EQ(object->trigger_verb, 1);
     EXPECT_EQ(act("OLESetTriggerVerb", R"(, "")"), "");
-    EXPECT_EQ(object->trigger_verb, 0);
     for (const char* acting : {"OLEDoVerb", "OLEIconize", "OLESetAutoUpdate"})
         EXPECT_EQ(act(acting, ", 1"), "") << acting;
     EXPECT_EQ(act("OLEUpdateNow", ""), "");
-    EXPECT_FALSE(object->iconic);
+    for (const char* query : {"OLEGetTrigger"}) EXPECT_EQ(ask(query), "0") << query;
+    for (const char* query : {"OLEGetObjectVerbs", "OLEGetTriggerVerb"}) EXPECT_EQ(ask(query), "") << query;
+    EXPECT_EQ(ole_pack_object(*object), stored) << "the record is saved as it was stored";
 
     // Only a Display or Interaction icon has an object.
     EXPECT_EQ(player.eval("OLEGetTrigger(IconID)"), "0");

@@ -15,14 +15,18 @@
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/store/record_files.h"
+#include "language/system_functions.h"
 #include "ole/ole_objects.h"
 #include "platform/gfx/geometry_codec.h"
+#include "platform/os/scope.h"
 #include "presentation/pictures/cached_pictures.h"
+#include "presentation/pictures/picture_bitmap_drawing.h"
 #include "presentation/pictures/picture_hits.h"
 #include "presentation/pictures/picture_placement.h"
 #include "presentation/pictures/picture_records.h"
 #include "presentation/pictures/picture_silhouettes.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/display_objects.h"
 #include "presentation/transitions/transitions.h"
 
 namespace qs {
@@ -94,6 +98,9 @@ PigResult ex_disp_add_item(PigStream& stream, MemberParse& parse) {
     return PigResult::done;
 }
 
+// The functions whose answers a new embedded object may change.
+constexpr std::string_view ole_query_functions[] = {"OLEGetTrigger", "OLEGetTriggerVerb", "OLEGetObjectVerbs"};
+
 // An embedded object becomes a member of its own, drawn over the picture.
 PigResult ex_disp_add_ole(PigStream& stream, MemberParse& parse) {
     const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
@@ -103,6 +110,8 @@ PigResult ex_disp_add_ole(PigStream& stream, MemberParse& parse) {
     const Rect rect = member->bounds;
     (void)parse.object.list.insert(std::move(member), nullptr);
     parse.object.bounds = parse.object.bounds.united(rect);
+    for (const std::string_view name : ole_query_functions)
+        ex_trig_notify(TriggerEvent::function_value, sfn_find_id(name));
     return PigResult::done;
 }
 
@@ -163,6 +172,9 @@ void ex_disp_draw(DisplayGraphicsObject& object, gfx::DeviceContext& dc) {
     const RecordRef record = lib_get_graphic_record(icon);
     const gfx::SavedDc saved(dc);
     if (!rl_select_clip(object.redraw, &object.bounds, dc)) return;
+    // Shapes in the erase mode paint the stage's background.
+    const ColorRef erase_color = pig_set_erase_color(dsp_back_color());
+    const ScopeExit restore_erase_color([erase_color] { (void)pig_set_erase_color(erase_color); });
     PigCacheRequest request;
     request.picture = record_id(record.world, record.number);
     request.dc = &dc;
@@ -391,6 +403,19 @@ int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMes
 int32_t ex_display_handler(IconMessage& message) {
     if (message.code == IconMessageCode::enter) (void)ex_disp_show(message.icon, display_show::on_entry);
     return 0;
+}
+
+OleDisplayObject* ex_ole_find_object(IconId icon) {
+    EngineObject* display = ex_obj_find(icon, object_kind::display);
+    if (display == nullptr) return nullptr;
+    OleDisplayObject* found = nullptr;
+    const ObjectCallback match = [&found](DisplayObject& object) {
+        if (object.handler != ole_object_handler) return 0;
+        found = dynamic_cast<OleDisplayObject*>(&object);
+        return found != nullptr ? 1 : 0;
+    };
+    (void)dsp_find_by_callback(&display->list, match);
+    return found;
 }
 
 }  // namespace qs

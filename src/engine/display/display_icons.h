@@ -10,6 +10,7 @@
 #include "engine/display/engine_objects.h"
 #include "foundation/flowline/property_tags.h"
 #include "language/values.h"
+#include "ole/ole_objects.h"
 
 namespace qs {
 
@@ -55,5 +56,8 @@ int32_t ex_disp_clamp_layer(IconId icon, int32_t layer);
 void ex_disp_property_changed(IconId icon, PropertyTag property, const Value& value);
 
 int32_t ex_disp_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+
+// The first embedded object among the members of the icon's display; null when the icon shows none.
+OleDisplayObject* ex_ole_find_object(IconId icon);
 
 }  // namespace qs

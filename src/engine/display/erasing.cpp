@@ -9,6 +9,8 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session_timing.h"
 #include "foundation/flowline/nodes.h"
@@ -36,6 +38,19 @@ IconId child_on_path(IconId container, IconId icon) {
         if (nd_get_parent(at) == container) return at;
     }
     return 0;
+}
+
+// Whether erasing the container up to the level takes the icon with it: the icon lies in the container, and the
+// level reaches that of the container's child on the way to it.
+bool goes_with_level(IconId container, int32_t level, IconId icon) {
+    const IconId child = icon != 0 ? child_on_path(container, icon) : 0;
+    return child != 0 && level >= ex_erase_level(child);
+}
+
+// A sound or a video that plays inside the container goes with the level that holds it.
+void stop_media_within(IconId container, int32_t level) {
+    if (snd_is_playing() && goes_with_level(container, level, snd_current_icon())) (void)snd_stop(false);
+    if (goes_with_level(container, level, vdo_current_icon())) vdo_stop_current();
 }
 
 void erase_range(int16_t first, int16_t last) {
@@ -90,6 +105,7 @@ void ex_erase_forget_levels(IconId container) {
 }
 
 void ex_erase_container_level(IconId container, int32_t level) {
+    stop_media_within(container, level);
     const int32_t bits = ex_brdata_get_erase_bits(container);
     const int32_t up_to_level = (2 << level) - 1;
     if ((bits & up_to_level) != 0) {

@@ -21,6 +21,7 @@
 #include "foundation/time/stopwatch.h"
 #include "language/language_ids.h"
 #include "language/variable_store.h"
+#include "ole/ole_container.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_waiting.h"
 
@@ -142,7 +143,11 @@ void ex_click_set_integer(VariableId variable, int32_t number) {
 
 void ex_click_down(Point point, bool double_click) {
     ClickTracker& clicks = tracker();
-    if (clicks.state != ClickState::idle) ex_click_up(point);
+    // A click on the stage ends the in-place activation of an embedded object, which takes its own clicks.
+    if (clicks.state != ClickState::idle)
+        ex_click_up(point);
+    else
+        ole_deactivate_active();
     clicks.last = {.point = point, .time = clk_now_ms(), .double_click = double_click};
     clicks.pointer = point;
     ex_click_set_text(click_variable::object_clicked, "");

@@ -9,6 +9,7 @@
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/navigation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/containers/sets.h"
 #include "foundation/files/settings.h"
@@ -222,6 +223,43 @@ TEST_F(SoundIcons, AnIconThatWaitsForThePreviousSoundPlaysWhenItEnds) {
     EXPECT_EQ(snd_current_icon(), icon(8));
     EXPECT_EQ(player.eval("Ran"), "1");
     EXPECT_EQ(ex_kernel_current_icon(), icon(9));
+}
+
+// A sound that plays on inside a Decision's path is stopped as the Decision is left, with what it showed; a sound
+// outside any container plays on at a wait (above).
+TEST_F(SoundIcons, ASoundPlayingInsideAContainerStopsWhenTheContainerIsLeft) {
+    PieceBuilder piece;
+    auto choice = piece.root().add(decision("Choose"));
+    choice.add(map("Path")).add(piece.sound("Music", pcm_header(), ramp(11025)).with(selector::sound::concurrency, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+    EXPECT_FALSE(snd_is_playing());
+}
+
+// Turning a Framework's page stops the sound of the page left; a sound of the Framework's entry plays on.
+TEST_F(SoundIcons, TurningAPageStopsItsSoundButNotTheSoundOfTheEntry) {
+    struct Case {
+        bool on_the_page;  // else in the entry
+        bool plays_on;
+    };
+    for (const Case test : {Case{true, false}, Case{false, true}}) {
+        PieceBuilder piece;
+        auto book = piece.root().add(framework("Book"));
+        const IconSpec music = piece.sound("Music", pcm_header(), ramp(22050)).with(selector::sound::concurrency, 1);
+        if (!test.on_the_page) book.add_entry(music);
+        auto first = book.add(map("One"));
+        if (test.on_the_page) first.add(music);
+        book.add(map("Two"));
+        Player player{piece};
+        player.run();
+        ASSERT_EQ(snd_current_icon(), icon(test.on_the_page ? 9 : 8));
+        ASSERT_TRUE(ex_hylk_navigate({.icon = first.id(), .expression_icon = first.id(), .kind = NavKind::next_page}));
+        player.run();
+        ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+        EXPECT_EQ(snd_is_playing(), test.plays_on) << (test.on_the_page ? "on the page" : "in the entry");
+    }
 }
 
 TEST_F(SoundIcons, BufferSettingsOutsideTheirRangesBothFallBack) {

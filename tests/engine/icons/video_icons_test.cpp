@@ -172,6 +172,23 @@ TEST_F(LoggedVideo, AnOverlayFramedByADisplayFollowsItWhenItMoves) {
         << "placed again, as far to the right as the frame went";
 }
 
+// A video that plays on inside a Decision's path is stopped as the Decision is left.
+TEST_F(LoggedVideo, AVideoPlayingInsideAContainerStopsWhenTheContainerIsLeft) {
+    PieceBuilder piece;
+    piece.root().add(decision("Choose")).add(map("Path")).add(video("Clip").with(selector::video::no_wait, 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    set_up_devices();
+    (void)commands();
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+    const auto sent = commands();
+    const auto play = std::find_if(sent.begin(), sent.end(), [](const auto& c) { return c.first == VDO_PLAY; });
+    ASSERT_NE(play, sent.end());
+    EXPECT_NE(std::find_if(play, sent.end(), [](const auto& c) { return c.first == VDO_STOP; }), sent.end());
+    EXPECT_EQ(vdo_current_icon(), 0);
+}
+
 TEST_F(LoggedVideo, TheControlWindowPlaysToTheSegmentsEndsAndItsCloseBoxStopsTheVideo) {
     PieceBuilder piece;
     piece.root().add(video("Clip").with(selector::video::control_window, 1));
