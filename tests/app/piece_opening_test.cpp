@@ -22,6 +22,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/store/record_errors.h"
+#include "platform/os/drives.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
@@ -193,6 +194,37 @@ TEST_F(OpeningAPiece, FilesThatCannotBeOpenedGiveTheirCodeAndAlert15) {
         }
     }
     (void)fs_close(*held);
+}
+
+// The learner's records would be lost: the piece stays closed, and the alert names the records file, not the piece.
+TEST_F(OpeningAPiece, RecordsThatCannotBeKeptAreReportedByTheirOwnName) {
+    PieceBuilder resuming;
+    resuming.setting(selector::piece::resumes, 1);
+    resuming.root().add(display("Welcome"));
+    drives.put("Lessons/intro.qpp", as_text(resuming.file()));
+    // A write-protected disk, and a drive whose folder has gone, so that it cannot say how much room it has.
+    os::mount_drive(
+        'A', {.host_folder = drives.extra_folder("A"), .type = os::DriveType::removable, .write_protected = true});
+    os::mount_drive('B', {.host_folder = drives.extra_folder("B") + "/gone", .type = os::DriveType::removable});
+    struct Case {
+        const char* records_location;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"A:\\", "\"A:\\intro.rec\" cannot be opened"},
+        {"B:\\", "\"B:\\intro.rec\" cannot be opened"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.records_location);
+        alerts.clear();
+        ini_put_string(setting::records_location, test.records_location);
+        EXPECT_FALSE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
+        EXPECT_EQ(app_current_file().world_slot, 0);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(test.said), std::string::npos) << alerts[0];
+    }
+    os::unmount_drive('A');
+    os::unmount_drive('B');
 }
 
 TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {

@@ -286,8 +286,8 @@ Error restore(ByteSpan block) {
     const int32_t mark = in.i32();
     restored.chunk = ChunkNumber{in.u16()};
     const int32_t element_size = in.i32();
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(restored.chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(restored.chunk);
+    if (!stored) return stored.error();
     if (count < 0 || mark < 0 || element_size != static_cast<int32_t>(JumpAction::size) ||
         stored->size() != static_cast<size_t>(count) * JumpAction::size) {
         return session_error::size_mismatch;

@@ -556,6 +556,14 @@ Result<std::unique_ptr<Host>> start_sdl_host() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (display && *display && (!driver || std::string_view(driver) == "x11")) x11_tolerate_stale_wakeups();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Error::not_ready;
+    // Without a display SDL settles for one that draws nowhere; a player there would show its windows and alerts to
+    // nobody and wait for ever. Only the environment may ask for such a display, as the tests' dummy one is asked for.
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view chosen = current ? current : "";
+    if ((chosen == "offscreen" || chosen == "dummy") && !(driver && chosen == driver)) {
+        SDL_Quit();
+        return Error::not_ready;
+    }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_StartTextInput();
     return std::unique_ptr<Host>(new SdlHost());
