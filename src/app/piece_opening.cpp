@@ -118,16 +118,21 @@ bool resumes_sessions() {
     return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0;
 }
 
+// Records that hold no session to resume: none there, none saved, or one saved with another build of the piece or
+// damaged since. A session record that names a slot outside the table, or whose header has the wrong size, is damage
+// too: refusing to open on it would lock the learner out of the piece for good.
+bool holds_no_session(Error resumed) {
+    return resumed == Error::path_not_found || resumed == session_error::size_mismatch ||
+           resumed == session_error::no_session || resumed == session_error::bad_session;
+}
+
 // Resumes the learner's session from the records file, or begins a fresh one where none can be resumed; a piece
 // that does not resume keeps its records in memory only.
 Error start_session(const CurrentFileState& record, uint32_t flags) {
     if (!record.records) return ex_session_begin(nullptr);
     const Error resumed = ex_session_resume(*record.records, (flags & open_flag::force_resume) != 0);
     if (!failed(resumed)) return Error::none;
-    if (resumed != Error::path_not_found && resumed != session_error::size_mismatch &&
-        resumed != session_error::no_session) {
-        return resumed;
-    }
+    if (!holds_no_session(resumed)) return resumed;
     (void)fs_delete(*record.records);
     return ex_session_begin(resumes_sessions() ? record.records.get() : nullptr);
 }

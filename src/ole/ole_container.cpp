@@ -99,13 +99,6 @@ void OleDocument::remove(LiveObject* object) {
     objects.pop_back();
 }
 
-LiveObject* OleDocument::next(const LiveObject* object) const {
-    if (object == nullptr) return objects.empty() ? nullptr : objects.front();
-    const auto found = std::find(objects.begin(), objects.end(), object);
-    if (found == objects.end() || found + 1 == objects.end()) return nullptr;
-    return *(found + 1);
-}
-
 LentDc::LentDc(gfx::DeviceContext& dc) {
     if (container.dc_hooks.lend) id_ = container.dc_hooks.lend(dc);
 }

@@ -51,7 +51,7 @@ int32_t restore_state(OleDisplayObject& object, DisplayMessage* message) {
     if (message == nullptr || message->callbacks == nullptr || !message->callbacks->load) return 0;
     const std::optional<Bytes> record = message->callbacks->load(object.id(), stored_record_tag);
     if (!record) {
-        message->code = state_out_of_memory;
+        message->code = state_damaged;
         return 0;
     }
     (void)ole_load_stored_object(*record, object);

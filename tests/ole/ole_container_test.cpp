@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/display/display_icons.h"
+#include "engine/triggers/triggers.h"
+#include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "language/system_functions.h"
 #include "platform/os/modules.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
@@ -19,6 +23,7 @@ constexpr const char* library_path = "C:\\WINDOWS\\SYSTEM32\\Q3WOLE32.DLL";
 constexpr Rect box_rect{10, 10, 50, 30};
 constexpr Point inside{30, 21};
 constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0, grey = 0x808080;
+constexpr PropertyTag condition = 1005;
 
 // A box of the test server as its library stores one: "BOX1", the colour (0x00BBGGRR) and the count of edits.
 Bytes box(uint32_t color, uint32_t edits) {
@@ -36,12 +41,15 @@ Bytes red_picture() {
 }
 
 // A piece whose "Chart" shows a green box over (10, 10)-(50, 30), with the trigger verb 1 stored, and then waits
-// for an answer.
-PieceBuilder box_piece(bool asks_for_ole = true) {
+// for an answer; a "Watcher" after it, which the piece never reaches, may carry an expression with the events it
+// depends on.
+PieceBuilder box_piece(bool asks_for_ole = true, OleTriggerKind trigger = OleTriggerKind::none,
+                       std::optional<std::pair<Bytes, Bytes>> watched = std::nullopt) {
     PieceBuilder piece;
     piece.setting(selector::piece::resumes, 1);
     StoredOleObject stored;
     stored.rect = box_rect;
+    stored.trigger_kind = trigger;
     stored.trigger_verb = 1;
     stored.data = box(0x00FF00, 0);
     stored.picture = red_picture();
@@ -49,6 +57,10 @@ PieceBuilder box_piece(bool asks_for_ole = true) {
         piece.add_record(PigWriter({0, 0, 60, 40}).embedded(pig_op::ole_object, box_rect, stored.encode()).finish());
     piece.root().add(display("Chart").with_graphics(picture));
     piece.root().add(interaction("Done?")).add(response(ResponseType::text_entry, "yes"));
+    IconSpec watcher = calc("Watcher");
+    if (watched)
+        watcher.with_property(condition, watched->first).with_property(dependency_tag(condition), watched->second);
+    piece.root().add(std::move(watcher));
     if (asks_for_ole) piece.record(header_word::ole_data, hex("'container'"));
     return piece;
 }
@@ -57,12 +69,17 @@ PieceBuilder box_piece(bool asks_for_ole = true) {
 // on the module the player loads.
 class BoxServer {
 public:
-    explicit BoxServer(const char* library = OLE_SUPPORT_LIBRARY) : player_{box_piece(false)} {
+    // `rewritten` makes the piece that runs, from the player's first piece; `before_run` sees it opened.
+    explicit BoxServer(
+        const std::function<PieceBuilder(Player&)>& rewritten = [](Player&) { return box_piece(); },
+        const std::function<void()>& before_run = [] {})
+        : player_{box_piece(false)} {
         player_.drives.make_folder("WINDOWS/SYSTEM32");
-        std::filesystem::copy_file(library, player_.drives.host("WINDOWS/SYSTEM32/Q3WOLE32.DLL"));
+        std::filesystem::copy_file(OLE_SUPPORT_LIBRARY, player_.drives.host("WINDOWS/SYSTEM32/Q3WOLE32.DLL"));
         module_ = *os::load_module(library_path);
-        player_.rewrite(box_piece());
+        player_.rewrite(rewritten(player_));
         EXPECT_EQ(player_.reopen(), Error::none);
+        before_run();
         player_.run();
     }
     ~BoxServer() { (void)os::free_module(module_); }
@@ -193,6 +210,29 @@ TEST(OleContainer, AnIconTakesTheSizeOfTheServersIcon) {
     EXPECT_EQ(server.act("OLEIconize", ", 0"), "");
     EXPECT_EQ(server.object()->bounds, (Rect{10, 10, 50, 30}));
     EXPECT_FALSE(server.object()->iconic);
+}
+
+// What a trigger of the Watcher was last given.
+std::vector<std::string> watched_values;
+void watch(IconId, PropertyTag, const Value& value) { watched_values.push_back(ev_value_text(value)); }
+
+TEST(OleContainer, ShowingAnObjectTellsTriggersOnTheFunctionsThatAskAboutIt) {
+    // The Watcher's expression depends on OLEGetTrigger alone, as its dependency list says.
+    ByteWriter dependencies;
+    dependencies.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::function_value));
+    dependencies.i16(static_cast<int16_t>(TriggerEvent::function_value)).i32(sfn_find_id("OLEGetTrigger"));
+    const auto piece = [&](Player& first) {
+        return box_piece(true, OleTriggerKind::double_click,
+                         std::pair{first.compiled(R"(OLEGetTrigger(IconID@"Chart"))"), dependencies.take()});
+    };
+    const auto add_trigger = [] {
+        ex_trig_set_apply(TriggerKind::motion, watch);
+        const IconId watcher = nd_find_by_name(1, "Watcher", 0, nullptr);
+        ASSERT_TRUE(ex_trig_add(TriggerKind::motion, watcher, condition, 0));
+        ASSERT_TRUE(ex_trig_evaluate_property(watcher, condition));  // before the Chart is shown
+    };
+    BoxServer server{piece, add_trigger};
+    EXPECT_EQ(watched_values, (std::vector<std::string>{"0", "2"}));
 }
 
 TEST(OleContainer, ALibraryLackingOneOfItsFunctionsIsRefused) {

@@ -133,8 +133,9 @@ Error restore_stage(ByteSpan block) {
     state.effect = PendingEffect{};
     dl_set_next_id(next_id);
 
+    // A palette block that does not decode was not saved by this stage; the piece's own palette stays.
     if (const std::optional<Bytes> palette = ex_rec_read_chunk_bytes(state.chunks[palette_chunk])) {
-        if (!clr_restore_palette(*palette)) return Error::out_of_memory;
+        if (!clr_restore_palette(*palette)) return session_error::size_mismatch;
     }
     if (const std::optional<Bytes> list = ex_rec_read_chunk_bytes(state.chunks[list_chunk])) {
         free_all_objects();
@@ -144,9 +145,10 @@ Error restore_stage(ByteSpan block) {
     }
     if (dl_peek_next_id() < next_id) dl_set_next_id(next_id);
 
-    const std::optional<Bytes> data = ex_rec_read_chunk_bytes(state.chunks[data_chunk]);
-    const std::optional<Bytes> index = ex_rec_read_chunk_bytes(state.chunks[index_chunk]);
-    if (!data || !index) return session_error::no_session;
+    const Result<Bytes> data = ex_rec_read_saved_chunk(state.chunks[data_chunk]);
+    if (!data) return data.error();
+    const Result<Bytes> index = ex_rec_read_saved_chunk(state.chunks[index_chunk]);
+    if (!index) return index.error();
     StateCallbacks callbacks;
     callbacks.load = [&data, &index](ObjectId object, int32_t tag) -> std::optional<Bytes> {
         ByteReader entries{*index};
@@ -163,6 +165,7 @@ Error restore_stage(ByteSpan block) {
     message.callbacks = &callbacks;
     send_to_all(OBJ_RESTORE_STATE, &message);
     dsp_request_update();
+    if (message.code == state_damaged) return session_error::size_mismatch;
     return message.code == state_out_of_memory ? Error::out_of_memory : Error::none;
 }
 

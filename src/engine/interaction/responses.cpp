@@ -729,8 +729,8 @@ Error ex_answer_state_handler(ModuleMessage& message) {
             ByteReader in{message.block};
             in.skip(4);  // the run-time handle of the set that was saved
             const ChunkNumber chunk{in.u16()};
-            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-            if (!stored) return Error::out_of_memory;
+            const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+            if (!stored) return stored.error();
             ByteReader set_bytes{*stored};
             Result<Set16> set = set_decode<uint16_t>(set_bytes);
             if (!set) return session_error::size_mismatch;
