@@ -44,6 +44,8 @@ if ((EUID == 0)); then
     if command -v setpriv >/dev/null; then
         chmod a+rx "$work"
         as_learner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        # A player in a folder only root may enter cannot be run by anybody else.
+        "${as_learner[@]}" test -x "$player" -a -r "$course" || as_learner=(skip)
     else
         as_learner=(skip)
     fi
