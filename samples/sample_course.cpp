@@ -4,24 +4,32 @@
 //
 // Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click; on the page of
 // motion a ball travels along a curved path and a calculation draws under it, and on the page of movies a frame
-// movie plays.
+// movie plays. Then a movie file written beside the course (CHIMES.AVI) plays with its sound, a page comes in through
+// the transition of the plug-in in the ADDONS folder beside the course, and a Framework's pages answer the hot words
+// of a sentence, before the quiz.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "chime_movie.h"
 #include "engine/display/engine_objects.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/paths.h"
 #include "engine/navigation/navigation.h"
 #include "engine/session/response_statistics.h"
+#include "foundation/files/file_ref_set.h"
+#include "foundation/files/file_spec.h"
+#include "media/movies/frame_movie.h"
 #include "presentation/buttons/button_table.h"
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
 #include "presentation/stage/stage_window.h"
 #include "presentation/text/packed_text.h"
+#include "presentation/transitions/transitions.h"
 #include "support/flowline_session.h"
 #include "support/frame_movies.h"
 #include "support/piece_builder.h"
@@ -37,9 +45,25 @@ constexpr ColorRef paper = rgb(250, 247, 240);
 constexpr ColorRef band = rgb(38, 70, 120);
 constexpr ColorRef accent = rgb(232, 150, 48);
 
-// Style 1 is plain; 2, the default, is the body; 3 the headings; 4 the small print.
+// Style 1 is plain; 2, the default, is the body; 3 the headings; 4 the small print; 5 and 6 the hot words of the
+// body, the one answering a click and the other the pointer passing over it.
 constexpr StyleNumber heading_style = 3;
 constexpr StyleNumber note_style = 4;
+constexpr StyleNumber clicked_word_style = 5;
+constexpr StyleNumber pointed_word_style = 6;
+constexpr ColorRef clicked_word_colour = rgb(30, 110, 200);
+constexpr ColorRef pointed_word_colour = rgb(200, 100, 20);
+
+// A word answers with the hand cursor over it; one answering a click shows inverted while the button is down.
+test::StyleSpec hot_word(ColorRef colour, HotTrigger trigger) {
+    test::StyleSpec word = test::plain().sized(20).styled(style_font::underline).hot();
+    word.colour = static_cast<int32_t>(colour);
+    word.hot_trigger = static_cast<uint8_t>(trigger);
+    word.extra_mask |= style_attr::cursor;
+    if (trigger != HotTrigger::pointer_over) word.extra_mask |= style_attr::highlight;
+    word.cursor = static_cast<int16_t>(cursor_kind::hand);
+    return word;
+}
 
 std::vector<test::StyleSpec> styles() {
     test::StyleSpec body = test::plain().sized(20);
@@ -48,7 +72,12 @@ std::vector<test::StyleSpec> styles() {
     heading.colour = static_cast<int32_t>(rgb(255, 255, 255));
     test::StyleSpec note = test::plain().sized(15).styled(style_font::italic);
     note.colour = static_cast<int32_t>(rgb(96, 96, 96));
-    return {test::plain(), body, heading, note};
+    return {test::plain(),
+            body,
+            heading,
+            note,
+            hot_word(clicked_word_colour, HotTrigger::single_click),
+            hot_word(pointed_word_colour, HotTrigger::pointer_over)};
 }
 
 // A text drawn over the page, not in a box of its own.
@@ -72,18 +101,22 @@ PigWriter page(std::string_view title) {
     return picture;
 }
 
+// A page with a paragraph over the area.
+PigWriter page(std::string_view title, const Rect& body, std::string_view words) {
+    PigWriter picture = page(title);
+    picture.embedded(pig_op::text_object, body, text(words, body));
+    return picture;
+}
+
 void hint(PigWriter& picture) {
     const Rect area{40, 432, 600, 460};
     picture.embedded(pig_op::text_object, area, text("Press a key or click to go on.", area, note_style));
 }
 
 Bytes welcome() {
-    PigWriter picture = page("Welcome to Quillscape");
-    const Rect body{40, 130, 600, 300};
-    picture.embedded(pig_op::text_object, body,
-                     text("This short tour is a piece like any other: a flowline of icons, each showing its "
-                          "picture on the stage and waiting for you before the next one comes.",
-                          body));
+    PigWriter picture = page("Welcome to Quillscape", {40, 130, 600, 300},
+                             "This short tour is a piece like any other: a flowline of icons, each showing its "
+                             "picture on the stage and waiting for you before the next one comes.");
     hint(picture);
     return picture.finish();
 }
@@ -114,9 +147,7 @@ constexpr LibraryPage library_pages[] = {
 };
 
 Bytes library_page(const LibraryPage& content) {
-    PigWriter picture = page(content.title);
-    const Rect body{40, 130, 600, 300};
-    picture.embedded(pig_op::text_object, body, text(content.body, body));
+    PigWriter picture = page(content.title, {40, 130, 600, 300}, content.body);
     const Rect note{40, 400, 600, 460};
     picture.embedded(pig_op::text_object, note,
                      text("Type a word in the Find window to find the pages that use it; Recent Pages lists the "
@@ -126,31 +157,24 @@ Bytes library_page(const LibraryPage& content) {
 }
 
 Bytes movie_page() {
-    PigWriter picture = page("A frame movie");
-    const Rect body{40, 130, 600, 200};
-    picture.embedded(
-        pig_op::text_object, body,
-        text("A movie stored in the piece plays frame after frame by the clock, while the course goes on.", body));
+    PigWriter picture =
+        page("A frame movie", {40, 130, 600, 200},
+             "A movie stored in the piece plays frame after frame by the clock, while the course goes on.");
     hint(picture);
     return picture.finish();
 }
 
 Bytes choices() {
-    PigWriter picture = page("Buttons and marks");
-    const Rect body{40, 120, 600, 200};
-    picture.embedded(pig_op::text_object, body,
-                     text("Tick the box, click the orange square until its box shows a tick, then press Done.", body));
+    PigWriter picture = page("Buttons and marks", {40, 120, 600, 200},
+                             "Tick the box, click the orange square until its box shows a tick, then press Done.");
     picture.pen(false).fill(true).fill_color(accent).rectangle({300, 260, 360, 320});
     return picture.finish();
 }
 
 Bytes motion_page() {
-    PigWriter picture = page("Things that move");
-    const Rect body{40, 120, 600, 170};
-    picture.embedded(pig_op::text_object, body,
-                     text("A Motion icon carries the ball along a path whose middle point is smooth, so that it "
-                          "turns into an arc; a calculation then draws the boxes below.",
-                          body));
+    PigWriter picture = page("Things that move", {40, 120, 600, 170},
+                             "A Motion icon carries the ball along a path whose middle point is smooth, so that it "
+                             "turns into an arc; a calculation then draws the boxes below.");
     hint(picture);
     return picture.finish();
 }
@@ -209,12 +233,9 @@ Bytes ball_path() {
 }
 
 Bytes farewell() {
-    PigWriter picture = page("That is all for now");
-    const Rect body{40, 130, 600, 300};
-    picture.embedded(pig_op::text_object, body,
-                     text("Your place in a course is kept between sessions: close the player now and it starts "
-                          "again where you left off.",
-                          body));
+    PigWriter picture = page("That is all for now", {40, 130, 600, 300},
+                             "Your place in a course is kept between sessions: close the player now and it starts "
+                             "again where you left off.");
     return picture.finish();
 }
 
@@ -288,6 +309,7 @@ constexpr uint32_t exit_branch = 1;
 constexpr ColorRef right_colour = rgb(200, 236, 200);
 constexpr ColorRef wrong_colour = rgb(248, 214, 200);
 constexpr ColorRef white = rgb(255, 255, 255);
+constexpr ChimeLook chime_look{.paper = white, .bars = band, .lit = accent, .ink = ink};
 
 // A text with places for values: each {expression} in `characters` becomes a place that shows the expression's
 // value, numbered as the icon's expression properties from `first_place` on.
@@ -323,12 +345,7 @@ TextWithValues text_with_values(std::string_view characters, const Rect& area, P
 }
 
 // A question's page: its heading, and what it asks and how to answer.
-PigWriter question(std::string_view title, std::string_view asks) {
-    PigWriter picture = page(title);
-    const Rect body{40, 116, 600, 180};
-    picture.embedded(pig_op::text_object, body, text(asks, body));
-    return picture;
-}
+PigWriter question(std::string_view title, std::string_view asks) { return page(title, {40, 116, 600, 180}, asks); }
 
 // What a learner is told after an answer, in a box along the foot of the page.
 Bytes feedback(std::string_view said, ColorRef colour) {
@@ -637,6 +654,168 @@ void add_quiz(test::PieceBuilder& piece) {
     show_results(piece);
 }
 
+// The page of a movie with sound: a movie file beside the course, a xylophone playing its five notes, then the same
+// file again at twice its rate, the sound rising with it.
+Bytes chimes_page() {
+    PigWriter picture = page("A movie with sound", {40, 120, 600, 200},
+                             "A movie file beside the course plays with its own sound track. Listen: the xylophone "
+                             "rings its five notes, then plays them again twice as fast, its sound keeping up.");
+    picture.pen(true).pen_color(ink).pen_size({2, 2}).fill(true).fill_color(white);
+    picture.rectangle({196, 236, 444, 364});
+    hint(picture);
+    return picture.finish();
+}
+
+constexpr std::string_view chimes_file = "C:\\TOUR\\CHIMES.AVI";
+
+Bytes chimes_reference() {
+    FileRefSet set;
+    if (failed(set.SetFromSpec(FileSpec{std::string(chimes_file)}))) return {};
+    ByteWriter out;
+    set.Write(out);
+    return out.take();
+}
+
+Bytes chimes_data() {
+    ByteWriter out;
+    out.u16(MovieData::driver_movie_type).u32(0).i16(0).i16(chime_width).i16(chime_height).u8(0);
+    out.zeros(7);
+    return out.take();
+}
+
+test::IconSpec chimes(const test::PieceBuilder& piece, std::string title, std::string_view rate) {
+    return test::icon_of(IconKind::movie, std::move(title))
+        .with(selector::movie::play_mode, 1)
+        .with(selector::movie::concurrency, 0)
+        .with(selector::movie::plays_sound, 1)
+        .with_property(tag::expression::frame_rate, compiled(piece, rate))
+        .with_property(tag::icon::driver_movie, chimes_data())
+        .with_property(tag::icon::movie_file, chimes_reference())
+        .with_property(tag::icon::offset, offset_item({200, 240}));
+}
+
+void add_chimes_page(test::PieceBuilder& piece, test::IconSpec wait) {
+    piece.root().add(test::display("A movie with sound").with_graphics(piece.add_record(chimes_page())));
+    const auto once = piece.root().add(chimes(piece, "Chimes", std::to_string(chime_frame_rate)));
+    const auto twice = piece.root().add(chimes(piece, "Chimes, twice as fast", std::to_string(2 * chime_frame_rate)));
+    piece.root().add(std::move(wait));
+    ByteWriter erased;
+    erased.u16(once.number()).u16(object_kind::display).u16(twice.number()).u16(object_kind::display);
+    piece.root().add(
+        test::icon_of(IconKind::erase, "Stop the chimes").with_property(tag::icon::erase_list, erased.take()));
+}
+
+// The page that comes in through a transition of a plug-in, the wipe from the left in the ADDONS folder beside the
+// course. Its cards are what a learner sees sweep in over the page before.
+constexpr ColorRef card_colours[] = {rgb(120, 180, 220), rgb(240, 200, 90), rgb(200, 90, 80), rgb(90, 160, 100),
+                                     rgb(140, 110, 180)};
+
+Bytes plugin_page() {
+    PigWriter picture = page("A way in of its own", {40, 120, 600, 210},
+                             "This page came in from the left. The player has no such transition of its own: a "
+                             "plug-in brings it, a small module in the ADDONS folder beside the course that the player "
+                             "finds when the course opens.");
+    picture.pen(true).pen_color(ink).pen_size({2, 2}).fill(true);
+    int32_t left = 60;
+    for (const ColorRef colour : card_colours) {
+        picture.fill_color(colour).round_rect({left, 240, left + 96, 400}, {16, 16});
+        left += 106;
+    }
+    hint(picture);
+    return picture.finish();
+}
+
+Bytes name_item(std::string_view name) {
+    Bytes item(name.begin(), name.end());
+    item.push_back(0);
+    return item;
+}
+
+test::IconSpec plugin_display(test::PieceBuilder& piece) {
+    constexpr std::string_view wipe = "Wipe";
+    return test::display("A way in of its own")
+        .with_graphics(piece.add_record(plugin_page()))
+        .with(selector::display::transition, transition_code::first_plugin)
+        .with(selector::display::whole_stage_transition, 1)
+        .with_property(tag::icon::transition_name, name_item(wipe))
+        .with_property(tag::icon::transition_name + 1, name_item(wipe))
+        .with_property(tag::expression::transition_duration, compiled(piece, "2"))
+        .with_property(tag::expression::transition_smoothness, compiled(piece, "64"));
+}
+
+// The pages of hot words: a sentence whose coloured words lead to pages of their own, which show the sentence again
+// with the word's meaning in the box below it; the blue words when clicked, the orange one as soon as the pointer
+// is over it.
+struct HotWord {
+    std::string_view word;
+    StyleNumber style;
+    std::string_view meaning;
+};
+constexpr std::string_view river_sentence =
+    "A river rises at its source, runs down its valley and meets the sea at its mouth, where it may spread out "
+    "into a delta.";
+constexpr HotWord river_words[] = {
+    {"source", clicked_word_style, "The source is where a river begins: a spring, a lake or a melting glacier."},
+    {"valley", clicked_word_style, "A valley is the low land between hills that a river wears away over the ages."},
+    {"mouth", clicked_word_style, "The mouth is where a river ends, flowing into the sea or into a lake."},
+    {"delta", pointed_word_style,
+     "A delta is the fan of land that a river builds at its mouth from the sand it carries."},
+};
+constexpr Rect river_text_area{40, 120, 600, 200};
+constexpr Rect meaning_box{40, 240, 600, 340};
+constexpr Rect meaning_area{56, 254, 584, 330};
+
+// The sentence, each hot word a link to its page.
+Bytes river_text(const std::vector<IconNumber>& pages) {
+    PackedText packed;
+    packed.layout = packed.view = river_text_area;
+    packed.display_mode = static_cast<int16_t>(DrawMode::matte);
+    packed.chars = river_sentence;
+    packed.runs = {TextRun{.first = 0, .style = text_default_style}};
+    for (size_t n = 0; n < std::size(river_words); ++n) {
+        const HotWord& hot = river_words[n];
+        const auto from = static_cast<int16_t>(river_sentence.find(hot.word));
+        const auto to = static_cast<int16_t>(from + hot.word.size());
+        packed.runs.push_back(TextRun{.first = from, .style = hot.style});
+        packed.runs.push_back(TextRun{.first = to, .style = text_default_style});
+        packed.items.push_back({from, to, hot.style, TextItemKind::hot_text, 0});
+        packed.items.push_back({from, to, pages[n], TextItemKind::link_target, 0});
+    }
+    return packed.encode();
+}
+
+Bytes river_page(const std::vector<IconNumber>& pages, std::string_view meaning) {
+    PigWriter picture = page("Words that answer");
+    picture.embedded(pig_op::text_object, river_text_area, river_text(pages));
+    picture.pen(true).pen_color(accent).pen_size({2, 2}).fill(true).fill_color(white).rectangle(meaning_box);
+    picture.embedded(pig_op::text_object, meaning_area, text(meaning, meaning_area));
+    const Rect note{40, 400, 600, 460};
+    picture.embedded(pig_op::text_object, note,
+                     text("Words in colour are hot text, as a course may link its words to pages of their own. "
+                          "Press a key when you have seen enough.",
+                          note, note_style));
+    return picture.finish();
+}
+
+void add_river_words(test::PieceBuilder& piece) {
+    const auto words = piece.root().add(test::framework("River words"));
+    std::vector<test::PieceBuilder::Icon> shelves{words.add(test::map("The river"))};
+    std::vector<IconNumber> pages;
+    for (const HotWord& hot : river_words) {
+        shelves.push_back(words.add(test::map(std::string(hot.word))));
+        pages.push_back(shelves.back().number());
+    }
+    for (size_t n = 0; n < shelves.size(); ++n) {
+        const std::string_view meaning =
+            n == 0 ? "Click a blue word, or point at the orange one, and its meaning shows here."
+                   : river_words[n - 1].meaning;
+        shelves[n].add(test::display("River words").with_graphics(piece.add_record(river_page(pages, meaning))));
+        shelves[n].add(test::wait().with(selector::wait::ends_on_key, 1));
+        shelves[n].add(test::navigate("On to the quiz")
+                           .with(selector::navigate::nav_kind, static_cast<uint32_t>(NavKind::exit_framework)));
+    }
+}
+
 test::PieceBuilder course() {
     test::PieceBuilder piece;
     // A stage of its own size, so that the title and menu bars come on top of it rather than out of it.
@@ -677,6 +856,10 @@ test::PieceBuilder course() {
     test::IconSpec stop_movie = add_movie_page(piece);
     piece.root().add(wait_for_learner());
     piece.root().add(std::move(stop_movie));
+    add_chimes_page(piece, wait_for_learner());
+    piece.root().add(plugin_display(piece));
+    piece.root().add(wait_for_learner());
+    add_river_words(piece);
     add_quiz(piece);
     const auto library = piece.root().add(test::framework("Library"));
     library.add_entry(
@@ -707,8 +890,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: sample_course OUTPUT\n");
         return 2;
     }
+    // The course's movie file lies beside it, where the player looks for a movie whose folder is not there.
+    const std::filesystem::path course_path{argv[1]};
+    const qs::Bytes movie = qs::sample::chime_movie(qs::sample::chime_look);
+    std::ofstream movie_out(course_path.parent_path() / "CHIMES.AVI", std::ios::binary);
+    movie_out.write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
     const qs::Bytes file = qs::sample::course().file();
-    std::ofstream out(argv[1], std::ios::binary);
+    std::ofstream out(course_path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    return out.good() ? 0 : 1;
+    return out.good() && movie_out.good() ? 0 : 1;
 }

@@ -64,8 +64,10 @@ window=
 # The player's menu bar lies over the top of its window; the stage is below it.
 readonly menu_height=17
 
+# What the player plays goes to a file, where the test can tell sound from silence.
+audio=$work/audio.raw
 play() {
-    QUILLSCAPE_HOME=$home "$player" "$course" >>"$work/player.log" 2>&1 &
+    QUILLSCAPE_HOME=$home SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$audio "$player" "$course" >>"$work/player.log" 2>&1 &
     player_pid=$!
     window=$(xdotool search --sync --onlyvisible --name "A Tour of Quillscape" | head -n 1)
     xdotool windowactivate --sync "$window"
@@ -85,6 +87,11 @@ colour_at() {
         tr 'A-F' 'a-f' | tail -c 6
 }
 shows() { [[ $(colour_at "$1" "$2") == "$3" ]]; }
+# A digest of the pixels of a rectangle of the stage: left, top, width, height.
+digest_of() {
+    xwd -silent -id "$window" | convert xwd:- -crop "$3x$4+$1+$(($2 + menu_height))" +repage rgb:- | md5sum
+}
+changes_from() { [[ $(digest_of "${@:2}") != "$1" ]]; }
 # Waits for the colour at a point of the stage.
 expect() {
     step=$1
@@ -126,6 +133,44 @@ key Return
 expect motion 150 390 "$band"
 key space
 expect movie 300 370 "$band"
+key space
+
+# A movie file with sound plays twice, the second time twice as fast; what it plays is heard.
+expect chimes 320 338 202838
+step=chimes-heard
+heard() { [[ -s $audio ]] && [[ -n $(tr -d '\0' <"$audio" | head -c 1) ]]; }
+poll 15 heard
+sleep 5
+key space
+
+# The next page sweeps in from the left through the wipe of the plug-in beside the course.
+step=wiping
+wiping() { shows 80 300 78b4dc && shows 560 300 faf7f0; }
+poll 5 wiping
+keep_shot
+expect wiped 560 300 8c6eb4
+# Keys typed while a transition runs are not kept.
+sleep 0.5
+key space
+
+# Hot words lead to pages of their own, whose box says what the word means: a click on a blue word, the pointer
+# over the orange one; plain words lead nowhere.
+expect words 320 300 ffffff
+meaning() { digest_of 60 260 520 70; }
+step=plain-word
+before=$(meaning)
+click 90 131
+sleep 1
+[[ $(meaning) == "$before" ]] || { echo "a plain word led somewhere" >&2; exit 1; }
+step=clicked-word
+click 153 155
+poll 5 changes_from "$before" 60 260 520 70
+keep_shot
+step=pointed-word
+before=$(meaning)
+at 487 155
+poll 5 changes_from "$before" 60 260 520 70
+keep_shot
 key space
 
 expect colours 420 240 285adc

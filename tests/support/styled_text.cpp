@@ -53,6 +53,7 @@ Bytes style_table(const std::vector<StyleSpec>& specs) {
         if (spec.number_format != 0) s.mask |= style_attr::number_format;
         s.link = spec.link;
         s.hot_trigger = spec.hot_trigger;
+        s.cursor = spec.cursor;
         if (spec.with_font) {
             auto [at, fresh] = font_of_pixels.try_emplace(spec.pixels, static_cast<int16_t>(fonts.size() + 1));
             if (fresh) fonts.push_back(outline_font(spec.pixels));

@@ -29,6 +29,7 @@ struct StyleSpec {
     uint32_t extra_mask = 0;    // hot text, link and the like
     int16_t link = 0;
     uint8_t hot_trigger = 0;
+    int16_t cursor = 0;     // a cursor number, shown over hot text with the cursor bit in extra_mask
     bool with_font = true;  // false: the stock system font
 
     StyleSpec& aligned(Alignment a) {

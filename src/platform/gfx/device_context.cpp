@@ -102,7 +102,8 @@ Pixel DeviceContext::pixel_of(ColorRef color) const {
         if (display_ && display_->has_palette() && index < realized_.size()) {
             plain = color_of(display_->system_palette.entries()[realized_[index]]);
         }
-    } else if (value & color_flag::palette_relative) {
+    } else if ((value & color_flag::palette_relative) && (!display_ || display_->has_palette())) {
+        // A true-colour display has no palette to match against and takes the colour as it is.
         if (const auto index = active_palette().nearest(plain)) plain = color_of(active_palette().entry(*index));
     }
     Pixel pixel = qs::pixel_of(plain);

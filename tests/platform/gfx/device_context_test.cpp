@@ -148,6 +148,25 @@ TEST(Colors, APaletteDisplayShowsOnlyItsSystemColours) {
     EXPECT_EQ(dc.bits_per_pixel(), 8);
 }
 
+// Text and shapes ask for their colours palette-relative; only a display with a palette matches them to it.
+TEST(Colors, APaletteRelativeColourKeepsItsValueOnATrueColourDisplay) {
+    const ColorRef blue = rgb(30, 110, 200);
+    const ColorRef relative{color_flag::palette_relative | static_cast<uint32_t>(blue)};
+    for (const uint16_t bits : {uint16_t{32}, uint16_t{8}}) {
+        SCOPED_TRACE(bits);
+        Display display;
+        display.bits_per_pixel = bits;
+        auto surface = std::make_shared<Bitmap>(PixelFormat::rgb32, Size{1, 1});
+        DeviceContext dc{&display, surface, {}, Region{surface->bounds()}};
+        if (bits == 32) {
+            EXPECT_EQ(dc.nearest_color(relative), blue);
+        } else {
+            EXPECT_NE(dc.nearest_color(relative), blue) << "the nearest of the palette's colours";
+            EXPECT_EQ(dc.nearest_color(relative), dc.nearest_color(blue));
+        }
+    }
+}
+
 TEST(Brushes, HatchOnATransparentBackgroundLeavesTheGaps) {
     Canvas canvas{{8, 8}, PixelFormat::rgb32, 0x123456};
     (void)canvas.dc.set_background_mode(BackgroundMode::transparent);
