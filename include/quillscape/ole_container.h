@@ -380,6 +380,10 @@ typedef struct QoleHost {
     uint32_t size; /* sizeof(QoleHost) as the player was built; later players only add members */
     /* Fills a rectangle (logical coordinates) of a device context with a colour 0x00BBGGRR. */
     void (*fill_rect)(uint32_t dc, const QoleRect* rect, uint32_t color);
+    /* A new, empty menu bar, for the menus an object shares with the player while it is active in place; 0 when
+     * none could be made. The server destroys what it made. */
+    uint32_t (*create_menu)(void);
+    void (*destroy_menu)(uint32_t menu);
 } QoleHost;
 
 typedef struct IOleRunTime IOleRunTime;
@@ -411,9 +415,7 @@ struct IOleRunTime {
 
 /* ---- The library's exports ---- */
 
-/* Hundredths of a millimetre and pixels, at the resolution of the device context given. */
-typedef QoleResult (*QoleXformRectInPixelsToHimetric)(uint32_t dc, const QoleRect* pixels, QoleRect* himetric);
-typedef QoleResult (*QoleXformSizeInPixelsToHimetric)(uint32_t dc, const QoleSize* pixels, QoleSize* himetric);
+/* Hundredths of a millimetre to pixels, at the resolution of the device context given. */
 typedef QoleResult (*QoleXformSizeInHimetricToPixels)(uint32_t dc, const QoleSize* himetric, QoleSize* pixels);
 /* A counted interface of the object, or null; a null object asked for IID_IOleRunTime gives the run time. */
 typedef IOleUnknown* (*QoleOleStdQueryInterface)(IOleUnknown* object, const QoleGuid* iid);
@@ -425,15 +427,13 @@ typedef QoleResult (*QoleOleStdSwitchDisplayAspect)(IOleObject* object, uint32_t
                                                     int32_t set_up_view_advise, IAdviseSink* sink, int32_t* changed);
 /* Frees a text the library gave out; `allocator` is null. */
 typedef void (*QoleOleStdFreeString)(char* text, void* allocator);
-/* The library's own copy of a text, freed with OleStdFreeString. */
-typedef char* (*QoleOleStdCopyString)(const char* text, void* allocator);
 /* Hatches `rect` of the device context: QOLE_SHADE_ flags. */
 typedef int32_t (*QoleOleUIDrawShading)(const QoleRect* rect, uint32_t dc, uint32_t flags, uint32_t width);
 #define QOLE_SHADE_FULL_RECT 1u
 #define QOLE_SHADE_BORDER_IN 2u
 #define QOLE_SHADE_BORDER_OUT 4u
 
-/* The other eleven are bound and never called: any signature will do. */
+/* The other fourteen are bound and never called: any signature will do. */
 
 /* In the order the player binds them. */
 #define QOLE_SUPPORT_EXPORTS                                                                                      \

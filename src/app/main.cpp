@@ -2,18 +2,31 @@
 // could be opened, no display could be had, or a fatal error ended the run.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/start_up.h"
 #include "platform/audio/wave_out.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
+#include "platform/os/drives.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
 
 namespace {
 
 constexpr int exit_usage = 2;
+
+// Settings and the learners' records are kept on drive C:, in the player's home. A home that cannot hold it is told
+// of at once: pieces that keep no records still play, and one that does says which file it cannot keep.
+void warn_of_unusable_home() {
+    const std::optional<std::string> fault = qs::os::home_drive_fault();
+    if (!fault) return;
+    std::fprintf(stderr,
+                 "quillscape: %s/c cannot hold drive C: (%s); settings and learners' records cannot be kept there. "
+                 "QUILLSCAPE_HOME names another home.\n",
+                 qs::os::home().c_str(), fault->c_str());
+}
 
 }  // namespace
 
@@ -35,9 +48,12 @@ int main(int argc, char** argv) {
     }
     auto host = qs::host::start_sdl_host();
     if (!host) {
-        std::fprintf(stderr, "quillscape: no display can be had (error %d)\n", static_cast<int>(host.error()));
+        std::fprintf(stderr,
+                     "quillscape: no display can be had; DISPLAY (or WAYLAND_DISPLAY) names the desktop to "
+                     "play on\n");
         return qs::exit_failure;
     }
+    warn_of_unusable_home();
     qs::host::install(host->get());
     qs::ui::ui_start(**host);
     const int status = qs::app_run(piece);

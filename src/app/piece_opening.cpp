@@ -1,9 +1,11 @@
 #include "app/piece_opening.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/shutdown.h"
 #include "engine/display/presentation_window.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
@@ -28,6 +30,7 @@
 #include "foundation/store/record_format.h"
 #include "foundation/store/store_locator.h"
 #include "ole/ole_container.h"
+#include "platform/os/codepage.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/windows.h"
@@ -106,8 +109,22 @@ std::optional<FileSpec> command_line_piece(std::string_view command_line) {
     return piece;
 }
 
+void report_missing_piece(const FileSpec& piece) {
+    const auto file = os::resolve(piece.GetText());
+    const std::string shown = file ? file->host : os::utf8_from_ansi(piece.GetText());
+    std::fprintf(stderr, "quillscape: %s: there is no such piece\n", shown.c_str());
+}
+
 bool resumes_sessions() {
     return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0;
+}
+
+// Records that hold no session to resume: none there, none saved, or one saved with another build of the piece or
+// damaged since. A session record that names a slot outside the table, or whose header has the wrong size, is damage
+// too: refusing to open on it would lock the learner out of the piece for good.
+bool holds_no_session(Error resumed) {
+    return resumed == Error::path_not_found || resumed == session_error::size_mismatch ||
+           resumed == session_error::no_session || resumed == session_error::bad_session;
 }
 
 // Resumes the learner's session from the records file, or begins a fresh one where none can be resumed; a piece
@@ -116,10 +133,7 @@ Error start_session(const CurrentFileState& record, uint32_t flags) {
     if (!record.records) return ex_session_begin(nullptr);
     const Error resumed = ex_session_resume(*record.records, (flags & open_flag::force_resume) != 0);
     if (!failed(resumed)) return Error::none;
-    if (resumed != Error::path_not_found && resumed != session_error::size_mismatch &&
-        resumed != session_error::no_session) {
-        return resumed;
-    }
+    if (!holds_no_session(resumed)) return resumed;
     (void)fs_delete(*record.records);
     return ex_session_begin(resumes_sessions() ? record.records.get() : nullptr);
 }
@@ -132,7 +146,12 @@ void app_open_start_piece(std::string_view command_line) {
         return;
     }
     if (!command_line.empty()) {
-        if (auto piece = command_line_piece(command_line); piece && opn_try_open(*piece)) return;
+        if (auto piece = command_line_piece(command_line)) {
+            if (opn_try_open(*piece)) return;
+            // A missing piece has no alert, since the dialog offers another at once; but whoever named it should
+            // learn why the dialog came instead.
+            if (!fs_exists(*piece)) report_missing_piece(*piece);
+        }
     }
     opn_open_dialog_loop();
 }
@@ -187,13 +206,18 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     if (ole_start(world != nullptr && world->header.words[header_word::ole_data] != 0))
         (void)ole_create_document(opn_get_file_name(file_name_limit));
     if (const Error error = start_session(record, flags); failed(error)) {
+        // What failed is the learner's records file, and the alert names it: the piece itself opened. A volume that
+        // cannot say how much room it has is one whose folder cannot be reached; keeping quiet about it would leave
+        // the learner at the open-file dialog with no word of why.
+        const std::string records_name = record.records ? cut(record.records->GetText(), message_name_size) : name;
         ex_session_end();
         (void)ole_destroy_document();
         app_close_file(record);
         record = CurrentFileState{};
-        if (error != records_error::no_free_space_answer) alert_cannot_open(name, error);
+        alert_cannot_open(records_name, error == records_error::no_free_space_answer ? Error::path_not_found : error);
         return error;
     }
+    app_start_quicktime();
     opn_show_piece_window(flags);
     // Plug-ins kept beside the piece are registered while it is open.
     bool registered = false;

@@ -152,8 +152,8 @@ public:
         std::optional<Value> decoded = ValueRecord::decode(in);
         if (!decoded) return bad_block;
         if (decoded->is_string() && decoded->storage() == StringStorage::runtime_record) {
-            const std::optional<Bytes> text = chunks_.read(decoded->record());
-            if (!text) return variable_error::out_of_memory;
+            const Result<Bytes> text = chunks_.read(decoded->record());
+            if (!text) return text.error();
             pool_.push_back(decoded->record());
             Value own;
             if (!ev_value_set_text(own, text_before_nul(*text))) return variable_error::out_of_memory;
@@ -185,8 +185,8 @@ Error read_group(const Bytes& stored, Visit visit) {
 Error read_contents(VariableChunks& chunks, SavedChunks& state, VariableContents& contents) {
     std::array<Bytes, chunk_count> stored;
     for (size_t n = 0; n < chunk_count; ++n) {
-        std::optional<Bytes> bytes = chunks.read(state.numbers[n]);
-        if (!bytes) return variable_error::out_of_memory;
+        Result<Bytes> bytes = chunks.read(state.numbers[n]);
+        if (!bytes) return bytes.error();
         stored[n] = std::move(*bytes);
     }
     TextReader texts{chunks, state.texts};

@@ -22,8 +22,8 @@ public:
     virtual ~VariableChunks() = default;
     // A new chunk's number; 0 when none is left.
     virtual RecordNumber new_chunk() = 0;
-    // The chunk's contents; none when it cannot be read.
-    virtual std::optional<Bytes> read(RecordNumber chunk) = 0;
+    // The chunk's contents, or why there are none: 5001 for a chunk that the file does not hold.
+    virtual Result<Bytes> read(RecordNumber chunk) = 0;
     [[nodiscard]] virtual Error write(RecordNumber chunk, ByteSpan contents) = 0;
     virtual void remove(RecordNumber chunk) = 0;
 };
@@ -34,7 +34,8 @@ public:
 // Writes the store's contents into its chunks and the block.
 [[nodiscard]] Error var_save(VariableChunks& chunks, MutableByteSpan block);
 // The session of a block and its chunks, whose piece is open now in the world given: 5001 for a block of another
-// size, 8 when a chunk cannot be read (the store then stays closed).
+// size or a chunk that is missing or does not decode, else the error of the chunk that could not be read (the store
+// then stays closed).
 [[nodiscard]] Error var_restore(VariableChunks& chunks, ByteSpan block, WorldNumber piece_world);
 // Closes the store; its chunks stay in the file.
 void var_end_saved();

@@ -43,8 +43,6 @@ struct OleDocument {
 
     void add(LiveObject* object);
     void remove(LiveObject* object);
-    // The entry after `object`: the first for none, none after the last.
-    LiveObject* next(const LiveObject* object) const;
 };
 
 struct OleApplication {

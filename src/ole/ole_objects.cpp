@@ -51,7 +51,7 @@ int32_t restore_state(OleDisplayObject& object, DisplayMessage* message) {
     if (message == nullptr || message->callbacks == nullptr || !message->callbacks->load) return 0;
     const std::optional<Bytes> record = message->callbacks->load(object.id(), stored_record_tag);
     if (!record) {
-        message->code = state_out_of_memory;
+        message->code = state_damaged;
         return 0;
     }
     (void)ole_load_stored_object(*record, object);
@@ -138,7 +138,9 @@ std::unique_ptr<OleDisplayObject> ole_new_display_object(ByteSpan record) {
     auto object = std::make_unique<OleDisplayObject>();
     object->handler = ole_object_handler;
     object->flags = object_flag::back | object_flag::shown;
-    if (!ole_load_stored_object(record, *object)) return nullptr;
+    // A damaged record is left out; an object its server cannot load stays, drawing nothing and taking no clicks.
+    if (!StoredOleObject::decode(record)) return nullptr;
+    (void)ole_load_stored_object(record, *object);
     return object;
 }
 

@@ -58,7 +58,6 @@ bool bind(os::ModuleId module) {
     function("OleStdCreateStorageOnHGlobal", called.create_storage);
     function("OleStdSwitchDisplayAspect", called.switch_display_aspect);
     function("OleStdFreeString", called.free_string);
-    function("OleStdCopyString", called.copy_string);
     function("OleUIDrawShading", called.draw_shading);
     return true;
 }

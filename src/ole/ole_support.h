@@ -19,7 +19,6 @@ struct OleSupportFunctions {
     QoleOleStdCreateStorageOnHGlobal create_storage = nullptr;
     QoleOleStdSwitchDisplayAspect switch_display_aspect = nullptr;
     QoleOleStdFreeString free_string = nullptr;
-    QoleOleStdCopyString copy_string = nullptr;
     QoleOleUIDrawShading draw_shading = nullptr;
 };
 

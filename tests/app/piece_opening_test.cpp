@@ -22,6 +22,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/store/record_errors.h"
+#include "platform/os/drives.h"
 #include "platform/os/windows_paths.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
@@ -156,7 +157,9 @@ TEST_F(OpeningAPiece, TheMainWindowBecomesTheStageOfThePiece) {
     piece.setting(selector::piece::window_size, 3).setting(selector::piece::title_bar, 1);
     piece.root().property(tag::piece::background_colour, hex("102030 00"));
     drives.put("Lessons/Stage.qpp", as_text(piece.file()));
+    EXPECT_EQ(app_quicktime_state(), QuickTimeState::not_tried);
     ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\Stage.qpp"}));
+    EXPECT_EQ(app_quicktime_state(), QuickTimeState::started) << "the first piece opened starts the movie support";
     EXPECT_EQ(dsp_window(), app_main_window());
     EXPECT_EQ(ui::client_rect(app_main_window()).size(), (Size{640, 461}));
     EXPECT_EQ(dsp_stage_rect(), (Rect{0, 0, 640, 461}));
@@ -193,6 +196,37 @@ TEST_F(OpeningAPiece, FilesThatCannotBeOpenedGiveTheirCodeAndAlert15) {
         }
     }
     (void)fs_close(*held);
+}
+
+// The learner's records would be lost: the piece stays closed, and the alert names the records file, not the piece.
+TEST_F(OpeningAPiece, RecordsThatCannotBeKeptAreReportedByTheirOwnName) {
+    PieceBuilder resuming;
+    resuming.setting(selector::piece::resumes, 1);
+    resuming.root().add(display("Welcome"));
+    drives.put("Lessons/intro.qpp", as_text(resuming.file()));
+    // A write-protected disk, and a drive whose folder has gone, so that it cannot say how much room it has.
+    os::mount_drive(
+        'A', {.host_folder = drives.extra_folder("A"), .type = os::DriveType::removable, .write_protected = true});
+    os::mount_drive('B', {.host_folder = drives.extra_folder("B") + "/gone", .type = os::DriveType::removable});
+    struct Case {
+        const char* records_location;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"A:\\", "\"A:\\intro.rec\" cannot be opened"},
+        {"B:\\", "\"B:\\intro.rec\" cannot be opened"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.records_location);
+        alerts.clear();
+        ini_put_string(setting::records_location, test.records_location);
+        EXPECT_FALSE(opn_try_open(FileSpec{"C:\\Lessons\\intro.qpp"}));
+        EXPECT_EQ(app_current_file().world_slot, 0);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_NE(alerts[0].find(test.said), std::string::npos) << alerts[0];
+    }
+    os::unmount_drive('A');
+    os::unmount_drive('B');
 }
 
 TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {

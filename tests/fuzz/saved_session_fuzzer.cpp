@@ -28,9 +28,9 @@ public:
         chunks_[number] = {};
         return number;
     }
-    std::optional<Bytes> read(RecordNumber chunk) override {
+    Result<Bytes> read(RecordNumber chunk) override {
         const auto it = chunks_.find(chunk);
-        if (it == chunks_.end()) return std::nullopt;
+        if (it == chunks_.end()) return Error{5001};
         return it->second;
     }
     Error write(RecordNumber chunk, ByteSpan contents) override {

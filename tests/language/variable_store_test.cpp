@@ -34,9 +34,9 @@ public:
         chunks[number] = {};
         return number;
     }
-    std::optional<Bytes> read(RecordNumber chunk) override {
+    Result<Bytes> read(RecordNumber chunk) override {
         const auto it = chunks.find(chunk);
-        if (it == chunks.end()) return std::nullopt;
+        if (it == chunks.end()) return Error{5001};
         return it->second;
     }
     Error write(RecordNumber chunk, ByteSpan contents) override {
@@ -358,7 +358,7 @@ TEST_F(VariableStoreTest, RestoreRefusesWhatItCannotTrust) {
     const Damage damages[] = {
         {"a values chunk cut short", 8, test::hex("0100"), Error{5001}},
         {"a handle in the file", 8, test::hex("0000 000000000000 0100 0a000000 0000000000000000"), Error{5001}},
-        {"a text chunk missing", 7, std::nullopt, Error{8}},
+        {"a text chunk missing", 7, std::nullopt, Error{5001}},
         {"an array index past 2500", 12, test::hex("c609 1600 0100 000000000000 01000000 00000000 00000000 0000 0000"),
          Error{5001}},
         {"a run-time value under a user id", 9,

@@ -315,7 +315,7 @@ int32_t ex_text_handler(DisplayObject& object, DisplayMessageCode code, DisplayM
             const std::optional<Bytes> packed = message->callbacks->load(object.id(), packed_text_tag);
             const auto file_slot = static_cast<int16_t>(message->result);
             if (!packed || !txt_object_unpack(*packed, file_slot, dsp_window(), text_object)) {
-                message->code = state_out_of_memory;
+                message->code = state_damaged;
             }
             return 0;
         }

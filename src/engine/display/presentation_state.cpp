@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
+#include "engine/session/idle.h"
 #include "engine/session/user_records.h"
 #include "foundation/containers/display_list.h"
 #include "foundation/flowline/nodes.h"
@@ -133,8 +136,9 @@ Error restore_stage(ByteSpan block) {
     state.effect = PendingEffect{};
     dl_set_next_id(next_id);
 
+    // A palette block that does not decode was not saved by this stage; the piece's own palette stays.
     if (const std::optional<Bytes> palette = ex_rec_read_chunk_bytes(state.chunks[palette_chunk])) {
-        if (!clr_restore_palette(*palette)) return Error::out_of_memory;
+        if (!clr_restore_palette(*palette)) return session_error::size_mismatch;
     }
     if (const std::optional<Bytes> list = ex_rec_read_chunk_bytes(state.chunks[list_chunk])) {
         free_all_objects();
@@ -144,9 +148,10 @@ Error restore_stage(ByteSpan block) {
     }
     if (dl_peek_next_id() < next_id) dl_set_next_id(next_id);
 
-    const std::optional<Bytes> data = ex_rec_read_chunk_bytes(state.chunks[data_chunk]);
-    const std::optional<Bytes> index = ex_rec_read_chunk_bytes(state.chunks[index_chunk]);
-    if (!data || !index) return session_error::no_session;
+    const Result<Bytes> data = ex_rec_read_saved_chunk(state.chunks[data_chunk]);
+    if (!data) return data.error();
+    const Result<Bytes> index = ex_rec_read_saved_chunk(state.chunks[index_chunk]);
+    if (!index) return index.error();
     StateCallbacks callbacks;
     callbacks.load = [&data, &index](ObjectId object, int32_t tag) -> std::optional<Bytes> {
         ByteReader entries{*index};
@@ -163,6 +168,7 @@ Error restore_stage(ByteSpan block) {
     message.callbacks = &callbacks;
     send_to_all(OBJ_RESTORE_STATE, &message);
     dsp_request_update();
+    if (message.code == state_damaged) return session_error::size_mismatch;
     return message.code == state_out_of_memory ? Error::out_of_memory : Error::none;
 }
 
@@ -401,14 +407,23 @@ Error ex_wind_state_handler(ModuleMessage& message) {
             DisplayMessage pause;
             pause.code = message.code == ModuleCode::resume ? 1 : 0;
             send_to_all(OBJ_PAUSE, &pause);
+            if (message.code == ModuleCode::pause) {
+                ex_motion_stop_timer();
+            } else if (ex_presentation_window() != WindowId::none) {
+                ex_motion_start_timer();
+            }
             return Error::none;
         }
         case ModuleCode::window_activated: ex_wind_show_highlight(true); return Error::none;
         case ModuleCode::window_deactivated: ex_wind_show_highlight(false); return Error::none;
-        case ModuleCode::window_first_shown: send_to_all(OBJ_WINDOW_SHOWN, nullptr); return Error::none;
+        case ModuleCode::window_first_shown:
+            if (!ex_kernel_paused()) ex_motion_start_timer();
+            send_to_all(OBJ_WINDOW_SHOWN, nullptr);
+            return Error::none;
         case ModuleCode::window_closing:
             send_to_all(OBJ_WINDOW_CLOSING, nullptr);
             (void)dsp_purge_list(dsp_main_list(), true);
+            ex_motion_stop_timer();
             return Error::none;
         default: return Error::none;
     }

@@ -73,9 +73,10 @@ Error restore(ByteSpan block) {
     restored.sets_chunk = ChunkNumber{in.u16()};
     in.skip(BranchDataRecord::size);
     const int16_t count = in.i16();
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(restored.records_chunk);
-    const std::optional<Bytes> sets = ex_rec_read_chunk_bytes(restored.sets_chunk);
-    if (!stored || !sets) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(restored.records_chunk);
+    if (!stored) return stored.error();
+    const Result<Bytes> sets = ex_rec_read_saved_chunk(restored.sets_chunk);
+    if (!sets) return sets.error();
     if (count < 0 || stored->size() != static_cast<size_t>(count) * BranchDataRecord::size) {
         return session_error::size_mismatch;
     }

@@ -2,9 +2,11 @@
 // kernel until the learner navigates; its exit list runs before a jump out of it.
 #include <optional>
 
+#include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/icons/sequence_numbers.h"
 #include "engine/navigation/navigation.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
@@ -56,6 +58,9 @@ void choose(IconId framework) {
 int32_t list_ended(IconId framework, IconId last) {
     const std::optional<ChildList> list = nd_child_list_of(framework, last);
     if (!list || *list == ChildList::ordinary) return list_answer::stay;
+    // What the list showed stays until the Framework is left, whatever its pages erase.
+    const int16_t shown = ex_seq_icon_number(nd_first_child_in(framework, *list));
+    if (shown != 0 && shown < ex_seq_counter()) ex_erase_add_entry(framework, shown, erase_level_leaving);
     if (*list == ChildList::exit) return list_answer::run_jump;
     const IconId target = ex_kernel_nav_to();
     if (target != 0 && nd_get_parent(target) == framework) return list_answer::run_jump;

@@ -105,8 +105,8 @@ Error restore(ByteSpan block) {
     const ChunkNumber chunk{in.u16()};
     in.skip(4);
     const int32_t size = in.i32();
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+    if (!stored) return stored.error();
     auto entries = decode(*stored, piece_node_count());
     if (!entries || stored->size() != static_cast<size_t>(size)) return session_error::size_mismatch;
     flags_state.entries = std::move(*entries);

@@ -59,8 +59,8 @@ Error restore(ByteSpan block) {
     restored.chunk = ChunkNumber{in.u16()};
     in.skip(4);
     const int32_t length = in.i32();
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(restored.chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(restored.chunk);
+    if (!stored) return stored.error();
     if (restored.counter < 1 || restored.counter > sequence_stored_limit + 1 || length < 0 ||
         stored->size() != static_cast<size_t>(length) || length % 4 != 0) {
         return session_error::size_mismatch;

@@ -89,13 +89,13 @@ Error save_sets() {
     return write_set(state().perpetual_chunk, state().perpetual);
 }
 
-std::optional<Set32> read_set(ChunkNumber chunk) {
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-    if (!stored) return std::nullopt;
+Result<Set32> read_set(ChunkNumber chunk) {
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+    if (!stored) return stored.error();
     ByteReader in{*stored};
     Result<Set32> keys = set_decode<int32_t>(in);
-    if (!keys) return std::nullopt;
-    return std::move(*keys);
+    if (!keys) return session_error::size_mismatch;
+    return keys;
 }
 
 Error restore(const ModuleMessage& message) {
@@ -106,9 +106,10 @@ Error restore(const ModuleMessage& message) {
     in.skip(8);  // the run-time handles of the sets that were saved
     const ChunkNumber normal_chunk{in.u16()};
     const ChunkNumber perpetual_chunk{in.u16()};
-    std::optional<Set32> normal = read_set(normal_chunk);
-    std::optional<Set32> perpetual = read_set(perpetual_chunk);
-    if (!normal || !perpetual) return session_error::size_mismatch;
+    Result<Set32> normal = read_set(normal_chunk);
+    if (!normal) return normal.error();
+    Result<Set32> perpetual = read_set(perpetual_chunk);
+    if (!perpetual) return perpetual.error();
     state() = {std::move(*normal), std::move(*perpetual), normal_chunk, perpetual_chunk};
     return Error::none;
 }

@@ -243,8 +243,8 @@ Error restore(ModuleMessage& message) {
     const ChunkNumber areas_chunk{in.u16()};
     const uint16_t count = in.u16();
     const ChunkNumber stored_chunk{in.u16()};
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(areas_chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(areas_chunk);
+    if (!stored) return stored.error();
     if (stored->size() != size_t{count} * area_stride) return session_error::size_mismatch;
     CursorState fresh;
     ByteReader entries{*stored};

@@ -162,8 +162,8 @@ Error restore(const ModuleMessage& message) {
     const ChunkNumber chunk{in.u16()};
     const bool menu_bar_shown = in.i32() != 0;
     const bool task_bar_shown = in.i32() != 0;
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+    if (!stored) return stored.error();
     ByteReader set_bytes{*stored};
     Result<Set16> ids = set_decode<uint16_t>(set_bytes);
     if (!ids) return session_error::size_mismatch;

@@ -10,7 +10,7 @@
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/engine_tasks.h"
-#include "engine/session/user_records.h"
+#include "engine/session/session.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
@@ -197,7 +197,8 @@ Error restore_timeout(const ModuleMessage& message) {
     return Error::none;
 }
 
-void request_record_writing(uint32_t) { (void)ex_rec_save_store(); }
+// Writing the records is saving the session: the modules' state as it stands, then the store to its file.
+void request_record_writing(uint32_t) { (void)ex_session_save(false); }
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/display/engine_objects.h"
 #include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/icons/sound_icons.h"
+#include "engine/icons/video_icons.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
@@ -144,12 +147,29 @@ void notify_if_watched(IconId icon) {
     if (ex_data_is_watched(icon)) ex_trig_notify(TriggerEvent::watched_icon, icon);
 }
 
+// A Map entered part-way: what the icons after the one entered showed goes, and their sound or video stops.
+void erase_after(IconId entered) {
+    for (IconId after = nd_next_sibling(entered); after != 0; after = nd_next_sibling(after)) {
+        if (const int16_t number = ex_seq_icon_number(after); number != 0) {
+            ex_obj_erase_seq_range(number, number);
+            ex_seq_add_erased(number, number);
+        }
+        if (snd_is_playing() && nd_is_within(snd_current_icon(), after)) (void)snd_stop(false);
+        if (const IconId video = vdo_current_icon(); video != 0 && nd_is_within(video, after)) vdo_stop_current();
+    }
+}
+
 void enter_container(const JumpAction& action) {
     const IconId container = action.icon;
     const IconId child = action.other;
     const auto ancestor = static_cast<IconId>(action.state);
     if (nd_is_branching(container)) {
         ex_kernel_set_current_container(container);
+        // The child left behind goes from the stage with its level 1: a Framework's old page, a Decision's path.
+        if ((action.flags & jump_kind::erase_bit) != 0 &&
+            (ex_seq_icon_number(container) != 0 || ex_brdata_get_call_flag(container))) {
+            ex_erase_container_level(container, erase_level_pages);
+        }
         if (ex_seq_icon_number(container) == 0 ||
             (container != ancestor && nd_get_kind(container) != IconKind::framework)) {
             ex_seq_set_icon_number(container, ex_seq_next());
@@ -161,6 +181,8 @@ void enter_container(const JumpAction& action) {
                            .other = child,
                            .flags = choice_flags(action.flags)};
         (void)ex_kernel_send(chosen);
+    } else if (nd_get_kind(container) == IconKind::map && (action.flags & jump_kind::erase_bit) != 0) {
+        erase_after(child);
     }
     notify_if_watched(container);
 }
@@ -168,8 +190,13 @@ void enter_container(const JumpAction& action) {
 void exit_icon(const JumpAction& action) {
     const IconId icon = action.icon;
     (void)ex_kernel_send(IconMessageCode::jumped_out, icon);
-    if (nd_is_branching(nd_get_parent(icon)) && ex_seq_icon_number(icon) == ex_seq_counter()) {
-        (void)ex_seq_next();
+    const IconId parent = nd_get_parent(icon);
+    if ((action.flags & jump_kind::erase_bit) != 0 && nd_is_branching(icon)) {
+        ex_erase_container_level(icon, erase_level_leaving);
+    } else if (nd_is_branching(parent)) {
+        if (ex_seq_icon_number(icon) == ex_seq_counter()) (void)ex_seq_next();
+        // What the child showed stays recorded against its container, to go when the container erases its level.
+        ex_erase_note_child(parent, icon);
     }
     notify_if_watched(icon);
 }
@@ -259,8 +286,8 @@ Error restore(ByteSpan block) {
     const int32_t mark = in.i32();
     restored.chunk = ChunkNumber{in.u16()};
     const int32_t element_size = in.i32();
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(restored.chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(restored.chunk);
+    if (!stored) return stored.error();
     if (count < 0 || mark < 0 || element_size != static_cast<int32_t>(JumpAction::size) ||
         stored->size() != static_cast<size_t>(count) * JumpAction::size) {
         return session_error::size_mismatch;

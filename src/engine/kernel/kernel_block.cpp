@@ -111,14 +111,14 @@ Error restore(ByteSpan block) {
         k.position.depth < 0) {
         return session_error::size_mismatch;
     }
-    const std::optional<Bytes> stack = ex_rec_read_chunk_bytes(k.stack_chunk);
-    if (!stack) return Error::out_of_memory;
+    const Result<Bytes> stack = ex_rec_read_saved_chunk(k.stack_chunk);
+    if (!stack) return stack.error();
     auto frames = decode_call_stack(*stack, k.position.depth);
     if (!frames) return session_error::size_mismatch;
     k.frames = std::move(*frames);
     if (k.log_length > 0) {
-        const std::optional<Bytes> log = ex_rec_read_chunk_bytes(k.log_chunk);
-        if (!log) return Error::out_of_memory;
+        const Result<Bytes> log = ex_rec_read_saved_chunk(k.log_chunk);
+        if (!log) return log.error();
         if (log->size() != icon_log_record_size) return session_error::size_mismatch;
         ByteReader entries{*log};
         for (IconId& icon : k.log) icon = entries.i32();

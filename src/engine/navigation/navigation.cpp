@@ -99,8 +99,8 @@ Error restore(ByteSpan block) {
     restored.highlight = in.i32() != 0;
     if (length < 0 || restored.found.count < 0) return session_error::size_mismatch;
     if (restored.found_chunk != ChunkNumber::none) {
-        std::optional<Bytes> list = ex_rec_read_chunk_bytes(restored.found_chunk);
-        if (!list) return Error::out_of_memory;
+        Result<Bytes> list = ex_rec_read_saved_chunk(restored.found_chunk);
+        if (!list) return list.error();
         if (list->size() != static_cast<size_t>(length)) return session_error::size_mismatch;
         restored.found.list = std::move(*list);
     } else if (length != 0) {

@@ -46,8 +46,8 @@ Error restore(ByteSpan block) {
         cursor >= static_cast<int32_t>(std::max(count, 1u))) {
         return session_error::size_mismatch;
     }
-    const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-    if (!stored) return Error::out_of_memory;
+    const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+    if (!stored) return stored.error();
     if (stored->size() != array_bytes) return session_error::size_mismatch;
     PageHistory restored;
     ByteReader pages{*stored};

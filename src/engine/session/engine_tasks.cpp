@@ -181,8 +181,8 @@ Error ex_task_state_handler(ModuleMessage& message) {
             }
             ByteReader in{message.block};
             const ChunkNumber chunk{in.u16()};
-            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-            if (!stored) return Error::out_of_memory;
+            const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+            if (!stored) return stored.error();
             if (const Error error = ex_task_decode(*stored); failed(error)) return error;
             tasks.chunk = chunk;
             return Error::none;

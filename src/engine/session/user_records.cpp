@@ -152,6 +152,18 @@ std::optional<Bytes> ex_rec_read_chunk_bytes(ChunkNumber chunk) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
+Result<Bytes> ex_rec_read_saved_chunk(ChunkNumber chunk) {
+    if (!usable(chunk)) return session_error::size_mismatch;
+    const LoadedChunk loaded{chunk_id(chunk)};
+    if (loaded) {
+        const ByteSpan bytes = loaded.bytes();
+        return Bytes(bytes.begin(), bytes.end());
+    }
+    const Error error = rm_get_last_error();
+    (void)rm_set_last_error(Error::none);
+    return !failed(error) || is_format_error(error) ? session_error::size_mismatch : error;
+}
+
 Error ex_rec_write_chunk(ChunkNumber chunk, MemHandle block, int32_t size) {
     if (!usable(chunk)) {
         mem_free(block);

@@ -67,6 +67,10 @@ private:
 LoadedChunk ex_rec_read_chunk(ChunkNumber chunk);
 // A copy of the chunk's bytes; none when it cannot be loaded.
 std::optional<Bytes> ex_rec_read_chunk_bytes(ChunkNumber chunk);
+// A copy of a chunk that a saved block names, for resuming. A chunk that the store lacks, or holds damaged, means
+// the block was not saved with this store: session_error::size_mismatch, so that a fresh session begins. Any other
+// failure (memory, the file's own errors) is the store's error. Nothing is shown: the resume's result says it all.
+Result<Bytes> ex_rec_read_saved_chunk(ChunkNumber chunk);
 // Replaces the chunk's contents. The store takes the block, also on failure.
 [[nodiscard]] Error ex_rec_write_chunk(ChunkNumber chunk, MemHandle block, int32_t size);
 [[nodiscard]] Error ex_rec_write_chunk(ChunkNumber chunk, ByteSpan bytes);

@@ -10,7 +10,7 @@ namespace {
 class RecordChunks final : public VariableChunks {
 public:
     RecordNumber new_chunk() override { return static_cast<RecordNumber>(ex_rec_new_chunk()); }
-    std::optional<Bytes> read(RecordNumber chunk) override { return ex_rec_read_chunk_bytes(ChunkNumber{chunk}); }
+    Result<Bytes> read(RecordNumber chunk) override { return ex_rec_read_saved_chunk(ChunkNumber{chunk}); }
     Error write(RecordNumber chunk, ByteSpan contents) override {
         return ex_rec_write_chunk(ChunkNumber{chunk}, contents);
     }

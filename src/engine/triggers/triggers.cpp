@@ -493,8 +493,8 @@ Error ex_trig_state_handler(ModuleMessage& message) {
             ByteReader in{message.block};
             in.skip(4);
             const ChunkNumber chunk{in.u16()};
-            const std::optional<Bytes> stored = ex_rec_read_chunk_bytes(chunk);
-            if (!stored) return Error::out_of_memory;
+            const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
+            if (!stored) return stored.error();
             if (const Error error = ex_trig_decode_block(*stored); failed(error)) return error;
             state().chunk = chunk;
             return Error::none;

@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/color.h"
@@ -13,6 +16,35 @@
 namespace qs::gfx {
 
 enum class PixelFormat : uint8_t { mono = 1, rgb32 = 32 };
+
+// Storage that comes zeroed from calloc, which hands out fresh pages from the system without writing them: a new
+// bitmap costs nothing until it is drawn on, where a vector filled with zeros would write every page at once. Elements
+// made without a value keep the zero they came with.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count) {
+        if (void* block = std::calloc(count, sizeof(T))) return static_cast<T*>(block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* block, size_t) noexcept { std::free(block); }
+
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* at, Arguments&&... arguments) {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
 
 class Bitmap {
 public:
@@ -52,7 +84,7 @@ private:
     PixelFormat format_ = PixelFormat::rgb32;
     Size size_;
     size_t stride_ = 0;
-    std::vector<uint32_t> words_;  // words, so that colour rows are read as pixels without casting
+    std::vector<uint32_t, ZeroedAllocator<uint32_t>> words_;  // words, so that colour rows are read as pixels
 };
 
 }  // namespace qs::gfx

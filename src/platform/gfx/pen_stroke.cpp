@@ -30,7 +30,9 @@ void Runs::add(int64_t left, int64_t right) {
 
 void Runs::normalize() {
     if (runs_.size() < 2) return;
-    std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
+    // Most rows are made left to right already.
+    const auto by_left = [](const Run& a, const Run& b) { return a.left < b.left; };
+    if (!std::is_sorted(runs_.begin(), runs_.end(), by_left)) std::sort(runs_.begin(), runs_.end(), by_left);
     size_t kept = 0;
     for (size_t i = 1; i < runs_.size(); ++i) {
         if (runs_[i].left <= runs_[kept].right) {
@@ -44,7 +46,8 @@ void Runs::normalize() {
 
 void Runs::subtract(const Runs& other) {
     if (other.empty() || empty()) return;
-    std::vector<Run> result;
+    std::vector<Run>& result = spare_;
+    result.clear();
     auto cut = other.runs_.begin();
     for (Run run : runs_) {
         while (cut != other.runs_.end() && cut->right <= run.left) ++cut;
@@ -54,7 +57,7 @@ void Runs::subtract(const Runs& other) {
         }
         if (run.left < run.right) result.push_back(run);
     }
-    runs_ = std::move(result);
+    runs_.swap(result);
 }
 
 void Runs::clip(int32_t left, int32_t right) {

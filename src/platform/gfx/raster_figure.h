@@ -38,6 +38,7 @@ public:
 
 private:
     std::vector<Run> runs_;
+    std::vector<Run> spare_;  // what subtract() builds, kept so that a row reused for each line allocates once
 };
 
 // The dashes of a thin styled pen: whether it paints the pixel so many steps along its path.

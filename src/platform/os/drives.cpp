@@ -1,7 +1,11 @@
 #include "platform/os/drives.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -123,6 +127,16 @@ Result<const Drive*> ready_drive(char letter) {
         std::filesystem::create_directories(drive->host_folder, ignored);
     }
     return drive;
+}
+
+std::optional<std::string> home_drive_fault() {
+    const Drive* drive = find_drive(home_drive);
+    if (!drive) return std::string{"no home is set"};
+    std::error_code error;
+    std::filesystem::create_directories(drive->host_folder, error);
+    if (error) return error.message();
+    if (::access(drive->host_folder.c_str(), W_OK) != 0) return std::string{std::strerror(errno)};
+    return std::nullopt;
 }
 
 char current_drive() { return ready_table().current; }

@@ -54,6 +54,9 @@ const Drive* find_drive(char letter);
 // The drive of a path's letter when it is ready; makes C:'s host folder on demand.
 Result<const Drive*> ready_drive(char letter);
 
+// Why drive C:'s host folder cannot be made or written, in the host's words; nothing when it can.
+std::optional<std::string> home_drive_fault();
+
 // The drive that a path without a letter is on, and each drive's current folder as a full path ("C:\LESSONS", "Z:\").
 // At first they come from the host's working folder.
 char current_drive();

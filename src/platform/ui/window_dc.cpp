@@ -13,6 +13,12 @@ const gfx::Display& screen_display() {
     return display;
 }
 
+gfx::DeviceContext screen_information_context() {
+    constexpr Rect pixel{0, 0, 1, 1};
+    return gfx::DeviceContext(&screen_display(), std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, pixel.size()),
+                              Point{}, gfx::Region(pixel));
+}
+
 namespace {
 
 // The screen as the windows make it up, back to front.

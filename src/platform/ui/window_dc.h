@@ -45,6 +45,10 @@ private:
 inline WindowDc get_dc(WindowId window) { return WindowDc(window, true); }
 inline WindowDc get_window_dc(WindowId window) { return WindowDc(window, false); }
 
+// An information context of the screen (CreateIC): its depth, palette and nearest colours, without the desktop's
+// pixels, which it takes the whole screen to make up. It draws nowhere.
+gfx::DeviceContext screen_information_context();
+
 // ScrollWindowEx: moves the pixels of `scroll` (client coordinates; all of the client area without one) by `delta`
 // within `clip` and adds what was uncovered to the update region, erased.
 bool scroll_window(WindowId window, Point delta, const Rect* scroll = nullptr, const Rect* clip = nullptr);

@@ -127,7 +127,7 @@ void restore_members(GroupObject& group, DisplayMessage& message, bool had_membe
     if (message.callbacks && message.callbacks->load) saved = message.callbacks->load(group.id(), group_members_tag);
     if (!saved || !gfx_decode_members(*saved, group.list)) {
         group.list.clear();
-        if (had_members) message.code = state_out_of_memory;
+        if (had_members) message.code = state_damaged;
         return;
     }
     // Members with data of their own (texts, external code) restore it under their own ids.

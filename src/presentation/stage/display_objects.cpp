@@ -199,13 +199,19 @@ void dsp_set_back_color(ColorRef color) {
 
 void dsp_update_back_brush() {
     if (stage().window != WindowId::none) scr_invalidate_rect(stage().stage_rect, object_flag::back);
-    ui::WindowDc screen = ui::get_dc(stage().window != WindowId::none ? stage().window : ui::desktop_window());
-    ColorRef nearest = stage().back_color;
-    if (screen) {
-        clr_select_palette(*screen);
-        nearest = screen->nearest_color(nearest);
+    auto nearest = [](gfx::DeviceContext& dc) {
+        clr_select_palette(dc);
+        return dc.nearest_color(stage().back_color);
+    };
+    ColorRef color = stage().back_color;
+    if (stage().window != WindowId::none) {
+        if (ui::WindowDc window = ui::get_dc(stage().window)) color = nearest(*window);
+    } else {
+        // Before there is a stage the screen answers, without making up its pixels.
+        gfx::DeviceContext screen = ui::screen_information_context();
+        color = nearest(screen);
     }
-    stage().back_brush = gfx::Brush::solid(gfx_palette_color(nearest));
+    stage().back_brush = gfx::Brush::solid(gfx_palette_color(color));
 }
 
 void dsp_fill_background(const RectList& areas, gfx::DeviceContext& dc) {

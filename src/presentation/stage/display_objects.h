@@ -100,8 +100,11 @@ inline constexpr uint16_t removed = 0x0020;     // deleted at the next purge; an
 inline constexpr uint16_t grey_frame = 0x0100;  // the default procedure draws the bounds hatched in grey
 }  // namespace object_flag
 
-// The failure that saving or restoring a group's members reports in the message's code.
+// The failure that saving an object's state reports in the message's code.
 inline constexpr int16_t state_out_of_memory = 8;
+// What restoring reports when an object's saved data is missing or does not decode: the records it came from do not
+// hold this stage, and the session cannot go on from them.
+inline constexpr int16_t state_damaged = 5001;
 
 // What saving and restoring the run state hand the objects on messages 105 and 106: each object stores blocks
 // under its own id and a tag of its choosing, and gets them back by the same pair.

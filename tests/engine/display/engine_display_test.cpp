@@ -7,7 +7,9 @@
 #include "engine/display/presentation_window.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/navigation.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
@@ -202,6 +204,38 @@ TEST(DisplayIcons, ThousandsShownAndErasedCrossRenumberingsWithoutTrace) {
     }
     EXPECT_TRUE(player.alerts.empty());
     EXPECT_TRUE(stack().empty());
+}
+
+// Turning a page takes the old page's display from the stage; the display of the Framework's entry stays.
+TEST(Erasing, TurningAPageErasesTheOldPageButNotTheEntry) {
+    PieceBuilder piece;
+    auto book = piece.root().add(test::framework("Book"));
+    book.add_entry(test::display("Banner").with_graphics(black_box(piece, {0, 0, 200, 20})));
+    auto first = book.add(test::map("One"));
+    first.add(test::display("Box").with_graphics(black_box(piece, {0, 40, 40, 80})));
+    book.add(test::map("Two"));
+    piece.root().add(test::wait("After").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    const auto shown = [](IconNumber number) {
+        const EngineObject* object = ex_obj_find(icon_id(1, number), object_kind::display);
+        return object != nullptr && object->has(object_flag::shown);
+    };
+    ASSERT_TRUE(shown(8));
+    ASSERT_TRUE(shown(10));
+    ASSERT_TRUE(ex_hylk_navigate({.icon = first.id(), .expression_icon = first.id(), .kind = NavKind::next_page}));
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon_id(1, 11));
+    EXPECT_TRUE(shown(8)) << "the entry's display";
+    EXPECT_FALSE(shown(10)) << "the old page's display";
+    EXPECT_EQ(player.ui.shown(dsp_window(), {20, 60}) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {20, 10}) & 0xFFFFFF, 0u);
+
+    // Leaving the Framework takes the entry's display too.
+    ex_kernel_plan_jump(icon_id(1, 12), jump_kind::ordinary);
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon_id(1, 12));
+    EXPECT_FALSE(shown(8));
 }
 
 TEST(Erasing, AContainerErasesTheDisplaysAfterItsOwnNumber) {

@@ -9,6 +9,7 @@
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/navigation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/containers/sets.h"
 #include "foundation/files/settings.h"
@@ -139,6 +140,18 @@ TEST_F(SoundIcons, ASoundWithAShortHeaderIsSkippedWithAlert90AndThePieceGoesOn) 
               "reports the following error:  \"bad sound driver interface version\".");
 }
 
+TEST_F(SoundIcons, APlaybackRateThatIsNotANumberPlaysAtTheLowestRate) {
+    const Expressions expression{{}};
+    PieceBuilder piece;
+    piece.root().add(piece.sound("Odd", pcm_header(), ramp(4410))
+                         .with(selector::sound::concurrency, 2)
+                         .with_property(tag::expression::playback_rate, expression("1/0 - 1/0")));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(snd_rate_of_icon(icon(7)), 1u);
+}
+
 TEST_F(SoundIcons, APerpetualSoundStartsWhenItsBeginConditionTurnsTrueAndHalfSpeedOpens22050HzAs11025Hz) {
     const Expressions expression{{"Go"}};
     SoundHeader header = pcm_header();
@@ -235,6 +248,30 @@ TEST_F(SoundIcons, ASoundPlayingInsideAContainerStopsWhenTheContainerIsLeft) {
     player.run();
     ASSERT_EQ(ex_kernel_current_icon(), icon(10));
     EXPECT_FALSE(snd_is_playing());
+}
+
+// Turning a Framework's page stops the sound of the page left; a sound of the Framework's entry plays on.
+TEST_F(SoundIcons, TurningAPageStopsItsSoundButNotTheSoundOfTheEntry) {
+    struct Case {
+        bool on_the_page;  // else in the entry
+        bool plays_on;
+    };
+    for (const Case test : {Case{true, false}, Case{false, true}}) {
+        PieceBuilder piece;
+        auto book = piece.root().add(framework("Book"));
+        const IconSpec music = piece.sound("Music", pcm_header(), ramp(22050)).with(selector::sound::concurrency, 1);
+        if (!test.on_the_page) book.add_entry(music);
+        auto first = book.add(map("One"));
+        if (test.on_the_page) first.add(music);
+        book.add(map("Two"));
+        Player player{piece};
+        player.run();
+        ASSERT_EQ(snd_current_icon(), icon(test.on_the_page ? 9 : 8));
+        ASSERT_TRUE(ex_hylk_navigate({.icon = first.id(), .expression_icon = first.id(), .kind = NavKind::next_page}));
+        player.run();
+        ASSERT_EQ(ex_kernel_current_icon(), icon(10));
+        EXPECT_EQ(snd_is_playing(), test.plays_on) << (test.on_the_page ? "on the page" : "in the entry");
+    }
 }
 
 TEST_F(SoundIcons, BufferSettingsOutsideTheirRangesBothFallBack) {

@@ -171,6 +171,23 @@ TEST(RecordWriting, SaveRecordsWritesTheLearnersRecordsAtTheNextTick) {
     EXPECT_TRUE(ex_task_exists(EngineTaskKind::record_writing, 1, 0));
 }
 
+TEST(RecordWriting, WhatSaveRecordsWroteIsAPlaceToResume) {
+    Player player{idle_piece()};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(7));
+    (void)player.eval("SaveRecords()");
+    player.run();
+    const std::string written = player.records();
+    // The learner goes on, and the player is lost before it can save again.
+    player.key('A');
+    ASSERT_EQ(ex_kernel_current_icon(), icon(8));
+    player.close();
+    player.drives.put("Learners/Piece.rec", written);
+    ASSERT_EQ(player.reopen(), Error::none);
+    EXPECT_EQ(ex_kernel_current_icon(), icon(7));
+    EXPECT_TRUE(player.alerts.empty());
+}
+
 TEST(InactivityTimeOut, ItsLimitIsHeldToWhatAMillisecondCountCanSay) {
     Player player{idle_piece()};
     player.run();

@@ -6,8 +6,12 @@
 
 #include <vector>
 
+#include "engine/display/engine_objects.h"
 #include "engine/icons/icon_types.h"
+#include "engine/icons/sound_icons.h"
 #include "foundation/flowline/selectors.h"
+#include "media/sound/sound_header.h"
+#include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
 #include "support/player.h"
 
@@ -52,6 +56,43 @@ TEST(Jumps, AJumpToAnAncestorLeavesUpToItAndEntersItAfresh) {
     player.run();
     EXPECT_EQ(ex_kernel_current_icon(), icon(8));
     EXPECT_EQ(ex_kernel_state(), KernelState::waiting);
+}
+
+// A jump back into a Map part-way takes from the stage what the icons after the target showed, and stops their sound.
+TEST(Jumps, AJumpBackIntoAMapErasesWhatCameAfterTheTargetAndStopsItsSound) {
+    PieceBuilder piece;
+    auto lesson = piece.root().add(map("Lesson"));
+    const Rect first{0, 0, 40, 40};
+    const Rect second{60, 0, 100, 40};
+    lesson.add(display("First").with_graphics(piece.add_record(PigWriter(first).rectangle(first).finish())));
+    lesson.add(wait("Look").with(selector::wait::ends_on_key, 1));
+    lesson.add(display("Second").with_graphics(piece.add_record(PigWriter(second).rectangle(second).finish())));
+    SoundHeader header;
+    header.chunk_size = 1000;
+    header.channels = 1;
+    header.default_align_bits = 8;
+    header.bits_per_sample = 8;
+    header.rate_code = 3;
+    lesson.add(piece.sound("Music", header, Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
+    lesson.add(wait("Listen").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(9));
+    player.key(any_key).run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon(12));
+    ASSERT_TRUE(snd_is_playing());
+    const auto shown = [](IconNumber number) {
+        const EngineObject* object = ex_obj_find(icon(number), object_kind::display);
+        return object != nullptr && object->has(object_flag::shown);
+    };
+    ASSERT_TRUE(shown(10));
+
+    ex_kernel_plan_jump(icon(9), jump_kind::ordinary);
+    player.run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(9));
+    EXPECT_TRUE(shown(8)) << "shown before the target";
+    EXPECT_FALSE(shown(10));
+    EXPECT_FALSE(snd_is_playing());
 }
 
 TEST(Jumps, FromAPageOfOneFrameworkToAnotherRunsTheExitListTheEntryListThenThePage) {

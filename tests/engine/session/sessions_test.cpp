@@ -153,6 +153,69 @@ TEST(Sessions, RecordsThatNoLongerFitThePieceStartAfresh) {
     }
 }
 
+TEST(Sessions, DamagedRecordsStartAfreshAndNeverTalkOfMemory) {
+    // A question answered by typing, so that the stage holds a text of its own among the saved objects.
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    piece.root().add(calc("Setup"));
+    piece.root().add(interaction("Ask")).add(response(ResponseType::text_entry, "yes"));
+    // Changes one module's block of the closed session's records, or the session record itself.
+    const auto spoil = [](const std::function<void(Bytes&)>& change, ModuleSlot slot) {
+        const FileSpec file{Player::records_path};
+        ASSERT_EQ(ex_rec_open_store(&file), Error::none);
+        const auto tag = static_cast<uint16_t>(slot);
+        Bytes block(module_block_capacity);
+        block.resize(ex_rec_get_field(session_chunk, tag, block));
+        change(block);
+        ASSERT_EQ(ex_rec_set_field(session_chunk, tag, block), Error::none);
+        ASSERT_EQ(ex_rec_save_store(), Error::none);
+        ex_rec_close_store();
+    };
+    const auto chunk_of = [](const Bytes& block, size_t at) {
+        return ChunkNumber{static_cast<uint16_t>(block[at] | block[at + 1] << 8)};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"the icon flags' chunk number names no chunk",
+         [&] { spoil([](Bytes& block) { block[0] = block[1] = 0x7F; }, ModuleSlot::icon_flags); }},
+        {"the entry's saved text no longer decodes",
+         [&] {
+             spoil(
+                 [&](Bytes& block) {
+                     const ChunkNumber data = chunk_of(block, 2);
+                     Bytes zeros(ex_rec_read_chunk_bytes(data).value_or(Bytes{}).size());
+                     ASSERT_FALSE(zeros.empty());
+                     ASSERT_EQ(ex_rec_write_chunk(data, zeros), Error::none);
+                 },
+                 ModuleSlot::window);
+         }},
+        {"an item under a tag that names no module",
+         [&] {
+             const FileSpec file{Player::records_path};
+             ASSERT_EQ(ex_rec_open_store(&file), Error::none);
+             ASSERT_EQ(ex_rec_set_field(session_chunk, 30, hex("01")), Error::none);
+             ASSERT_EQ(ex_rec_save_store(), Error::none);
+             ex_rec_close_store();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Player player{piece};
+        player.run();
+        player.close();
+        test.damage();
+        const std::string damaged = player.records();
+        ASSERT_EQ(player.reopen(), Error::none);
+        EXPECT_EQ(ex_perm_get_state().sessions, 1);
+        EXPECT_TRUE(player.alerts.empty());
+        // The damaged records gave way to the fresh session's.
+        EXPECT_NE(player.records(), damaged);
+    }
+}
+
 TEST(Sessions, APieceThatDoesNotResumeStillCountsSessionsAfterAForcedSave) {
     PieceBuilder piece;
     piece.root().add(wait("Press a key").with(selector::wait::ends_on_key, 1));

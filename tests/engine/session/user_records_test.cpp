@@ -149,6 +149,25 @@ TEST_F(UserRecords, WithoutAFileTheStoreLivesInMemory) {
     EXPECT_FALSE(drives.exists("Learners/Piece.rec"));
 }
 
+TEST_F(UserRecords, AChunkThatASavedBlockNamesButTheStoreCannotGiveIsAMismatch) {
+    ASSERT_EQ(open(), Error::none);
+    const ChunkNumber kept = ex_rec_new_chunk();
+    ASSERT_EQ(ex_rec_write_chunk(kept, hex("0506")), Error::none);
+    ASSERT_EQ(ex_rec_save_store(), Error::none);
+    EXPECT_EQ(*ex_rec_read_saved_chunk(kept), hex("0506"));
+    for (const ChunkNumber named : {ChunkNumber::none, ChunkNumber{0x7FFF}}) {
+        EXPECT_EQ(ex_rec_read_saved_chunk(named).error(), session_error::size_mismatch);
+    }
+    ex_rec_close_store();
+    ASSERT_EQ(open(), Error::none);
+    // The file is cut short under the open store: the chunk's bytes are no longer there to read.
+    std::filesystem::resize_file(drives.host("Learners/Piece.rec"), 16);
+    EXPECT_EQ(ex_rec_read_saved_chunk(kept).error(), session_error::size_mismatch);
+    // The resume's result tells of it; the learner is not told of a problem with this session's records.
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(ex_error_alert_shown());
+}
+
 TEST_F(UserRecords, AStoreErrorIsToldOnceASession) {
     ASSERT_EQ(open(), Error::none);
     const ChunkNumber chunk = ex_rec_new_chunk();

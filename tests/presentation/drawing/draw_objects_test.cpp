@@ -120,7 +120,7 @@ TEST_F(DrawObjects, AGroupWhoseMembersCannotBeHadReportsIt) {
     DisplayMessage restore;
     restore.callbacks = &nothing;
     dsp_broadcast(dsp_main_list(), 0, OBJ_RESTORE_STATE, &restore);
-    EXPECT_EQ(restore.code, state_out_of_memory);
+    EXPECT_EQ(restore.code, state_damaged);
     EXPECT_TRUE(dsp_main_list().first()->members()->empty());
 }
 
