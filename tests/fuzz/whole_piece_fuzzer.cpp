@@ -41,8 +41,8 @@ test::PieceBuilder questions() {
     return piece;
 }
 
-std::string sample_course() {
-    std::ifstream in(SAMPLE_COURSE, std::ios::binary);
+std::string host_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -56,7 +56,10 @@ struct Base {
 class Fixture {
 public:
     Fixture() : player(questions()) {
-        for (std::string file : {sample_course(), text_of(questions().file())}) {
+        // The sample course's movie lies beside it, as the build writes it; a movie that is missing is asked for in
+        // a dialog that nobody answers here.
+        player.drives.put("Lessons/CHIMES.AVI", host_file(SAMPLE_MOVIE));
+        for (std::string file : {host_file(SAMPLE_COURSE), text_of(questions().file())}) {
             // The records of a session that went a little way and was closed.
             (void)install(file, {});
             for (const Point at : {Point{60, 35}, Point{230, 230}}) {
