@@ -2,7 +2,8 @@
 # program folder, lib/quillscape, holds the player, the movie driver and modules/; bin/quillscape is a link that the
 # player follows back to that folder. The headers that modules are built against and the sample course come too.
 include(GNUInstallDirs)
-set(program_folder ${CMAKE_INSTALL_LIBDIR}/quillscape)
+# One folder whatever the machine's library directory, since the player and its modules are found there together.
+set(program_folder lib/quillscape)
 
 install(TARGETS quillscape RUNTIME DESTINATION ${program_folder})
 install(TARGETS movie_driver LIBRARY DESTINATION ${program_folder})
