@@ -9,7 +9,6 @@
 // crashes nor leaks, and closes the piece.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,15 +41,9 @@ test::PieceBuilder questions() {
     return piece;
 }
 
-std::string file_contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+std::string sample_course() {
+    std::ifstream in(SAMPLE_COURSE, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string sample_course() { return file_contents(SAMPLE_COURSE); }
-
-std::string beside_sample_course(const char* name) {
-    return file_contents(std::filesystem::path(SAMPLE_COURSE).parent_path() / name);
 }
 
 std::string text_of(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -63,8 +56,6 @@ struct Base {
 class Fixture {
 public:
     Fixture() : player(questions()) {
-        // The movie file the sample course names where it keeps it, so that nobody is asked to find it.
-        player.drives.put("TOUR/CHIMES.AVI", beside_sample_course("CHIMES.AVI"));
         for (std::string file : {sample_course(), text_of(questions().file())}) {
             // The records of a session that went a little way and was closed.
             (void)install(file, {});
