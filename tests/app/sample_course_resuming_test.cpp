@@ -3,14 +3,18 @@
 // answers as the one played on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/kernel/kernel.h"
+#include "media/movies/movie_drivers.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/menus.h"
@@ -23,6 +27,12 @@ namespace {
 
 std::string sample_course() {
     std::ifstream in(SAMPLE_COURSE, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A file that the build writes beside the course: its movie with sound and the plug-in of its transition.
+std::string beside_course(const char* name) {
+    std::ifstream in(std::filesystem::path(SAMPLE_COURSE).parent_path() / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -58,6 +68,17 @@ void choose(Player& player, std::string_view item) {
     ADD_FAILURE() << "no menu item " << item;
 }
 
+// The movie with sound keeps the time of the movie driver, which is the host's own clock, not the scripted one.
+void sit_through_chimes(Player& player) {
+    using namespace std::chrono_literals;
+    const auto giving_up = std::chrono::steady_clock::now() + 30s;
+    while (player.eval("IconTitle(" + std::to_string(ex_kernel_current_icon()) + ")").starts_with("Chimes") &&
+           std::chrono::steady_clock::now() < giving_up) {
+        std::this_thread::sleep_for(20ms);
+        player.advance(20).run();
+    }
+}
+
 const std::vector<Move>& moves() {
     const auto key = [](uint8_t virtual_key) { return [virtual_key](Player& player) { player.key(virtual_key); }; };
     const auto click = [](int16_t x, int16_t y) { return [x, y](Player& player) { player.click({x, y}); }; };
@@ -70,7 +91,15 @@ const std::vector<Move>& moves() {
              player.key(os::VK_RETURN);
          }},
         {"motion", key(os::VK_SPACE)},
-        {"movie", key(os::VK_SPACE)},
+        {"movie",
+         [](Player& player) {
+             player.key(os::VK_SPACE);
+             sit_through_chimes(player);
+         }},
+        {"movie with sound", key(os::VK_SPACE)},
+        {"plug-in transition", key(os::VK_SPACE)},
+        {"hot words", click(153, 155)},
+        {"hot words, source", key(os::VK_SPACE)},
         {"colours", [](Player& player) { player.type("blue\r"); }},
         {"colours, wrong", [](Player& player) { player.type("green\r"); }},
         {"colours, right", key(os::VK_SPACE)},
@@ -136,6 +165,8 @@ Seen look(Player& player) {
 void open_course(Player& player) {
     player.close();
     player.drives.put("Lessons/Piece.qpp", sample_course());
+    player.drives.put("Lessons/CHIMES.AVI", beside_course("CHIMES.AVI"));
+    player.drives.put("Lessons/ADDONS/WIPE.x32", beside_course("ADDONS/WIPE.x32"));
     player.drives.put("Learners/Piece.rec", "");
     ASSERT_EQ(player.reopen(), Error::none);
     player.run();
@@ -149,7 +180,14 @@ size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorR
     return count;
 }
 
-TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraightThrough) {
+// The course's movie is played by the driver that ships with the player.
+class SampleCourse : public ::testing::Test {
+protected:
+    void SetUp() override { xmo_set_driver_folder(MOVIE_DRIVERS); }
+    void TearDown() override { xmo_set_driver_folder({}); }
+};
+
+TEST_F(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraightThrough) {
     std::vector<Seen> straight;
     {
         Player player{PieceBuilder{}};
