@@ -9,6 +9,7 @@
 // crashes nor leaks, and closes the piece.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,6 +57,9 @@ struct Base {
 class Fixture {
 public:
     Fixture() : player(questions()) {
+        // Nobody answers a damaged piece's dialogs, such as the one that asks for a movie file it cannot find: they
+        // are cancelled, as on a display that nobody sees.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         for (std::string file : {sample_course(), text_of(questions().file())}) {
             // The records of a session that went a little way and was closed.
             (void)install(file, {});
