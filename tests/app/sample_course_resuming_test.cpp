@@ -3,14 +3,19 @@
 // answers as the one played on.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/kernel/kernel.h"
+#include "foundation/flowline/nodes.h"
+#include "media/movies/movie_drivers.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/menus.h"
@@ -30,6 +35,9 @@ std::string sample_course() {
 struct Move {
     const char* place;
     std::function<void(Player&)> act;
+    // Where the resumed stage may differ: a movie file comes back in its place, but its driver opens it afresh, not
+    // on the frame where it ended.
+    Rect reopened_movie{};
 };
 
 void drag(Player& player, Point from, Point to) {
@@ -70,7 +78,22 @@ const std::vector<Move>& moves() {
              player.key(os::VK_RETURN);
          }},
         {"motion", key(os::VK_SPACE)},
-        {"movie", key(os::VK_SPACE)},
+        // The movie with sound plays twice before the course waits again; the movie driver plays by the clock of
+        // the machine, so the learner waits for it.
+        {"movie",
+         [](Player& player) {
+             player.key(os::VK_SPACE);
+             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             while (nd_get_kind(ex_kernel_current_icon()) == IconKind::movie &&
+                    std::chrono::steady_clock::now() < until) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                 player.advance(20).run(200);
+             }
+         }},
+        {"chimes", key(os::VK_SPACE), {200, 240, 440, 360}},
+        {"wiped", key(os::VK_SPACE)},
+        {"river words", click(153, 155)},
+        {"river mouth", key(os::VK_SPACE)},
         {"colours", [](Player& player) { player.type("blue\r"); }},
         {"colours, wrong", [](Player& player) { player.type("green\r"); }},
         {"colours, right", key(os::VK_SPACE)},
@@ -132,9 +155,16 @@ Seen look(Player& player) {
     return seen;
 }
 
-// The course opened afresh in the player.
+// The course opened afresh in the player, with the movie file and the plug-in that the build puts beside it.
 void open_course(Player& player) {
     player.close();
+    xmo_set_driver_folder(SAMPLE_MOVIE_DRIVERS);
+    player.drives.make_folder("Lessons/ADDONS");
+    std::filesystem::copy_file(SAMPLE_FOLDER "/ADDONS/WIPE.x32", player.drives.host("Lessons/ADDONS/WIPE.X32"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(SAMPLE_FOLDER "/CHIMES.AVI", player.drives.host("Lessons/CHIMES.AVI"),
+                               std::filesystem::copy_options::overwrite_existing);
+    player.ui.host.set_audio_format({22050, 1});
     player.drives.put("Lessons/Piece.qpp", sample_course());
     player.drives.put("Learners/Piece.rec", "");
     ASSERT_EQ(player.reopen(), Error::none);
@@ -142,10 +172,14 @@ void open_course(Player& player) {
     settle(player);
 }
 
-size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b) {
+size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b, const Rect& passed_over) {
     if (a.size() != b.size()) return std::max(a.size(), b.size());
+    const auto width = static_cast<size_t>(ui::client_rect(dsp_window()).width());
     size_t count = 0;
-    for (size_t n = 0; n < a.size(); ++n) count += a[n] != b[n] ? 1 : 0;
+    for (size_t n = 0; n < a.size(); ++n) {
+        const Point at{static_cast<int32_t>(n % width), static_cast<int32_t>(n / width)};
+        if (!passed_over.contains(at)) count += a[n] != b[n] ? 1 : 0;
+    }
     return count;
 }
 
@@ -175,7 +209,7 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
         EXPECT_EQ(resumed.icon, straight[place].icon);
         EXPECT_EQ(resumed.caret, straight[place].caret);
         EXPECT_EQ(resumed.values, straight[place].values);
-        EXPECT_EQ(differing_pixels(resumed.stage, straight[place].stage), 0u);
+        EXPECT_EQ(differing_pixels(resumed.stage, straight[place].stage, moves()[place].reopened_movie), 0u);
         moves()[place].act(player);
         settle(player);
     }
