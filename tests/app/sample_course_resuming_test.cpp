@@ -3,19 +3,15 @@
 // answers as the one played on.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/kernel/kernel.h"
-#include "foundation/flowline/nodes.h"
-#include "media/movies/movie_drivers.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/menus.h"
@@ -26,18 +22,17 @@
 namespace qs::test {
 namespace {
 
-std::string sample_course() {
-    std::ifstream in(SAMPLE_COURSE, std::ios::binary);
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// What the learner does at one place where the course waits.
+// What the learner does at one place where the course waits, and how long the course then runs on its own before
+// the next place is looked at.
 struct Move {
     const char* place;
     std::function<void(Player&)> act;
-    // Where the resumed stage may differ: a movie file comes back in its place, but its driver opens it afresh, not
-    // on the frame where it ended.
-    Rect reopened_movie{};
+    uint32_t then_ms = 2000;
 };
 
 void drag(Player& player, Point from, Point to) {
@@ -78,22 +73,10 @@ const std::vector<Move>& moves() {
              player.key(os::VK_RETURN);
          }},
         {"motion", key(os::VK_SPACE)},
-        // The movie with sound plays twice before the course waits again; the movie driver plays by the clock of
-        // the machine, so the learner waits for it.
-        {"movie",
-         [](Player& player) {
-             player.key(os::VK_SPACE);
-             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-             while (nd_get_kind(ex_kernel_current_icon()) == IconKind::movie &&
-                    std::chrono::steady_clock::now() < until) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                 player.advance(20).run(200);
-             }
-         }},
-        {"chimes", key(os::VK_SPACE), {200, 240, 440, 360}},
+        {"movie", key(os::VK_SPACE)},
+        {"chimes", key(os::VK_SPACE)},
         {"wiped", key(os::VK_SPACE)},
-        {"river words", click(153, 155)},
-        {"river mouth", key(os::VK_SPACE)},
+        {"words", key(os::VK_SPACE)},
         {"colours", [](Player& player) { player.type("blue\r"); }},
         {"colours, wrong", [](Player& player) { player.type("green\r"); }},
         {"colours, right", key(os::VK_SPACE)},
@@ -124,8 +107,9 @@ const std::vector<Move>& moves() {
 }
 
 // Motions and frames run on the clock: each place is looked at once they have had time to end.
-void settle(Player& player) {
-    for (int n = 0; n < 10; ++n) player.advance(200).run();
+void settle(Player& player, uint32_t ms = 2000) {
+    constexpr uint32_t step_ms = 200;
+    for (uint32_t passed = 0; passed < ms; passed += step_ms) player.advance(step_ms).run();
 }
 
 struct Seen {
@@ -155,31 +139,34 @@ Seen look(Player& player) {
     return seen;
 }
 
-// The course opened afresh in the player, with the movie file and the plug-in that the build puts beside it.
+// The course opened afresh in the player.
 void open_course(Player& player) {
     player.close();
-    xmo_set_driver_folder(SAMPLE_MOVIE_DRIVERS);
-    player.drives.make_folder("Lessons/ADDONS");
-    std::filesystem::copy_file(SAMPLE_FOLDER "/ADDONS/WIPE.x32", player.drives.host("Lessons/ADDONS/WIPE.X32"),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(SAMPLE_FOLDER "/CHIMES.AVI", player.drives.host("Lessons/CHIMES.AVI"),
-                               std::filesystem::copy_options::overwrite_existing);
-    player.ui.host.set_audio_format({22050, 1});
-    player.drives.put("Lessons/Piece.qpp", sample_course());
+    // The course with its movie file and the folder of its transition plug-in beside it. The movie's driver runs on
+    // the host's own clock and is not offered here: the page of the movie says so and goes on.
+    const std::filesystem::path course = SAMPLE_COURSE;
+    player.drives.put("Lessons/Piece.qpp", file_text(course));
+    player.drives.put("Lessons/CHIMES.AVI", file_text(course.parent_path() / "CHIMES.AVI"));
+    player.drives.put("Lessons/ADDONS/WIPE.x32", file_text(course.parent_path() / "ADDONS" / "WIPE.x32"));
     player.drives.put("Learners/Piece.rec", "");
     ASSERT_EQ(player.reopen(), Error::none);
     player.run();
     settle(player);
 }
 
-size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b, const Rect& passed_over) {
-    if (a.size() != b.size()) return std::max(a.size(), b.size());
-    const auto width = static_cast<size_t>(ui::client_rect(dsp_window()).width());
-    size_t count = 0;
-    for (size_t n = 0; n < a.size(); ++n) {
-        const Point at{static_cast<int32_t>(n % width), static_cast<int32_t>(n / width)};
-        if (!passed_over.contains(at)) count += a[n] != b[n] ? 1 : 0;
+// Every alert but the one that tells of the movie's missing driver.
+std::vector<std::string> other_alerts(const Player& player) {
+    std::vector<std::string> others;
+    for (const std::string& alert : player.alerts) {
+        if (alert.find("movie driver") == std::string::npos) others.push_back(alert);
     }
+    return others;
+}
+
+size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t count = 0;
+    for (size_t n = 0; n < a.size(); ++n) count += a[n] != b[n] ? 1 : 0;
     return count;
 }
 
@@ -191,11 +178,11 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
         for (const Move& move : moves()) {
             straight.push_back(look(player));
             move.act(player);
-            settle(player);
+            settle(player, move.then_ms);
         }
         EXPECT_EQ(player.eval("TotalCorrect"), "7");
         EXPECT_EQ(player.eval("TotalWrong"), "4");
-        EXPECT_TRUE(player.alerts.empty());
+        EXPECT_TRUE(other_alerts(player).empty());
     }
     // Played again, closed and opened at every place, so that each is reached by a course resumed many times.
     Player player{PieceBuilder{}};
@@ -209,13 +196,13 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
         EXPECT_EQ(resumed.icon, straight[place].icon);
         EXPECT_EQ(resumed.caret, straight[place].caret);
         EXPECT_EQ(resumed.values, straight[place].values);
-        EXPECT_EQ(differing_pixels(resumed.stage, straight[place].stage, moves()[place].reopened_movie), 0u);
+        EXPECT_EQ(differing_pixels(resumed.stage, straight[place].stage), 0u);
         moves()[place].act(player);
-        settle(player);
+        settle(player, moves()[place].then_ms);
     }
     EXPECT_EQ(player.eval("TotalCorrect"), "7");
     EXPECT_EQ(player.eval("TotalWrong"), "4");
-    EXPECT_TRUE(player.alerts.empty());
+    EXPECT_TRUE(other_alerts(player).empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 // crashes nor leaks, and closes the piece.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -56,9 +57,11 @@ struct Base {
 class Fixture {
 public:
     Fixture() : player(questions()) {
-        // The sample course's movie lies beside it, as the build writes it; a movie that is missing is asked for in
-        // a dialog that nobody answers here.
+        // The sample course's movie lies beside it, as the build writes it. Nobody answers a damaged piece's
+        // dialogs, such as the one that asks for a movie file it cannot find: they are cancelled, as on a display
+        // that nobody sees.
         player.drives.put("Lessons/CHIMES.AVI", host_file(SAMPLE_MOVIE));
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         for (std::string file : {host_file(SAMPLE_COURSE), text_of(questions().file())}) {
             // The records of a session that went a little way and was closed.
             (void)install(file, {});

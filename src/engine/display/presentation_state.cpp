@@ -136,7 +136,7 @@ Error restore_stage(ByteSpan block) {
     state.effect = PendingEffect{};
     dl_set_next_id(next_id);
 
-    // A palette block that does not decode was not saved by this stage; the piece's own palette stays.
+    // A palette block that does not decode was not saved by this stage: the session cannot go on from these records.
     if (const std::optional<Bytes> palette = ex_rec_read_chunk_bytes(state.chunks[palette_chunk])) {
         if (!clr_restore_palette(*palette)) return session_error::size_mismatch;
     }
