@@ -4,7 +4,9 @@
 //
 // Each page is a Display icon drawn over the whole stage, followed by a Wait for a key or a click; on the page of
 // motion a ball travels along a curved path and a calculation draws under it, and on the page of movies a frame
-// movie plays.
+// movie plays. Then a movie file written beside the course (CHIMES.AVI) plays with its sound, a page comes in through
+// the transition of the plug-in in the ADDONS folder beside the course, and a Framework's pages answer the hot words
+// of a sentence, before the quiz.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

@@ -380,6 +380,10 @@ typedef struct QoleHost {
     uint32_t size; /* sizeof(QoleHost) as the player was built; later players only add members */
     /* Fills a rectangle (logical coordinates) of a device context with a colour 0x00BBGGRR. */
     void (*fill_rect)(uint32_t dc, const QoleRect* rect, uint32_t color);
+    /* A new, empty menu bar, for the menus an object shares with the player while it is active in place; 0 when
+     * none could be made. The server destroys what it made. */
+    uint32_t (*create_menu)(void);
+    void (*destroy_menu)(uint32_t menu);
 } QoleHost;
 
 typedef struct IOleRunTime IOleRunTime;

@@ -53,22 +53,6 @@ Error write_copy(WorldNumber slot, const FileSpec& target) {
     return failed(written) ? written : closed;
 }
 
-// Puts the finished copy in the destination's place. An old destination is first moved aside, and moved back when
-// the copy cannot take its name.
-Error replace_with(const FileSpec& copy, const FileSpec& destination) {
-    if (!fs_exists(destination)) return fs_rename(copy, destination);
-    auto aside = make_scratch_beside(destination);
-    if (!aside) return aside.error();
-    (void)fs_delete(*aside);
-    if (const Error error = fs_rename(destination, *aside); failed(error)) return error;
-    if (const Error error = fs_rename(copy, destination); failed(error)) {
-        (void)fs_rename(*aside, destination);
-        return error;
-    }
-    (void)fs_delete(*aside);
-    return Error::none;
-}
-
 }  // namespace
 
 CurrentFileState& app_current_file() { return current_file; }
@@ -110,7 +94,9 @@ Error app_save_file_copy(WorldNumber slot, const FileSpec& destination) {
     auto scratch = make_scratch_beside(destination);
     if (!scratch) return scratch.error();
     Error error = write_copy(slot, *scratch);
-    if (!failed(error)) error = replace_with(*scratch, destination);
+    // The finished copy takes the destination's name in one step: a player killed at any moment leaves the old
+    // records or the new ones under it.
+    if (!failed(error)) error = fs_replace(*scratch, destination);
     if (failed(error)) (void)fs_delete(*scratch);
     return error;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "app/shutdown.h"
 #include "engine/display/presentation_window.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
@@ -216,6 +217,7 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
         alert_cannot_open(records_name, error == records_error::no_free_space_answer ? Error::path_not_found : error);
         return error;
     }
+    app_start_quicktime();
     opn_show_piece_window(flags);
     // Plug-ins kept beside the piece are registered while it is open.
     bool registered = false;

@@ -37,8 +37,11 @@
 #include "foundation/files/file_ref_functions.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
+#include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_groups.h"
+#include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alert_template.h"
@@ -53,6 +56,7 @@
 #include "foundation/utilities/beep.h"
 #include "foundation/utilities/os_version.h"
 #include "language/language_seams.h"
+#include "language/scanner.h"
 #include "language/system_functions.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
@@ -87,6 +91,14 @@
 namespace qs {
 
 namespace {
+
+// Calculations know a conditional response by its condition, as the author wrote it, and the root by the file.
+std::string condition_title(IconId response, size_t) {
+    const PropertyAccess condition = nd_lock_prop(response, tag::expression::condition);
+    return condition ? ev_tokens_to_text(response, condition.data()) : std::string{};
+}
+
+std::string running_piece_name() { return opn_get_file_name(FileSpec::max_path + 1); }
 
 // Where a start-up chain that failed is reported: the module and line that the fatal error names.
 constexpr std::string_view start_up_module = "main2_w";
@@ -252,6 +264,7 @@ bool app_init_subsystems() {
     });
     txt_styles_startup();
     nd_set_navigate_title_hook(hl_describe_target);
+    nd_set_title_hooks({.condition_text = condition_title, .piece_file_name = running_piece_name});
     nd_set_world_hooks({
         .load_styles = txt_load_styles,
         .free_styles = [](WorldNumber world) { txt_free_styles(world); },

@@ -38,7 +38,10 @@ void host_fill_rect(uint32_t dc, const QoleRect* rect, uint32_t color) {
                             gfx::Brush::solid(ColorRef{color & 0x00FFFFFF}));
 }
 
-constexpr QoleHost host{sizeof(QoleHost), host_fill_rect};
+uint32_t host_create_menu() { return static_cast<uint32_t>(ui::create_menu()); }
+void host_destroy_menu(uint32_t menu) { (void)ui::destroy_menu(static_cast<ui::MenuId>(menu)); }
+
+constexpr QoleHost host{sizeof(QoleHost), host_fill_rect, host_create_menu, host_destroy_menu};
 
 std::string cut(std::string_view text, size_t limit) { return std::string(text.substr(0, limit)); }
 

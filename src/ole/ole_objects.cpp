@@ -138,7 +138,9 @@ std::unique_ptr<OleDisplayObject> ole_new_display_object(ByteSpan record) {
     auto object = std::make_unique<OleDisplayObject>();
     object->handler = ole_object_handler;
     object->flags = object_flag::back | object_flag::shown;
-    if (!ole_load_stored_object(record, *object)) return nullptr;
+    // A damaged record is left out; an object its server cannot load stays, drawing nothing and taking no clicks.
+    if (!StoredOleObject::decode(record)) return nullptr;
+    (void)ole_load_stored_object(record, *object);
     return object;
 }
 

@@ -32,7 +32,8 @@ public:
 
 int32_t ole_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
-// The display object of a stored record, shown in the back plane; null when the record cannot be read.
+// The display object of a stored record, shown in the back plane; null when the record cannot be read, and without
+// an embedded object when the object's server cannot load it.
 std::unique_ptr<OleDisplayObject> ole_new_display_object(ByteSpan record);
 // Rebuilds the embedded object from a stored record; false (the object left without one) when it cannot be read.
 bool ole_load_stored_object(ByteSpan record, OleDisplayObject& object);

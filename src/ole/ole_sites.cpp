@@ -147,24 +147,27 @@ constexpr IOleItemContainerVtbl items_table{items_query,
 
 // ---- The site
 
+// The face, counted once more.
+template <typename Interface>
+void* counted(Face<Interface, ObjectSite>& face) {
+    (void)face_add_ref<ObjectSite>(&face.face);
+    return &face.face;
+}
+
 QoleResult site_query(ObjectSite& site, const QoleGuid* iid, void** out) {
     void* found = nullptr;
     if (same(iid, QOLE_IID_IUnknown))
-        found = &site.unknown.face;
+        found = counted(site.unknown);
     else if (same(iid, IID_IOleClientSite))
-        found = &site.client.face;
+        found = counted(site.client);
     else if (same(iid, IID_IAdviseSink))
-        found = &site.sink.face;
+        found = counted(site.sink);
     else if (same(iid, IID_IOleInPlaceSite))
-        found = &site.in_place.face;
+        found = counted(site.in_place);
     else if (same(iid, IID_IOleInPlaceFrame))
-        found = &site.frame.face;
+        found = counted(site.frame);
     else if (same(iid, IID_IOleInPlaceUIWindow))
-        found = &site.ui_window.face;
-    if (found != nullptr) {
-        IOleUnknown* unknown = static_cast<IOleUnknown*>(found);
-        (void)unknown->vtbl->AddRef(unknown);
-    }
+        found = counted(site.ui_window);
     return answer(out, found);
 }
 

@@ -157,7 +157,9 @@ TEST_F(OpeningAPiece, TheMainWindowBecomesTheStageOfThePiece) {
     piece.setting(selector::piece::window_size, 3).setting(selector::piece::title_bar, 1);
     piece.root().property(tag::piece::background_colour, hex("102030 00"));
     drives.put("Lessons/Stage.qpp", as_text(piece.file()));
+    EXPECT_EQ(app_quicktime_state(), QuickTimeState::not_tried);
     ASSERT_TRUE(opn_try_open(FileSpec{"C:\\Lessons\\Stage.qpp"}));
+    EXPECT_EQ(app_quicktime_state(), QuickTimeState::started) << "the first piece opened starts the movie support";
     EXPECT_EQ(dsp_window(), app_main_window());
     EXPECT_EQ(ui::client_rect(app_main_window()).size(), (Size{640, 461}));
     EXPECT_EQ(dsp_stage_rect(), (Rect{0, 0, 640, 461}));

@@ -32,6 +32,24 @@ RecordNumber box(PieceBuilder& piece, const Rect& area) {
     return piece.add_record(PigWriter(area).pen(false).fill(true).rectangle(area).finish());
 }
 
+TEST(IconFunctions, TheRootGoesByThePiecesFileAndAConditionalResponseByItsCondition) {
+    PieceBuilder piece;
+    piece.variable("Ready");
+    Bytes condition;
+    {
+        Player compiler{piece};
+        condition = compiler.compiled("Ready = 1");
+    }
+    piece.root()
+        .add(interaction("Waiting"))                                         // 7
+        .add(response(ResponseType::conditional, "stored title, not shown")  // 8
+                 .with_property(tag::expression::condition, condition));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(player.eval("IconTitle(" + id(8) + ")"), "Ready = 1");
+    EXPECT_EQ(player.eval("IconTitle"), "Piece.qpp") << "the root's own";
+}
+
 TEST(IconFunctions, TheTreeItsListsKindsAndTitles) {
     PieceBuilder piece;
     const auto book = piece.root().add(framework("Book"));          // 7

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a newcomer meets when the player cannot play: each trouble ends the run with status 1 and says why on
-# standard error. The dummy display answers every alert with its default button and cancels the open-file dialog.
+# standard error. A missing sound device is said too, though the player plays on without one. The dummy display
+# answers every alert with its default button and cancels the open-file dialog.
 #
 #     troubles_test.sh PLAYER COURSE
 set -euo pipefail
@@ -30,6 +31,9 @@ expect "no display" "no display can be had" env -u DISPLAY -u WAYLAND_DISPLAY -u
 expect "missing piece" "$work/gone.qpp: there is no such piece" env SDL_VIDEODRIVER=dummy "$player" "$work/gone.qpp"
 expect "damaged piece" "\"cut short.qpp\" cannot be opened" env SDL_VIDEODRIVER=dummy "$player" "$work/cut short.qpp"
 expect "no piece chosen" "" env SDL_VIDEODRIVER=dummy "$player"
+# The alert's beep finds no sound device.
+expect "no sound" "no sound can be played" \
+    env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=none "$player" "$work/cut short.qpp"
 
 # A home that cannot be written: said at start, and the course, which keeps its learner's place, does not open
 # without its records. Permissions bind only a user other than root.
@@ -40,6 +44,8 @@ if ((EUID == 0)); then
     if command -v setpriv >/dev/null; then
         chmod a+rx "$work"
         as_learner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+        # A player in a folder only root may enter cannot be run by anybody else.
+        "${as_learner[@]}" test -x "$player" -a -r "$course" || as_learner=(skip)
     else
         as_learner=(skip)
     fi

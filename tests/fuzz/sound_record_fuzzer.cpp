@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ByteSpan header = in.bytes(header_length);
     if (const auto decoded = SoundHeader::decode(header)) {
         const Bytes encoded = decoded->encode();
-        check(SoundHeader::decode(encoded) == decoded);
+        // Compared as bytes: a stored rate may be a NaN, which equals nothing.
+        const auto again = SoundHeader::decode(encoded);
+        check(again && again->encode() == encoded);
     }
 
     test::PieceBuilder piece;

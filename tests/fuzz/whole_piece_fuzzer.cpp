@@ -9,6 +9,7 @@
 // crashes nor leaks, and closes the piece.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,8 +42,8 @@ test::PieceBuilder questions() {
     return piece;
 }
 
-std::string sample_course() {
-    std::ifstream in(SAMPLE_COURSE, std::ios::binary);
+std::string host_file(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
@@ -56,7 +57,12 @@ struct Base {
 class Fixture {
 public:
     Fixture() : player(questions()) {
-        for (std::string file : {sample_course(), text_of(questions().file())}) {
+        // The sample course's movie lies beside it, as the build writes it. Nobody answers a damaged piece's
+        // dialogs, such as the one that asks for a movie file it cannot find: they are cancelled, as on a display
+        // that nobody sees.
+        player.drives.put("Lessons/CHIMES.AVI", host_file(SAMPLE_MOVIE));
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        for (std::string file : {host_file(SAMPLE_COURSE), text_of(questions().file())}) {
             // The records of a session that went a little way and was closed.
             (void)install(file, {});
             for (const Point at : {Point{60, 35}, Point{230, 230}}) {

@@ -9,8 +9,10 @@
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/messages/window_table.h"
 #include "language/system_functions.h"
 #include "platform/os/modules.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/windows.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
@@ -25,10 +27,11 @@ constexpr Point inside{30, 21};
 constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF, black = 0, grey = 0x808080;
 constexpr PropertyTag condition = 1005;
 
-// A box of the test server as its library stores one: "BOX1", the colour (0x00BBGGRR) and the count of edits.
-Bytes box(uint32_t color, uint32_t edits) {
+// A box of the test server as its library stores one: "BOX1" ("BOXL" linked), the colour (0x00BBGGRR) and the count
+// of edits.
+Bytes box(uint32_t color, uint32_t edits, bool linked = false) {
     ByteWriter out;
-    out.bytes(hex("'BOX1'")).u32(color).u32(edits);
+    out.bytes(hex(linked ? "'BOXL'" : "'BOX1'")).u32(color).u32(edits);
     return out.take();
 }
 
@@ -44,14 +47,14 @@ Bytes red_picture() {
 // for an answer; a "Watcher" after it, which the piece never reaches, may carry an expression with the events it
 // depends on.
 PieceBuilder box_piece(bool asks_for_ole = true, OleTriggerKind trigger = OleTriggerKind::none,
-                       std::optional<std::pair<Bytes, Bytes>> watched = std::nullopt) {
+                       std::optional<std::pair<Bytes, Bytes>> watched = std::nullopt, bool linked = false) {
     PieceBuilder piece;
     piece.setting(selector::piece::resumes, 1);
     StoredOleObject stored;
     stored.rect = box_rect;
     stored.trigger_kind = trigger;
     stored.trigger_verb = 1;
-    stored.data = box(0x00FF00, 0);
+    stored.data = box(0x00FF00, 0, linked);
     stored.picture = red_picture();
     const RecordNumber picture =
         piece.add_record(PigWriter({0, 0, 60, 40}).embedded(pig_op::ole_object, box_rect, stored.encode()).finish());
@@ -164,12 +167,26 @@ TEST(OleContainer, EditingInPlaceEndsWithAClickOutsideTheObject) {
     BoxServer server;
     const WindowId stage = dsp_window();
     const std::string caption = ui::window_text(stage);
+    // The piece's menu bar, whose first pull-down the object shares while it is active.
+    const ui::MenuId bar = ui::create_menu();
+    const ui::MenuId lesson = ui::create_popup_menu();
+    ASSERT_TRUE(ui::append_menu(lesson, ui::MF_STRING, 1, "&Quit"));
+    ASSERT_TRUE(ui::append_menu(bar, ui::MF_POPUP, static_cast<uintptr_t>(lesson), "&Lesson"));
+    ASSERT_TRUE(ui::set_menu(wnd_main_window(), bar));
     server.clear_log();
     EXPECT_EQ(server.act("OLEDoVerb", R"(, "EDIT")"), "");
     EXPECT_NE(server.log().find("verb 0 in window at 10,10;in place at 10,10,50,30 frame given;"), std::string::npos)
         << server.log();
     EXPECT_TRUE(ole_is_active(nullptr));
     EXPECT_EQ(ui::window_text(stage), "Box - Editing");
+    EXPECT_NE(server.log().find("menus 1;"), std::string::npos) << server.log();
+    // Asked for a larger rectangle, the display object takes it and tells the object where it may draw.
+    EXPECT_NE(server.log().find("rects 10,10,60,40;grow taken;"), std::string::npos) << server.log();
+    EXPECT_EQ(server.object()->bounds, (Rect{10, 10, 60, 40}));
+    const ui::MenuId shared = ui::window_menu(wnd_main_window());
+    EXPECT_NE(shared, bar);
+    EXPECT_EQ(ui::menu_string(shared, 0, ui::MF_BYPOSITION), "&File");
+    EXPECT_EQ(ui::sub_menu(shared, 0), lesson);
     // The active object draws itself; the player draws no embedded object meanwhile.
     server.player().run();
     EXPECT_NE(server.shown(inside), green);
@@ -179,6 +196,8 @@ TEST(OleContainer, EditingInPlaceEndsWithAClickOutsideTheObject) {
     EXPECT_NE(server.log().find("deactivated;"), std::string::npos) << server.log();
     EXPECT_FALSE(ole_is_active(nullptr));
     EXPECT_EQ(ui::window_text(stage), caption);
+    EXPECT_EQ(ui::window_menu(wnd_main_window()), bar);
+    EXPECT_EQ(ui::menu_item_count(lesson), 1) << "the shared bar let go of it without destroying it";
     server.player().run();
     EXPECT_EQ(server.shown(inside), blue) << "edited";
 }
@@ -212,6 +231,38 @@ TEST(OleContainer, AnIconTakesTheSizeOfTheServersIcon) {
     EXPECT_FALSE(server.object()->iconic);
 }
 
+TEST(OleContainer, TheFunctionsReachTheFirstObjectEvenOneItsServerCouldNotLoad) {
+    const auto piece = [](Player&) {
+        PieceBuilder two;
+        two.record(header_word::ole_data, hex("'container'"));
+        StoredOleObject broken;
+        broken.rect = {60, 10, 80, 30};
+        broken.data = hex("'not a box'");
+        broken.picture = red_picture();
+        StoredOleObject good;
+        good.rect = box_rect;
+        good.data = box(0x00FF00, 0);
+        const RecordNumber picture = two.add_record(PigWriter({0, 0, 90, 40})
+                                                        .embedded(pig_op::ole_object, broken.rect, broken.encode())
+                                                        .embedded(pig_op::ole_object, good.rect, good.encode())
+                                                        .finish());
+        two.root().add(display("Pair").with_graphics(picture));
+        two.root().add(interaction("Done?")).add(response(ResponseType::text_entry, "yes"));
+        return two;
+    };
+    BoxServer server{piece};
+    const std::string pair = server.player().eval(R"(IconID@"Pair")");
+    EXPECT_EQ(server.player().eval("OLEGetObjectVerbs(" + pair + ")"), "");
+    OleDisplayObject* first = ex_ole_find_object(std::stoi(pair));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->embedded, nullptr);
+    DisplayMessage hit;
+    hit.point = {70, 20};
+    EXPECT_EQ(first->send(OBJ_HIT_TEST, &hit), 0);
+    EXPECT_EQ(server.shown({70, 20}), 0xFFFFFFu) << "neither the server nor the stored picture draws it";
+    EXPECT_EQ(server.shown(inside), green);
+}
+
 // What a trigger of the Watcher was last given.
 std::vector<std::string> watched_values;
 void watch(IconId, PropertyTag, const Value& value) { watched_values.push_back(ev_value_text(value)); }
@@ -233,6 +284,17 @@ TEST(OleContainer, ShowingAnObjectTellsTriggersOnTheFunctionsThatAskAboutIt) {
     };
     BoxServer server{piece, add_trigger};
     EXPECT_EQ(watched_values, (std::vector<std::string>{"0", "2"}));
+}
+
+TEST(OleContainer, OnlyALinkedObjectIsUpdatedAndToldHowToUpdate) {
+    for (const bool linked : {false, true}) {
+        BoxServer server{[&](Player&) { return box_piece(true, OleTriggerKind::none, std::nullopt, linked); }};
+        server.clear_log();
+        EXPECT_EQ(server.act("OLESetAutoUpdate", ", 0"), "");
+        EXPECT_EQ(server.act("OLESetAutoUpdate"), "");
+        EXPECT_EQ(server.act("OLEUpdateNow"), "");
+        EXPECT_EQ(server.log(), linked ? "update options 3;update options 1;update;" : "") << linked;
+    }
 }
 
 TEST(OleContainer, ALibraryLackingOneOfItsFunctionsIsRefused) {

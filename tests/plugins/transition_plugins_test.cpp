@@ -12,6 +12,8 @@
 #include "plugins/player_classes.h"
 #include "plugins/plugin_host.h"
 #include "presentation/pictures/picture_stream.h"
+#include "support/flowline_session.h"
+#include "support/piece_calculations.h"
 #include "support/player.h"
 #include "support/scratch_drives.h"
 #include "support/ui_session.h"
@@ -189,6 +191,43 @@ TEST(TransitionPluginsPlayer, AMissingPluginTransitionNamedByTwoIconsAlertsOnce)
     ASSERT_EQ(player.reopen(), Error::none);
     player.run();
     EXPECT_EQ(player.alerts.size(), 1u);
+}
+
+// A called piece names the plug-in beside the course as its way out: returning, the caller's stage comes back
+// through it, with the settings, duration and smoothness that the called piece stored.
+TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfThePieceLeft) {
+    const auto compiled_script = [](const PieceBuilder& piece, std::string_view source) {
+        FlowlineSession flowline;
+        return CalculationCompiler{flowline, 20, piece}.compile(source);
+    };
+    PieceBuilder called;
+    called.setting(selector::piece::exit_transition, transition_code::first_plugin);
+    called.root().property(tag::piece::exit_transition_name, text_bytes("Wipe"));
+    called.root().property(tag::piece::exit_transition_id, text_bytes("Wipe"));
+    called.root().property(tag::piece::exit_transition_settings, Bytes{'b', 'a', 'c', 'k'});
+    called.root().property(tag::expression::transition_duration, expression("0.5"));
+    called.root().property(tag::expression::transition_smoothness, expression("20"));
+    called.root().add(calc("Home").calculation(compiled_script(called, "Quit(0)")));
+    PieceBuilder caller;
+    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
+    const Rect box{10, 10, 50, 50};
+    caller.root().add(display("Box").with_graphics(caller.add_record(PigWriter(box).rectangle(box).finish())));
+    caller.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+
+    Player player{caller};
+    player.drives.make_folder("Lessons/ADDONS");
+    std::filesystem::copy_file(WIPE_PLUGIN, player.drives.host("Lessons/ADDONS/WIPE.X32"));
+    const Bytes second = called.file();
+    player.drives.put("Lessons/Second.qpp", std::string{second.begin(), second.end()});
+    const WipePlugin plugin{"C:\\Lessons\\ADDONS\\WIPE.X32"};
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    EXPECT_TRUE(player.alerts.empty());
+    EXPECT_EQ(plugin.counter("wipe_plugin_begins"), 1);
+    EXPECT_EQ(plugin.settings(), "back");
+    EXPECT_EQ(plugin.counter("wipe_plugin_duration"), 500);
+    EXPECT_EQ(plugin.counter("wipe_plugin_smoothness"), 20);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {15, 15}) & 0xFFFFFF, 0u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
+#include "language/variable_store.h"
 #include "platform/gfx/geometry_codec.h"
 #include "presentation/stage/screen_update.h"
 
@@ -153,7 +154,10 @@ int32_t ex_obj_dispatch(DisplayObject& object, DisplayMessageCode code, DisplayM
     }
     if (code == OBJ_HIDE && ex_wind_highlight_is_on(engine->tail.icon, engine->tail.kind)) ex_wind_clear_highlight();
     ex_motion_object_message(*engine, code, message);
-    return engine->tail.type(object, code, message);
+    const int32_t answer = engine->tail.type(object, code, message);
+    // What stands at which layer changes when an object goes.
+    if (code == OBJ_HIDE) var_notify_layer_changed();
+    return answer;
 }
 
 ObjectId ex_obj_create(std::unique_ptr<EngineObject> object, DisplayHandler type, IconId icon, ObjectKind kind,
@@ -177,6 +181,7 @@ ObjectId ex_obj_create(std::unique_ptr<EngineObject> object, DisplayHandler type
     object->erase = RectList{};
     DisplayObject& added = dsp_main_list().insert(std::move(object), insertion_point(layer));
     added.send(OBJ_INVALIDATE);
+    var_notify_layer_changed();
     return added.id();
 }
 
@@ -268,6 +273,7 @@ ObjectId ex_obj_set_layer(IconId icon, ObjectKind kind, int32_t layer, LayerTie 
     const int32_t lower_bound = lower ? lower->tail.layer : layer_floor;
     if (lower_bound <= layer && (layer < upper_bound || (layer == upper_bound && tie != LayerTie::above))) {
         object->tail.layer = layer;
+        var_notify_layer_changed();
         return object->id();
     }
     const int32_t target = tie == LayerTie::below && upper_bound < layer ? layer : layer + 1;
@@ -277,6 +283,7 @@ ObjectId ex_obj_set_layer(IconId icon, ObjectKind kind, int32_t layer, LayerTie 
     if (auto* restacked = dynamic_cast<EngineObject*>(find_by_id(dsp_main_list(), moved))) {
         restacked->tail.layer = layer;
     }
+    var_notify_layer_changed();
     return moved;
 }
 

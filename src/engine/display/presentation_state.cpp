@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
+#include "engine/session/idle.h"
 #include "engine/session/user_records.h"
 #include "foundation/containers/display_list.h"
 #include "foundation/flowline/nodes.h"
@@ -133,7 +136,7 @@ Error restore_stage(ByteSpan block) {
     state.effect = PendingEffect{};
     dl_set_next_id(next_id);
 
-    // A palette block that does not decode was not saved by this stage; the piece's own palette stays.
+    // A palette block that does not decode was not saved by this stage: the session cannot go on from these records.
     if (const std::optional<Bytes> palette = ex_rec_read_chunk_bytes(state.chunks[palette_chunk])) {
         if (!clr_restore_palette(*palette)) return session_error::size_mismatch;
     }
@@ -404,14 +407,23 @@ Error ex_wind_state_handler(ModuleMessage& message) {
             DisplayMessage pause;
             pause.code = message.code == ModuleCode::resume ? 1 : 0;
             send_to_all(OBJ_PAUSE, &pause);
+            if (message.code == ModuleCode::pause) {
+                ex_motion_stop_timer();
+            } else if (ex_presentation_window() != WindowId::none) {
+                ex_motion_start_timer();
+            }
             return Error::none;
         }
         case ModuleCode::window_activated: ex_wind_show_highlight(true); return Error::none;
         case ModuleCode::window_deactivated: ex_wind_show_highlight(false); return Error::none;
-        case ModuleCode::window_first_shown: send_to_all(OBJ_WINDOW_SHOWN, nullptr); return Error::none;
+        case ModuleCode::window_first_shown:
+            if (!ex_kernel_paused()) ex_motion_start_timer();
+            send_to_all(OBJ_WINDOW_SHOWN, nullptr);
+            return Error::none;
         case ModuleCode::window_closing:
             send_to_all(OBJ_WINDOW_CLOSING, nullptr);
             (void)dsp_purge_list(dsp_main_list(), true);
+            ex_motion_stop_timer();
             return Error::none;
         default: return Error::none;
     }

@@ -4,9 +4,11 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/session/session_timing.h"
@@ -137,10 +139,13 @@ void choose(IconId decision) {
     if (repeat_of(decision) != DecisionRepeat::once) {
         if (ex_kernel_state() == KernelState::waiting) {
             ex_kernel_set_state(KernelState::leave);
-        } else if (ui::ui_started() && ui::message_waiting()) {
+        } else if (ex_key_queued() != 0 || (ui::ui_started() && ui::message_waiting())) {
             // Input waits: the Decision yields to it and chooses again in a later step.
             ex_kernel_set_state(KernelState::waiting);
             return;
+        } else {
+            // The flowline never rests while it repeats, so each round's drawing is shown now.
+            ex_wind_update_screen();
         }
     }
     if (!ex_brdata_get_continue(decision)) return;

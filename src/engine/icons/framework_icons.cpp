@@ -3,14 +3,18 @@
 #include <optional>
 
 #include "engine/display/erasing.h"
+#include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/interaction/responses.h"
 #include "engine/navigation/navigation.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/nodes.h"
+#include "foundation/flowline/property_tags.h"
+#include "foundation/flowline/selectors.h"
 
 namespace qs {
 
@@ -35,9 +39,17 @@ void leave(IconId framework) {
 
 void chosen(IconId framework, IconId child) {
     if (nd_child_list_of(framework, child) == ChildList::ordinary) {
+        if (const IconId previous = ex_brdata_get_selected_path(framework); previous != 0) {
+            ex_answer_erase_path_responses(previous);
+        }
         ex_brdata_set_selected_path(framework, child);
         if (IconRunEntry* entry = ex_data_entry(child)) ++entry->times_chosen;
         (void)ex_brdata_add_tries(framework, 1);
+        // The page comes in with the Framework's transition, whatever its own displays ask for, until the stage
+        // is next brought up to date.
+        (void)ex_wind_set_effect(static_cast<int32_t>(nd_get_property(framework, selector::framework::page_transition)),
+                                 framework, tag::icon::transition_name);
+        ex_wind_set_effect_lock(true);
     }
     ex_trig_notify(TriggerEvent::framework_changed, framework);
 }
@@ -81,7 +93,7 @@ int32_t ex_framework_handler(IconMessage& message) {
         case IconMessageCode::child_chosen: chosen(message.icon, message.other); return 0;
         case IconMessageCode::choose: choose(message.icon); return 0;
         // The kernel halts on the finished page until the learner navigates.
-        case IconMessageCode::page_ended: return list_answer::halt;
+        case IconMessageCode::page_ended: ex_wind_set_effect_lock(false); return list_answer::halt;
         case IconMessageCode::list_ended: return list_ended(message.icon, message.other);
         default: return 0;
     }

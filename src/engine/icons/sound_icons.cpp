@@ -107,12 +107,18 @@ double as_number(const Value& value) {
     return copy.real();
 }
 
+// A playback rate in percent as the wave output takes it, from 1 up; a percentage that is not a number (as
+// infinity less infinity is) gives the lowest.
+uint32_t output_rate(const Value& percent) {
+    const double rate = std::max(1.0, as_number(percent) * rate_per_percent);
+    return static_cast<uint32_t>(std::min(rate, 4e9));
+}
+
 void apply_trigger(IconId icon, PropertyTag property, const Value& value) {
     const bool playing_this = sound.playing && icon == sound.playing_icon;
     if (property == tag::expression::playback_rate) {
         if (!playing_this) return;
-        const double rate = std::max(1.0, as_number(value) * rate_per_percent);
-        (void)snd_out_set_rate(static_cast<uint32_t>(std::min(rate, 4e9)));
+        (void)snd_out_set_rate(output_rate(value));
     } else if (property == tag::expression::begin_condition) {
         if (!playing_this && as_number(value) != 0) (void)snd_play_icon(icon, true);
     } else if (property == tag::expression::play_until) {
@@ -225,8 +231,7 @@ void snd_service() {
 uint32_t snd_rate_of_icon(IconId icon) {
     Value value;
     if (ex_eval_property(icon, tag::expression::playback_rate, value) == no_such_property) return normal_playback_rate;
-    const double rate = as_number(value) * rate_per_percent;
-    return static_cast<uint32_t>(std::clamp(rate, 1.0, 4e9));
+    return output_rate(value);
 }
 
 int32_t ex_sound_handler(IconMessage& message) {

@@ -437,8 +437,13 @@ int32_t ex_textq_handler(DisplayObject& object, DisplayMessageCode code, Display
         case OBJ_RESTORE_STATE: {
             build_terminating_keys(*field);
             const int32_t answer = gfx_group_handler(object, code, message);
-            // The learner goes on typing where the entry stood.
-            if (TextEdit* text = text_of(*field)) ed_set_selection(*text, nullptr, text->length(), text->length());
+            // The stored text keeps no selection. Once the Interaction has judged an entry, the field waits again
+            // with its text chosen whole, so that the next answer replaces it: it is chosen whole again, lest that
+            // answer be judged with the last one in front of it. A first entry, half typed, goes on where it stood.
+            if (TextEdit* text = text_of(*field)) {
+                const bool judged_before = ex_brdata_get_tries(field->interaction) > 0;
+                ed_set_selection(*text, nullptr, judged_before ? 0 : text->length(), text->length());
+            }
             return answer;
         }
         default: break;

@@ -4,6 +4,7 @@
 
 #include "engine/display/display_icons.h"
 #include "engine/display/engine_objects.h"
+#include "engine/display/erasing.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
@@ -204,6 +205,7 @@ void ex_ques_go_to_response(IconId response, bool judged) {
         const CallFrame* top = depth > 0 ? ex_kernel_frame(static_cast<int16_t>(depth - 1)) : nullptr;
         if (top != nullptr && top->called == response) return;
         if (!nd_is_within(ex_kernel_current_icon(), interaction)) {
+            ex_erase_return_feedback(response);
             ex_kernel_call(response, true);
             return;
         }

@@ -4,6 +4,9 @@
 #include <array>
 #include <map>
 
+#include "engine/display/engine_objects.h"
+#include "engine/display/presentation_state.h"
+#include "engine/display/presentation_window.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
@@ -19,6 +22,8 @@
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
+#include "engine/motion/motion.h"
+#include "engine/motion/motion_icon.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/user_records.h"
@@ -28,8 +33,12 @@
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
+#include "foundation/geometry/rectangles.h"
+#include "foundation/time/stopwatch.h"
+#include "foundation/time/tasks.h"
 #include "language/variable_store.h"
 #include "presentation/buttons/button_drawing.h"
+#include "presentation/stage/stage_waiting.h"
 
 namespace qs {
 
@@ -193,6 +202,52 @@ IconId target_object(IconId response, const InputEvent& event) {
     return first;
 }
 
+// A dropped object sent back slides home over this long; the learner's input meanwhile is dropped.
+constexpr uint32_t put_back_ms = 1500;
+constexpr uint16_t every_task_event = 0xFFFF;
+// Tasks due at every tick move the object at the pace of a screen, not as fast as the processor allows.
+constexpr uint32_t slide_tick_ms = 10;
+
+// The object the target area took, where its placement puts it: back where the drag began, or at the area's
+// centre; either way it then stands at its own layer again.
+void place_dropped(IconId response, IconId interaction) {
+    const auto placement =
+        static_cast<DropPlacement>(nd_get_property(response, selector::response::target_drop_placement));
+    if (placement != DropPlacement::back && placement != DropPlacement::centre) return;
+    IconId icon = 0;
+    ObjectKind kind = object_kind::display;
+    if (option(response, selector::response::target_accepts_any)) {
+        icon = static_cast<IconId>(ex_brdata_get_object_matched(interaction));
+    } else {
+        for_each_listed_object(response, tag::icon::target_objects, [&](IconId listed, int16_t listed_kind) {
+            icon = listed;
+            kind = static_cast<ObjectKind>(listed_kind);
+            return false;
+        });
+    }
+    EngineObject* object = ex_obj_find(icon, kind);
+    if (object == nullptr) return;
+    if (placement == DropPlacement::centre) {
+        Rect area;
+        if (!ex_answer_response_rect(response, area)) return;
+        ex_anim_move_to(icon, kind, rc_center(area), 0, true);
+        ex_obj_reset_layer(icon, kind);
+        return;
+    }
+    ex_anim_move_to(icon, kind, rc_center(ex_motion_saved_bounds(*object)), put_back_ms, true);
+    // The flowline goes on only once the object is home.
+    for (;;) {
+        task_tick(every_task_event);
+        ex_wind_update_screen();
+        object = ex_obj_find(icon, kind);
+        if (object == nullptr || object->tail.motion != MotionKind::to_point) break;
+        const std::optional<uint32_t> due_in = task_next_due(every_task_event);
+        stage_wait_until(clk_now_ms() + std::max(due_in.value_or(0), slide_tick_ms));
+    }
+    ex_obj_reset_layer(icon, kind);
+    ex_w_flush_input(flush_input::mouse | flush_input::keys);
+}
+
 void target_area(IconId response, ResponseMessage& message) {
     switch (message.code) {
         case ResponseMessageCode::activate:
@@ -218,6 +273,7 @@ void target_area(IconId response, ResponseMessage& message) {
             if (message.result == 1) ex_brdata_set_object_matched(interaction_of(response), object);
             return;
         }
+        case ResponseMessageCode::chosen: place_dropped(response, interaction_of(response)); return;
         default: return;
     }
 }

@@ -83,6 +83,11 @@ Error fs_rename(const FileSpec& from, const FileSpec& to) {
     return os::move_file(from.GetText(), to.GetText());
 }
 
+Error fs_replace(const FileSpec& from, const FileSpec& to) {
+    if (!fits(from) || !fits(to)) return file_error::name_invalid_on_volume;
+    return os::replace_file(from.GetText(), to.GetText());
+}
+
 // Every level is made, not only the first that is missing, so that a file can be made in the folder afterwards.
 Error fs_make_folders(const FileSpec& spec) {
     if (!fs_volume_ready(spec)) return os::noted(file_error::volume_not_ready);

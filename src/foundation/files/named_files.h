@@ -22,6 +22,8 @@ Error fs_create_file(FileRef& file);
 Error fs_delete(const FileRef& file);
 // Renames or moves; an existing target is never replaced.
 Error fs_rename(const FileSpec& from, const FileSpec& to);
+// Puts a file of the same drive in the target's place in one step (see os::replace_file).
+Error fs_replace(const FileSpec& from, const FileSpec& to);
 // Makes every missing folder of the spec's folder part.
 Error fs_make_folders(const FileSpec& spec);
 

@@ -394,7 +394,8 @@ WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulated_rate)
     format.channels = channels;
     double rate = 0;
     const bool known = snd_rate_from_code(rate, header.rate_code, header.explicit_rate, 1);
-    auto hertz = static_cast<uint32_t>(std::clamp(rate, 0.0, 4e9));
+    // A stored rate that is not a number gives none, as a negative one does.
+    auto hertz = rate > 0 ? static_cast<uint32_t>(std::min(rate, 4e9)) : 0u;
     if (emulated_rate != 0) {
         const uint32_t r = emulated_rate;
         if (r <= 0x6000) {

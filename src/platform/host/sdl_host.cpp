@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/sdl_keys.h"
@@ -328,7 +330,10 @@ public:
         SDL_AudioSpec have{};
         const SDL_AudioDeviceID device =
             SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device == 0) return Error::not_ready;
+        if (device == 0) {
+            note_no_sound();
+            return Error::not_ready;
+        }
         stream = AudioStream{next_stream_++};
         audio_[stream] = {device, have.channels};
         return AudioFormat{have.freq, have.channels};
@@ -370,7 +375,10 @@ public:
             want.channels = 1;
             want.samples = 512;
             beep_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-            if (!beep_device_) return;
+            if (!beep_device_) {
+                note_no_sound();
+                return;
+            }
             SDL_PauseAudioDevice(beep_device_, 0);
         }
         if (SDL_GetQueuedAudioSize(beep_device_) > 0) return;  // one beep at a time
@@ -391,7 +399,18 @@ private:
     static constexpr uint32_t first_custom_cursor = 0x100;
 
     // Audio starts on first use, so that a piece without sound never opens the sound server.
-    static bool start_audio() { return SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+    static bool start_audio() {
+        if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+        note_no_sound();
+        return false;
+    }
+
+    // Without a sound device the piece plays on in silence; whoever started the player learns why, once.
+    static void note_no_sound() {
+        static bool noted = false;
+        if (std::exchange(noted, true)) return;
+        std::fprintf(stderr, "quillscape: no sound can be played (%s); pieces play on in silence\n", SDL_GetError());
+    }
 
     // A window kept after the player closed it, of the kind asked for; the flags of either kind are fixed when
     // the library makes a window.

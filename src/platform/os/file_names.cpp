@@ -128,6 +128,27 @@ Error move_file(std::string_view from, std::string_view to) {
     return Error::none;
 }
 
+Error replace_file(std::string_view from, std::string_view to) {
+    const auto source = resolve(from);
+    if (!source) return noted(source.error());
+    if (!source->exists) return noted(Error::file_not_found);
+    const auto target = resolve(to);
+    if (!target) return noted(target.error());
+    if (source->drive->write_protected || target->drive->write_protected) return noted(Error::write_protected);
+    if (target->exists && is_directory(target->host)) return noted(Error::access_denied);
+    if (open_against_delete(source->host) || (target->exists && open_against_delete(target->host))) {
+        return noted(Error::sharing_violation);
+    }
+    if (::rename(source->host.c_str(), target->host.c_str()) != 0) return noted(error_of_errno(errno));
+    // The folder's entry is what names the new file: it goes to the disk too.
+    const std::string folder = target->host.substr(0, target->host.rfind('/') + 1);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return noted(error_of_errno(errno));
+    const ScopeExit close_descriptor{[&] { ::close(descriptor); }};
+    if (::fsync(descriptor) != 0 && errno != EINVAL) return noted(error_of_errno(errno));
+    return Error::none;
+}
+
 Error copy_file(std::string_view from, std::string_view to, bool fail_if_exists) {
     const auto source = resolve(from);
     if (!source) return noted(source.error());

@@ -16,6 +16,11 @@ Error delete_file(std::string_view path);
 // file under another case, which then takes the new spelling. Files move between drives by copying.
 Error move_file(std::string_view from, std::string_view to);
 
+// Puts a file in the place of another on the same drive in one step, so that the target's name names the old file
+// or the new one at every moment, also when the player is killed; the change of names is then made durable. A
+// target that an opener holds against deletion, or a folder, stays (sharing_violation, access_denied).
+Error replace_file(std::string_view from, std::string_view to);
+
 // Copies content, read-only attribute and write time; with `fail_if_exists` an existing target gives file_exists.
 Error copy_file(std::string_view from, std::string_view to, bool fail_if_exists);
 

@@ -7,6 +7,7 @@
 #include "engine/display/presentation_window.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
+#include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/navigation.h"
 #include "platform/ui/windows.h"
@@ -213,6 +214,7 @@ TEST(Erasing, TurningAPageErasesTheOldPageButNotTheEntry) {
     auto first = book.add(test::map("One"));
     first.add(test::display("Box").with_graphics(black_box(piece, {0, 40, 40, 80})));
     book.add(test::map("Two"));
+    piece.root().add(test::wait("After").with(selector::wait::ends_on_key, 1));
     Player player{piece};
     player.run();
     const auto shown = [](IconNumber number) {
@@ -228,6 +230,12 @@ TEST(Erasing, TurningAPageErasesTheOldPageButNotTheEntry) {
     EXPECT_FALSE(shown(10)) << "the old page's display";
     EXPECT_EQ(player.ui.shown(dsp_window(), {20, 60}) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(player.ui.shown(dsp_window(), {20, 10}) & 0xFFFFFF, 0u);
+
+    // Leaving the Framework takes the entry's display too.
+    ex_kernel_plan_jump(icon_id(1, 12), jump_kind::ordinary);
+    player.run();
+    ASSERT_EQ(ex_kernel_current_icon(), icon_id(1, 12));
+    EXPECT_FALSE(shown(8));
 }
 
 TEST(Erasing, AContainerErasesTheDisplaysAfterItsOwnNumber) {

@@ -140,6 +140,18 @@ TEST_F(SoundIcons, ASoundWithAShortHeaderIsSkippedWithAlert90AndThePieceGoesOn) 
               "reports the following error:  \"bad sound driver interface version\".");
 }
 
+TEST_F(SoundIcons, APlaybackRateThatIsNotANumberPlaysAtTheLowestRate) {
+    const Expressions expression{{}};
+    PieceBuilder piece;
+    piece.root().add(piece.sound("Odd", pcm_header(), ramp(4410))
+                         .with(selector::sound::concurrency, 2)
+                         .with_property(tag::expression::playback_rate, expression("1/0 - 1/0")));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    EXPECT_EQ(snd_rate_of_icon(icon(7)), 1u);
+}
+
 TEST_F(SoundIcons, APerpetualSoundStartsWhenItsBeginConditionTurnsTrueAndHalfSpeedOpens22050HzAs11025Hz) {
     const Expressions expression{{"Go"}};
     SoundHeader header = pcm_header();

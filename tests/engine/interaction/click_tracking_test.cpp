@@ -9,8 +9,10 @@
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/session.h"
+#include "foundation/time/stopwatch.h"
 #include "platform/os/virtual_keys.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/cursors.h"
@@ -386,7 +388,7 @@ TEST(ClickTracking, AButtonsCursorShowsOverAHotSpotWithAnother) {
 }
 
 // A movable display "Box" (icon 7) and an Interaction (8) whose target area takes it.
-PieceBuilder sorting_piece(const Rect& box, const Rect& target) {
+PieceBuilder sorting_piece(const Rect& box, const Rect& target, DropPlacement placement = DropPlacement::stays) {
     PieceBuilder piece;
     piece.root().add(display("Box").with_graphics(box_picture(piece, box)).with(selector::display::movable, 1));
     piece.root()
@@ -395,7 +397,8 @@ PieceBuilder sorting_piece(const Rect& box, const Rect& target) {
                  .branching(exit_branch)
                  .with_area(static_cast<int16_t>(target.left), static_cast<int16_t>(target.top),
                             static_cast<int16_t>(target.right), static_cast<int16_t>(target.bottom))
-                 .with_property(tag::icon::target_objects, object_list({7})));
+                 .with_property(tag::icon::target_objects, object_list({7}))
+                 .with(selector::response::target_drop_placement, static_cast<uint32_t>(placement)));
     return piece;
 }
 
@@ -413,6 +416,28 @@ TEST(ClickTracking, ADisplayDraggedOntoATargetAreaIsMatchedAndNamedAsMoved) {
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_EQ(centre(bounds_of(7, object_kind::display)), (Point{250, 150}));
     EXPECT_EQ(ex_brdata_get_object_matched(icon(8)), icon(7));
+}
+
+TEST(ClickTracking, ATargetAreaLeavesPutsBackOrCentresTheObjectDroppedOnIt) {
+    const struct {
+        DropPlacement placement;
+        Point at;
+    } cases[] = {
+        {DropPlacement::stays, {220, 120}},
+        {DropPlacement::back, {30, 30}},
+        {DropPlacement::centre, {250, 150}},
+    };
+    for (const auto& c : cases) {
+        Player player{sorting_piece({10, 10, 50, 50}, {200, 100, 300, 200}, c.placement)};
+        player.run();
+        const uint32_t pressed = clk_now_ms();
+        player.press({30, 30}).move({120, 80}).move({220, 120}).release({220, 120});
+        EXPECT_TRUE(ex_kernel_at_end()) << static_cast<int>(c.placement);
+        EXPECT_EQ(centre(bounds_of(7, object_kind::display)), c.at) << static_cast<int>(c.placement);
+        if (c.placement == DropPlacement::back) {
+            EXPECT_GE(clk_now_ms() - pressed, 1500u) << "the object slides home before the flowline goes on";
+        }
+    }
 }
 
 TEST(ClickTracking, ADisplayMovableInAnAreaIsDraggedOnlyInsideIt) {

@@ -1,5 +1,5 @@
 // The entry field as a learner types into it: where it stands, what ends the entry, what it refuses, capitals, and
-// a half-typed answer that outlives the session.
+// a half-typed answer that outlives the session, and a judged one that comes back to be replaced.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -255,6 +255,25 @@ TEST(EntryField, AHalfTypedEntrySurvivesTheSession) {
     EXPECT_EQ(field_text(), "Par");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "Par");
     type_keys(player, "is\r");
+    EXPECT_TRUE(answered());
+}
+
+TEST(EntryField, AJudgedEntryComesBackChosenWholeSoThatTheNextAnswerReplacesIt) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    auto quiz = piece.root().add(interaction("Capital?"));
+    quiz.add(answer("Paris"));
+    quiz.add(response(ResponseType::text_entry, "*"));  // try again
+    Player player{piece};
+    player.run();
+    type_keys(player, "Rome\r");
+    ASSERT_FALSE(answered());
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    EXPECT_EQ(field_text(), "Rome");
+    type_keys(player, "Paris\r");
+    EXPECT_EQ(field_text(), "Paris");
     EXPECT_TRUE(answered());
 }
 

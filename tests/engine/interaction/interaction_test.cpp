@@ -16,6 +16,7 @@
 #include "engine/kernel/kernel.h"
 #include "engine/session/response_statistics.h"
 #include "engine/triggers/triggers.h"
+#include "language/variable_store.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -278,6 +279,33 @@ TEST(Interaction, AConditionThatTurnsTrueWhileTheInteractionWaitsChoosesItsRespo
     player.run();
     EXPECT_TRUE(ex_kernel_at_end());
     EXPECT_EQ(entered(), (std::vector<IconNumber>{1, 7, 9}));
+}
+
+TEST(Interaction, AConditionOnALayerIsJudgedAgainWhenTheDisplayIsRestacked) {
+    PieceBuilder piece;
+    const RecordNumber picture = piece.add_record(PigWriter({20, 20, 60, 60}).rectangle({20, 20, 60, 60}).finish());
+    piece.root().add(display("Box").with_graphics(picture));  // 7
+    auto quiz = piece.root().add(interaction("Waiting"));     // 8
+    Bytes condition;
+    {
+        Player compiler{piece};
+        condition = compiler.compiled("Layer@\"Box\" = 5");
+    }
+    ByteWriter depends_on_layer;  // no period, the variable-changed event, of Layer
+    depends_on_layer.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
+    depends_on_layer.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(system_variable::layer);
+    quiz.add(text("skip", exit_branch));
+    quiz.add(response(ResponseType::conditional, "When on top")
+                 .branching(exit_branch)
+                 .with(selector::response::conditional_matching, 2)
+                 .with_property(tag::expression::condition, condition)
+                 .with_property(dependency_tag(tag::expression::condition), depends_on_layer.take()));  // 10
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(waiting_in(8));
+    EXPECT_EQ(player.calculate("LayerDisplay(5, " + std::to_string(icon(7)) + ")"), "");
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end()) << "the response heard that the layer changed";
 }
 
 TEST(Interaction, WordMatchesAndRememberedEventsOfAnyIconNumbersKeepApartInTheSession) {

@@ -6,12 +6,15 @@
 
 #include <vector>
 
+#include "engine/display/presentation_state.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_types.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/page_history.h"
 #include "engine/session/session.h"
+#include "foundation/flowline/property_tags.h"
+#include "presentation/transitions/transitions.h"
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -64,6 +67,23 @@ TEST(Navigation, MovesBetweenPagesWrapAroundTheFramework) {
         EXPECT_EQ(ex_kernel_current_icon(), pages[c.to]);
         EXPECT_EQ(ex_kernel_state(), KernelState::halted);
     }
+}
+
+// The Framework names a plug-in transition for its pages; none is there, so the first page says so by name as it
+// comes in, and the transition is no longer held once the page has ended.
+TEST(Navigation, APageComesInWithItsFrameworksTransition) {
+    PieceBuilder piece;
+    auto book = piece.root().add(framework("Book").with(selector::framework::page_transition,
+                                                        static_cast<uint32_t>(transition_code::first_plugin)));
+    book.property(tag::icon::transition_name, stored_text("Sparkle"));
+    book.property(static_cast<PropertyTag>(tag::icon::transition_name + 1), stored_text("sparkle-transition"));
+    book.add(map("One"));
+    Player player{piece};
+    player.run();
+    ASSERT_EQ(ex_kernel_state(), KernelState::halted);
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_NE(player.alerts[0].find("Sparkle"), std::string::npos) << player.alerts[0];
+    EXPECT_FALSE(ex_wind_effect_locked());
 }
 
 TEST(Navigation, APreviousPageWithNoPageChosenAndAnIconThatIsNoPageDoNothing) {

@@ -1,6 +1,8 @@
 // The format the wave device is opened with, from a sound header and the playback rate being emulated.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "media/sound/wave_output.h"
 
 namespace qs::test {
@@ -32,6 +34,12 @@ TEST(WaveFormat, AnEmulatedRateMovesTheSampleRateBetweenTheThreeStandardOnes) {
         EXPECT_EQ(format.samples_per_second, test.hertz) << int{test.code} << " at " << std::hex << test.emulated;
         EXPECT_EQ(format.average_bytes_per_second, test.hertz) << "mono 8-bit at an emulated rate";
     }
+}
+
+TEST(WaveFormat, AStoredRateOutOfRangeOrNotANumberIsHeldToTheDevicesRange) {
+    EXPECT_EQ(snd_wo_make_format(header_at(0, std::nan("")), 0).samples_per_second, 0u);
+    EXPECT_EQ(snd_wo_make_format(header_at(0, -8000), 0).samples_per_second, 0u);
+    EXPECT_EQ(snd_wo_make_format(header_at(0, 1e12), 0).samples_per_second, 4'000'000'000u);
 }
 
 TEST(WaveFormat, AlignmentAndBytesPerSecondFollowTheHeader) {

@@ -51,6 +51,24 @@ TEST(MoveFile, AChangeOfCaseOnlyRespellsTheFile) {
     EXPECT_FALSE(drives.exists("notes.txt"));
 }
 
+TEST(ReplaceFile, PutsTheFileUnderTheTargetsNameAndLeavesAFolderAlone) {
+    ScratchDrives drives;
+    drives.put("new.rec", "new");
+    drives.put("learner.rec", "old");
+    EXPECT_EQ(os::replace_file("C:\\new.rec", "C:\\LEARNER.REC"), Error::none);
+    EXPECT_EQ(drives.read("learner.rec"), "new");
+    EXPECT_FALSE(drives.exists("new.rec"));
+    drives.put("first.rec", "first");
+    EXPECT_EQ(os::replace_file("C:\\first.rec", "C:\\second.rec"), Error::none);
+    EXPECT_EQ(drives.read("second.rec"), "first");
+
+    drives.make_folder("Records");
+    EXPECT_EQ(os::replace_file("C:\\second.rec", "C:\\Records"), Error::access_denied);
+    EXPECT_EQ(drives.read("second.rec"), "first");
+    EXPECT_EQ(os::replace_file("C:\\missing.rec", "C:\\second.rec"), Error::file_not_found);
+    EXPECT_EQ(drives.read("second.rec"), "first");
+}
+
 TEST(CopyFile, CopiesContentAndMayRefuseAnExistingTarget) {
     ScratchDrives drives;
     drives.put("a.txt", "alpha");
