@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/system_menu.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/session/quitting.h"
 #include "foundation/messages/window_table.h"
 #include "foundation/utilities/os_version.h"
+#include "platform/os/virtual_keys.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/stage/display_objects.h"
 #include "support/player.h"
 
 namespace qs::test {
@@ -89,6 +92,24 @@ TEST(AboutBox, AClickOrAKeyClosesItAtOnce) {
         EXPECT_LT(player.ui.host.now_ms() - opened, 1000u) << input;
         EXPECT_FALSE(box_is_up()) << input;
     }
+}
+
+// Escape closes the box on its way down; its release then comes to the stage, which must not give it to the piece.
+TEST(AboutBox, TheKeyThatClosesItDoesNotGoOnToThePiece) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Waiting"));
+    Player player{piece};
+    player.run();
+    UiSession::then([](WindowId box) { (void)ui::send_message(box, ui::WM_KEYDOWN, os::VK_ESCAPE, 0); });
+    app_show_about();
+    ASSERT_FALSE(box_is_up());
+    (void)ui::send_message(dsp_window(), ui::WM_KEYUP, os::VK_ESCAPE, 0);
+    EXPECT_EQ(ex_key_queued(), 0u);
+
+    // Pressed on the stage itself, the key goes down and up to the piece.
+    (void)ui::send_message(dsp_window(), ui::WM_KEYDOWN, os::VK_ESCAPE, 0);
+    (void)ui::send_message(dsp_window(), ui::WM_KEYUP, os::VK_ESCAPE, 0);
+    EXPECT_EQ(ex_key_queued(), 2u);
 }
 
 }  // namespace

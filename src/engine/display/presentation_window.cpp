@@ -1,5 +1,6 @@
 #include "engine/display/presentation_window.h"
 
+#include <bitset>
 #include <optional>
 
 #include "engine/interaction/click_tracking.h"
@@ -23,6 +24,9 @@ bool first_show_pending = false;
 DeadKeyQuery dead_key_pending = nullptr;
 // The message the last look saw; none when nothing waited.
 std::optional<ui::MessageId> last_peeked;
+// The keys that went down on the stage. A key whose down another window had (the key that closed a dialog, say)
+// keeps its release from the piece too.
+std::bitset<256> keys_down;
 
 bool is_mouse_message(ui::MessageId message) { return message >= ui::WM_MOUSEMOVE && message <= ui::WM_MBUTTONDBLCLK; }
 
@@ -62,6 +66,13 @@ bool is_key_message(ui::MessageId message) {
 // System keys count as ordinary keys; the answer says whether the window went while the key was queued.
 bool queue_key(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
     const bool key_down = message == ui::WM_KEYDOWN || message == ui::WM_SYSKEYDOWN;
+    const bool key_up = message == ui::WM_KEYUP || message == ui::WM_SYSKEYUP;
+    const size_t key = static_cast<uint8_t>(wparam);
+    if (key_down) keys_down.set(key);
+    if (key_up) {
+        if (!keys_down.test(key)) return false;
+        keys_down.reset(key);
+    }
     if (key_down && dead_key_pending != nullptr && dead_key_pending()) return false;
     if (ex_kernel_paused() || !ex_w_is_active()) return false;
     KeyEvent event;

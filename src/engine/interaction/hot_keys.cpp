@@ -120,7 +120,7 @@ Error ex_hotkey_state_handler(ModuleMessage& message) {
     HotKeyState& hot_keys = state();
     switch (message.code) {
         case ModuleCode::new_session:
-            ex_key_flush();
+            ex_key_reset();
             hot_keys = {};
             message.size = hot_key_block_size;
             hot_keys.normal_chunk = ex_rec_new_chunk();
@@ -130,7 +130,7 @@ Error ex_hotkey_state_handler(ModuleMessage& message) {
             }
             write_block(message.block);
             return save_sets();
-        case ModuleCode::restore: ex_key_flush(); return restore(message);
+        case ModuleCode::restore: ex_key_reset(); return restore(message);
         case ModuleCode::save:
             if (message.block.size() < hot_key_block_size) return session_error::size_mismatch;
             write_block(message.block);

@@ -114,6 +114,12 @@ void ex_key_flush() {
     queue.front_refused = false;
 }
 
+void ex_key_reset() {
+    ex_key_flush();
+    queue.last_key = 0;
+    queue.previous_key = 0;
+}
+
 size_t ex_key_queued() { return queue.events.size(); }
 
 bool ex_key_pending() { return !queue.events.empty() && !queue.front_refused && kernel_accepts_keys(); }

@@ -25,6 +25,9 @@ void ex_key_queue_push(const KeyEvent& event);
 [[nodiscard]] bool ex_key_queue_pop(KeyEvent& out);
 void ex_key_queue_unget(const KeyEvent& event);
 void ex_key_flush();
+// When a run starts: the queue is emptied and the keys of the run before (of this piece or of the piece a jump
+// left) are forgotten.
+void ex_key_reset();
 size_t ex_key_queued();
 // Whether the idle step has a key to offer: one is queued, the kernel can take keys, and the one at the front
 // was not refused since the kernel last moved on.

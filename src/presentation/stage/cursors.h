@@ -85,16 +85,24 @@ void cur_destroy(ui::CursorId cursor);
 // Shows the program's cursor resource `id`, else the system's; whether there was one.
 bool cur_set_resource(int32_t id);
 
-// Shows the wait cursor for the length of a scope, and then the cursor that was current before.
+// Shows the wait cursor for the length of a scope, and then the cursor that was current before; a base cursor set
+// meanwhile (by the piece) comes back instead, since it only waited for the temporary cursor to end.
 class [[nodiscard]] WaitCursorShown {
 public:
-    WaitCursorShown() : previous_(cur_get_current()) { (void)cur_set_system(cursor_kind::wait); }
+    WaitCursorShown() : previous_(cur_get_current()), base_(cur_get_base()) { (void)cur_set_system(cursor_kind::wait); }
     WaitCursorShown(const WaitCursorShown&) = delete;
     WaitCursorShown& operator=(const WaitCursorShown&) = delete;
-    ~WaitCursorShown() { (void)cur_set_ref(previous_); }
+    ~WaitCursorShown() {
+        if (cur_get_base() != base_) {
+            cur_apply_base();
+        } else {
+            (void)cur_set_ref(previous_);
+        }
+    }
 
 private:
     CursorRef previous_;
+    CursorRef base_;
 };
 
 }  // namespace qs

@@ -199,6 +199,23 @@ TEST(PieceJumps, AJumpWithoutAFileNameTellsSoAndTheCalculationGoesOn) {
     EXPECT_EQ(running_piece(), "Piece.qpp");
 }
 
+// The key that ended the first piece's Wait and led to the jump is not the next piece's last key.
+TEST(PieceJumps, TheNextPieceStartsWithNoLastKey) {
+    PieceBuilder first;
+    first.root().add(wait("Press").with(selector::wait::ends_on_key, 1));
+    first.root().add(calc("Go").calculation(script(first, "JumpFile(\"Second\")")));
+    PieceBuilder next;
+    next.root().add(interaction("Waiting"));
+    const Bytes file = next.file();
+    Player player{first};
+    player.drives.put("Lessons/Second.qpp", std::string{file.begin(), file.end()});
+    player.run();
+    player.type("x");
+    ASSERT_EQ(running_piece(), "Second.qpp");
+    EXPECT_EQ(player.eval("KeyNum"), "0");
+    EXPECT_EQ(player.eval("Key"), "");
+}
+
 TEST(PieceJumps, TheStackIsStoredAsNestedTaggedGroups) {
     Player player{PieceBuilder{}};
     JumpStack stack;

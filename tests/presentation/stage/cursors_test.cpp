@@ -87,6 +87,15 @@ TEST_F(Cursors, Number55ShowsCustomCursor5AlsoAfterAWaitCursor) {
         EXPECT_EQ(shown(), system(host::SystemCursor::wait));
     }
     EXPECT_EQ(shown(), custom);
+    // A base cursor the piece sets during the busy scope is what comes back, not the cursor from before it.
+    {
+        const WaitCursorShown busy;
+        cur_sf_set_hook(56);
+        EXPECT_EQ(shown(), system(host::SystemCursor::wait));
+    }
+    EXPECT_EQ(cur_get_current(), (CursorRef{1, 1 << 16 | 6}));
+    EXPECT_EQ((*ui.host.cursor_masks(shown()))[16], 0x0F);
+    cur_sf_set_hook(55);
 
     // Set while a temporary cursor is up, the new base waits for it to end.
     (void)cur_set_system(cursor_kind::wait);
