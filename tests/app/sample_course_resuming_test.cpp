@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/kernel/kernel.h"
+#include "platform/gfx/bitmap.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
 #include "support/player.h"
@@ -112,8 +114,23 @@ void settle(Player& player, uint32_t ms = 2000) {
     for (uint32_t passed = 0; passed < ms; passed += step_ms) player.advance(step_ms).run();
 }
 
+// The stage's pixels row by row, read from the window's surface at once.
+std::vector<Pixel> stage_pixels(Size size) {
+    ui::WindowDc dc = ui::get_dc(dsp_window());
+    const gfx::Bitmap* surface = dc ? dc->surface() : nullptr;
+    if (surface == nullptr || surface->is_mono()) return {};
+    const Point origin = dc->device_origin();
+    const Rect area = Rect::at(origin, size).intersection(surface->bounds());
+    std::vector<Pixel> pixels;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const Pixel* row = surface->row32(y);
+        pixels.insert(pixels.end(), row + area.left, row + area.right);
+    }
+    return pixels;
+}
+
 struct Seen {
-    std::vector<ColorRef> stage;
+    std::vector<Pixel> stage;
     IconId icon = 0;
     // The caret's place, where it shows: where the learner's typing goes.
     std::optional<Point> caret;
@@ -126,7 +143,8 @@ Seen look(Player& player) {
     // The caret blinks on a clock of its own; the stage is looked at without it, and its place kept apart.
     const WindowId caret_owner = ui::caret_window();
     const bool caret_hidden = caret_owner != WindowId::none && ui::hide_caret(caret_owner);
-    seen.stage = player.ui.pixels(dsp_window(), {client.width(), client.height()});
+    seen.stage = stage_pixels(client.size());
+    EXPECT_EQ(seen.stage.size(), static_cast<size_t>(client.width()) * static_cast<size_t>(client.height()));
     if (caret_hidden) {
         seen.caret = ui::caret_position();
         (void)ui::show_caret(caret_owner);
@@ -163,7 +181,7 @@ std::vector<std::string> other_alerts(const Player& player) {
     return others;
 }
 
-size_t differing_pixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b) {
+size_t differing_pixels(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
     if (a.size() != b.size()) return std::max(a.size(), b.size());
     size_t count = 0;
     for (size_t n = 0; n < a.size(); ++n) count += a[n] != b[n] ? 1 : 0;

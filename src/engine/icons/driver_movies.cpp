@@ -514,7 +514,12 @@ int32_t xmo_driver_object_handler(DisplayObject& base, DisplayMessageCode code, 
         case OBJ_RESTORE_STATE: {
             const int32_t answer = gfx_group_handler(base, code, message);
             movie->instance.reset();
-            if (xmo_open_movie(movie->tail.icon, *movie) == 0) xmo_recompute(*movie);
+            // Opening sizes the movie from its data; it stays where it was shown.
+            const Point shown_at = movie->bounds.top_left();
+            if (xmo_open_movie(movie->tail.icon, *movie) == 0) {
+                movie->bounds = Rect::at(shown_at, movie->bounds.size());
+                xmo_recompute(*movie);
+            }
             return answer;
         }
         default: return gfx_group_handler(base, code, message);

@@ -9,6 +9,7 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/icons/video_icons.h"
+#include "engine/interaction/judging.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
@@ -33,6 +34,19 @@ struct JumpQueue {
 JumpQueue queue;
 
 bool is_ancestor(IconId a, IconId of) { return a != of && nd_is_within(of, a); }
+
+// The per-icon branching option of a response that returns to where it was called from.
+constexpr uint16_t branch_return = 3;
+bool returns_to_caller(IconId icon) {
+    return ((ex_data_flags(icon) & icon_flag::branch_mask) >> icon_flag::branch_shift) == branch_return;
+}
+
+IconId branching_ancestor(IconId icon) {
+    for (IconId at = icon != 0 ? nd_get_parent(icon) : 0; at != 0; at = nd_get_parent(at)) {
+        if (nd_is_branching(at)) return at;
+    }
+    return 0;
+}
 
 uint16_t choice_flags(int16_t flags) {
     // An entry's flags are a plan's, which ask what a goto's flags ask.
@@ -175,7 +189,12 @@ void enter_container(const JumpAction& action) {
             ex_seq_set_icon_number(container, ex_seq_next());
         }
         ex_seq_set_icon_number(child, ex_seq_next());
-        if (container != ancestor) (void)ex_kernel_send(IconMessageCode::reentered, container);
+        if (container != ancestor) {
+            (void)ex_kernel_send(IconMessageCode::reentered, container);
+        } else if (nd_get_kind(container) == IconKind::interaction) {
+            // A jump within the Interaction is no judging: a continue after it has nothing to go on.
+            ex_judge_remember_event(container, nullptr);
+        }
         IconMessage chosen{.code = IconMessageCode::child_chosen,
                            .icon = container,
                            .other = child,
@@ -195,8 +214,14 @@ void exit_icon(const JumpAction& action) {
         ex_erase_container_level(icon, erase_level_leaving);
     } else if (nd_is_branching(parent)) {
         if (ex_seq_icon_number(icon) == ex_seq_counter()) (void)ex_seq_next();
-        // What the child showed stays recorded against its container, to go when the container erases its level.
-        ex_erase_note_child(parent, icon);
+        // What the child showed stays recorded against a container, to go when that container erases its level: a
+        // returning response left for a jump into another container leaves its feedback to the one jumped into.
+        const IconId holder = branching_ancestor(action.other);
+        if (holder != 0 && holder != parent && !nd_is_page(icon) && returns_to_caller(icon)) {
+            ex_erase_note_descendant(holder, icon);
+        } else {
+            ex_erase_note_child(parent, icon);
+        }
     }
     notify_if_watched(icon);
 }
@@ -422,12 +447,7 @@ bool ex_kernel_can_retarget(IconId target, IconId called, IconId parent) {
         case IconKind::framework:
             return nd_child_list_of(parent, target) == ChildList::ordinary &&
                    nd_child_list_of(parent, called) == ChildList::ordinary;
-        case IconKind::interaction: {
-            const auto returns = [](IconId response) {
-                return ((ex_data_flags(response) & icon_flag::branch_mask) >> icon_flag::branch_shift) == 3;
-            };
-            return returns(target) && returns(called);
-        }
+        case IconKind::interaction: return returns_to_caller(target) && returns_to_caller(called);
         default: return false;
     }
 }

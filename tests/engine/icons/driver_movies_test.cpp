@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/engine_objects.h"
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
@@ -187,6 +188,29 @@ TEST_F(DriverMovies, AMissingMovieFileIsAskedForAndCancellingLeavesTheIconWithou
     const std::vector<int32_t> cancelled = log();
     EXPECT_EQ(std::count(cancelled.begin(), cancelled.end(), XMO_CREATE), 0) << "no movie without its file";
     EXPECT_EQ(ex_kernel_current_icon(), icon(8)) << "the piece goes on to the wait";
+}
+
+TEST_F(DriverMovies, AMovieOnTheStageComesBackInItsPlaceInAResumedSession) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    ByteWriter offset;
+    offset.i16(100).i16(60);
+    piece.root().add(driver_movie("Shown", "a.tmv", 1).with_property(tag::icon::offset, offset.take()));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/a.tmv", "movie");
+    player.run(idle_steps);
+    const auto bounds = [] {
+        const EngineObject* movie = ex_obj_find(icon(7), object_kind::display);
+        return movie ? movie->bounds : Rect{};
+    };
+    ASSERT_EQ(bounds(), (Rect{100, 60, 116, 68})) << "centred on its own centre moved by the offset";
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run(idle_steps);
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+    EXPECT_EQ(bounds(), (Rect{100, 60, 116, 68}));
 }
 
 TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {

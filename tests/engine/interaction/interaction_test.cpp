@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/engine_objects.h"
+#include "engine/display/erasing.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
 #include "engine/interaction/input_event.h"
@@ -13,6 +14,7 @@
 #include "engine/interaction/judging.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/text_matching.h"
+#include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/response_statistics.h"
 #include "engine/triggers/triggers.h"
@@ -232,6 +234,68 @@ TEST(Interaction, APerpetualReturnResponseRunsFromALaterInteractionAndReturnsToI
     EXPECT_EQ(entered(), std::vector<IconNumber>{8});
     EXPECT_TRUE(waiting_in(10));
     EXPECT_EQ(ex_kernel_call_depth(), 0);
+}
+
+// Help, called from Second, shows a tip that stays until its container is left, and waits; a jump from there to a
+// response of Second leaves the tip to Second, which takes it from the stage when it is left.
+TEST(Interaction, AReturningResponseLeftByAJumpLeavesItsFeedbackToTheInteractionJumpedInto) {
+    PieceBuilder piece;
+    const Rect box{0, 0, 40, 40};
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    auto first = piece.root().add(interaction("First"));  // 7
+    auto help = first.add(response(ResponseType::button, "Help")
+                              .branching(return_branch)
+                              .with(selector::response::perpetual, 1)
+                              .with(selector::response::erase_option, erase_level_leaving));  // 8
+    help.add(display("Tip").with_graphics(picture));                                          // 9
+    help.add(wait("Read").with(selector::wait::ends_on_key, 1));                              // 10
+    first.add(text("go", exit_branch));                                                       // 11
+    auto second = piece.root().add(interaction("Second"));                                    // 12
+    second.add(text("again", try_again));                                                     // 13
+    second.add(text("done", exit_branch));                                                    // 14
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));                      // 15
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(type(player, "go"));
+    ASSERT_TRUE(waiting_in(12));
+    ex_ques_choose_response(icon(8));
+    player.run();
+    ASSERT_TRUE(waiting_in(10));
+    const auto tip_shown = [] {
+        const EngineObject* tip = ex_obj_find(icon(9), object_kind::display);
+        return tip != nullptr && tip->has(object_flag::shown);
+    };
+    ASSERT_TRUE(tip_shown());
+
+    ex_kernel_plan_jump(icon(13), jump_kind::ordinary);
+    player.run();
+    ASSERT_TRUE(waiting_in(12));
+    EXPECT_EQ(ex_kernel_call_depth(), 0);
+    EXPECT_TRUE(tip_shown()) << "the tip now belongs with Second";
+    EXPECT_TRUE(type(player, "done"));
+    ASSERT_TRUE(waiting_in(15));
+    EXPECT_FALSE(tip_shown());
+}
+
+// A jump from one response to another of the same Interaction forgets what was typed: the continue branch of the
+// response jumped to finds no later response to take it.
+TEST(Interaction, AJumpWithinTheInteractionForgetsTheEventAContinueWouldUse) {
+    PieceBuilder piece;
+    auto quiz = piece.root().add(interaction("Word?"));                                           // 7
+    quiz.add(text("a", continue_branch)).add(wait("Look").with(selector::wait::ends_on_key, 1));  // 8, 9
+    quiz.add(text("zzz", continue_branch));                                                       // 10
+    quiz.add(text("a", exit_branch));                                                             // 11
+    Player player{piece};
+    player.run();
+    ASSERT_TRUE(type(player, "a"));
+    ASSERT_TRUE(waiting_in(9));
+    ASSERT_TRUE(ex_judge_recall_event(icon(7)).has_value());
+
+    ex_kernel_set_icon_log_size(100);
+    ex_kernel_plan_jump(icon(10), jump_kind::ordinary);
+    player.run();
+    EXPECT_EQ(entered(), std::vector<IconNumber>{10});
+    EXPECT_TRUE(waiting_in(7));
 }
 
 TEST(Interaction, AContinuedClickIsRememberedAcrossASession) {
