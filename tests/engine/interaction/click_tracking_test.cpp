@@ -487,6 +487,25 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
     EXPECT_EQ(player.eval("ObjectMatched@\"Hover\""), "Under");
 }
 
+TEST(ClickTracking, APointerOverHotObjectListTakesItsFirstObjectUnderThePointerWhenNothingCoversIt) {
+    PieceBuilder piece;
+    piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
+    piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
+    auto quiz = piece.root().add(interaction("Hover"));                                      // 9
+    quiz.add(response(ResponseType::hot_object, "Hovered")
+                 .branching(try_again)
+                 .with(selector::response::matched_on_pointer_over, 1)
+                 .with_property(tag::icon::hot_objects, object_list({7, 8})));
+    Player player{piece};
+    player.run();
+
+    player.move({30, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "0") << "Under comes first in the list and is covered there";
+    player.move({70, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
+    EXPECT_EQ(player.eval("ObjectMatched@\"Hover\""), "Under");
+}
+
 // The dark pixels of the stage in the rectangle.
 int dark_pixels(Player& player, const Rect& rect) {
     const Rect stage = dsp_stage_rect();
