@@ -187,6 +187,13 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
                 (void)ui::post_message(window, ui::WM_SYSCOMMAND, ui::SC_CLOSE);
                 return 1;
             }
+            [[fallthrough]];
+        case ui::WM_NCLBUTTONDOWN:
+            // A stage that fills the screen under the caption is not dragged about by it.
+            if (static_cast<ui::HitTest>(wparam) == ui::HTCAPTION && wnd_stage_under_menu() &&
+                !ui::is_minimized(window)) {
+                return 1;
+            }
             return def(window, message, wparam, lparam);
         case ui::WM_SYSKEYDOWN:
             // F10 would open the menu bar as Alt does; pieces use it as a key of their own.

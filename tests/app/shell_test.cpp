@@ -17,7 +17,9 @@
 #include "foundation/utilities/os_version.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/menus.h"
+#include "presentation/stage/stage_window.h"
 #include "support/piece_builder.h"
+#include "support/player.h"
 #include "support/scratch_drives.h"
 #include "support/store_builder.h"
 #include "support/store_files.h"
@@ -127,6 +129,31 @@ TEST_F(MainWindow, DoubleClickingTheSystemMenuBoxOfAMenuBarCloses) {
     EXPECT_FALSE(close_request_waits());
     EXPECT_EQ(send(ui::WM_NCLBUTTONDBLCLK, ui::HTMENU, ui::point_lparam({box_right, frame.top + 30})), 1);
     EXPECT_TRUE(close_request_waits());
+}
+
+// A piece whose stage fills the screen under the caption keeps its window in place: a press or a double click on
+// the caption is taken, while on a smaller piece's caption it goes on to the default handling.
+TEST(MainWindowCaption, AStageThatFillsTheScreenIsNotDraggedByTheCaption) {
+    struct Case {
+        StageKind kind;
+        ui::LResult answer;
+    };
+    for (const Case c : {Case{StageKind::svga, 1}, Case{StageKind::mac_classic, 0}}) {
+        PieceBuilder piece;
+        piece.setting(selector::piece::window_size, static_cast<uint32_t>(c.kind));
+        piece.setting(selector::piece::title_bar, 1);
+        piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+        Player player{piece};
+        player.run();
+        const WindowId main = app_main_window();
+        ASSERT_EQ(ui::system_metric(ui::SM_CYSCREEN), 600) << "the player's screen is 800 x 600";
+        const Rect frame = ui::window_rect(main);
+        for (const ui::MessageId press : {ui::WM_NCLBUTTONDOWN, ui::WM_NCLBUTTONDBLCLK}) {
+            EXPECT_EQ(ui::send_message(main, press, ui::HTCAPTION, ui::point_lparam({frame.left + 100, frame.top + 5})),
+                      c.answer)
+                << static_cast<int>(c.kind) << " " << press;
+        }
+    }
 }
 
 TEST_F(MainWindow, KeepsItsSizeAndAgreesToTheEndOfTheSession) {

@@ -354,6 +354,18 @@ int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMes
             dsp_add_erase_rect(base, base.bounds);
             dsp_request_update();
             return gfx_group_handler(base, code, message);
+        case OBJ_COLLECT_ERASE: {
+            const int32_t answer = gfx_group_handler(base, code, message);
+            // What an opaque picture covers need not be rebuilt from below: the picture draws over it.
+            if (message && base.send(OBJ_IS_OPAQUE) != 0) {
+                RectList inside;
+                RectList outside;
+                rl_split_by_rect(message->list, object->content, inside, outside);
+                rl_concat(base.redraw, inside);
+                message->list = std::move(outside);
+            }
+            return answer;
+        }
         case OBJ_SET_RECT: {
             if (!message) return 0;
             // The saved content is mapped from the bounds saved with it, so that a motion may move the object

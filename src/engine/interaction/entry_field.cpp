@@ -30,6 +30,7 @@
 #include "presentation/stage/screen_update.h"
 #include "presentation/stage/symbols.h"
 #include "presentation/text/font_request.h"
+#include "presentation/text/style_lists.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_layout.h"
 
@@ -284,7 +285,12 @@ std::unique_ptr<DisplayTextMember> new_text(IconId interaction, const Rect& rect
     const std::optional<Bytes> styled = item_of(interaction, tag::icon::entry_text_style);
     const auto file_slot = static_cast<int16_t>(world_of(lib_resolve_icon(interaction)));
     if (!styled || !txt_object_unpack(*styled, file_slot, dsp_window(), *member)) {
-        member->text = ed_create(rect, rect, 0, dsp_window());
+        // Without a style of its own the field types in the piece's default text style.
+        member->text = ed_create(rect, rect, file_slot, dsp_window());
+        const StyleNumber piece_default = txt_default_style(file_slot);
+        if (member->text && txt_style_entry(piece_default, file_slot) != nullptr) {
+            member->text->runs.front().style = piece_default;
+        }
     }
     if (!member->text) return nullptr;
     // A styled text brings its own words; the field starts empty in its style.

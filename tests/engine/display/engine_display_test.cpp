@@ -145,6 +145,30 @@ TEST(DisplayIcons, ADisplayShowsItsPictureOnTheStage) {
     EXPECT_EQ(ex_disp_clamp_layer(icon.id(), 100000), highest_display_layer);
 }
 
+// What an opaque picture covers need not be rebuilt from below: a display erased above it leaves the picture to
+// draw over the place, and only what sticks out goes down to the objects and the background beneath.
+TEST(DisplayIcons, AnOpaquePictureTakesOverTheErasedPlacesItCovers) {
+    PieceBuilder piece;
+    const Rect cover{0, 0, 100, 100};
+    const Rect inside{20, 20, 40, 40};
+    const Rect across{90, 90, 130, 130};
+    piece.root().add(test::display("Cover").with_graphics(black_box(piece, cover)).with(selector::display::opaque, 1));
+    const auto note = piece.root().add(test::display("Note").with_graphics(black_box(piece, inside)));
+    const auto label = piece.root().add(test::display("Label").with_graphics(black_box(piece, across)));
+    piece.root().add(test::wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    EngineObject* shown = ex_obj_find(icon_id(1, 7), object_kind::display);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->send(OBJ_IS_OPAQUE), 1);
+
+    ex_obj_erase(note.id(), object_kind::display);
+    ex_obj_erase(label.id(), object_kind::display);
+    const RectList rebuilt = dsp_collect_erase(dsp_main_list(), object_flag::all_planes, {}, nullptr);
+    EXPECT_EQ(rebuilt.rects, std::vector<Rect>{across});
+    EXPECT_EQ(shown->redraw.rects, std::vector<Rect>{inside});
+}
+
 // A shape drawn in the erase mode paints the stage's own background colour, not white.
 TEST(DisplayIcons, AShapeInTheEraseModePaintsTheStageBackground) {
     PieceBuilder piece;

@@ -18,10 +18,12 @@
 #include "platform/gfx/color.h"
 #include "platform/os/virtual_keys.h"
 #include "presentation/stage/display_objects.h"
+#include "presentation/text/style_lists.h"
 #include "presentation/text/text_editing.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
 #include "support/player.h"
+#include "support/styled_text.h"
 
 namespace qs::test {
 namespace {
@@ -291,6 +293,24 @@ TEST(EntryField, CutAndPasteWorkOnTheSelectionAndKeepTheEntry) {
     (void)player.eval("TextPaste()");
     EXPECT_EQ(field_text(), "ParisParis");
     EXPECT_EQ(player.eval("EntryText@\"Capital?\""), "ParisParis");
+}
+
+// An Interaction that gives its field no style of its own: what the learner types is in the piece's default style
+// (here plain, 20 pixels high), and the line is as high as that style's font.
+TEST(EntryField, WithoutAStyleOfItsOwnItTypesInThePiecesDefaultStyle) {
+    PieceBuilder piece;
+    piece.styles(style_table({plain(), plain().sized(20)}));
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    type_keys(player, "Par");
+    ASSERT_NE(field(), nullptr);
+    auto* text = dynamic_cast<TextObject*>(field()->list.first());
+    ASSERT_TRUE(text && text->text);
+    const SelectionStyle style = ed_get_selection_style(*text->text);
+    EXPECT_EQ(style.size, txt_style_size(txt_default_style(1), 1));
+    EXPECT_EQ(style.font_flags, 0);
+    EXPECT_GT(field()->line_height, 20) << "the line of a 20-pixel font and its leading";
 }
 
 TEST(EntryField, ItsStoredFieldsFollowTheTextsPlaceAndHoldNoHandles) {

@@ -38,7 +38,10 @@ TEST(Sets, ASixteenBitSetStaysInABlockBelow64K) {
     Set16 set;
     ASSERT_TRUE(set_reserve(set, set_max_count<uint16_t>));
     EXPECT_FALSE(set_reserve(set, set_max_count<uint16_t> + 1));
-    for (size_t i = 0; i < set_max_count<uint16_t>; ++i) ASSERT_TRUE(set_add(set, static_cast<uint16_t>(i)));
+    // Filled by appending: adding looks for the value first, which would make the filling quadratic.
+    for (size_t i = 0; i < set_max_count<uint16_t>; ++i) {
+        ASSERT_TRUE(set_insert_at(set, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i)));
+    }
     EXPECT_FALSE(set_add(set, uint16_t{65000}));
     EXPECT_FALSE(set_insert_at(set, 1, uint16_t{65000}));
     EXPECT_EQ(set_count(set), 32703);
