@@ -467,7 +467,8 @@ TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
     EXPECT_EQ(player.eval("ObjectMoved"), "");
 }
 
-TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+// Over (8) covers the left half of Under (7); Hover (9) has a pointer-over hot-object response for the listed ones.
+PieceBuilder covered_object_piece(std::initializer_list<IconNumber> listed) {
     PieceBuilder piece;
     piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
     piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
@@ -475,8 +476,12 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
     quiz.add(response(ResponseType::hot_object, "Hovered")
                  .branching(try_again)
                  .with(selector::response::matched_on_pointer_over, 1)
-                 .with_property(tag::icon::hot_objects, object_list({7})));
-    Player player{piece};
+                 .with_property(tag::icon::hot_objects, object_list(listed)));
+    return piece;
+}
+
+TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+    Player player{covered_object_piece({7})};
     player.run();
 
     player.move({30, 50});
@@ -488,15 +493,7 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
 }
 
 TEST(ClickTracking, APointerOverHotObjectListTakesItsFirstObjectUnderThePointerWhenNothingCoversIt) {
-    PieceBuilder piece;
-    piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
-    piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
-    auto quiz = piece.root().add(interaction("Hover"));                                      // 9
-    quiz.add(response(ResponseType::hot_object, "Hovered")
-                 .branching(try_again)
-                 .with(selector::response::matched_on_pointer_over, 1)
-                 .with_property(tag::icon::hot_objects, object_list({7, 8})));
-    Player player{piece};
+    Player player{covered_object_piece({7, 8})};
     player.run();
 
     player.move({30, 50});
