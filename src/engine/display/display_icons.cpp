@@ -102,7 +102,7 @@ PigResult ex_disp_add_item(PigStream& stream, MemberParse& parse) {
 constexpr std::string_view ole_query_functions[] = {"OLEGetTrigger", "OLEGetTriggerVerb", "OLEGetObjectVerbs"};
 
 // An embedded object becomes a member of its own, drawn over the picture.
-PigResult ex_disp_add_ole(PigStream& stream, MemberParse& parse) {
+PigResult ex_disp_add_ole_item(PigStream& stream, MemberParse& parse) {
     const std::optional<PigEmbeddedObject> embedded = PigEmbeddedObject::decode(stream.record());
     if (!embedded) return PigResult::damaged;
     std::unique_ptr<OleDisplayObject> member = ole_new_display_object(embedded->data);
@@ -119,7 +119,7 @@ const PigTable<MemberParse>& member_table() {
     static const PigTable<MemberParse> table = [] {
         PigTable<MemberParse> built{};
         built[pig_op::text_object] = ex_disp_add_item;
-        built[pig_op::ole_object] = ex_disp_add_ole;
+        built[pig_op::ole_object] = ex_disp_add_ole_item;
         return built;
     }();
     return table;
