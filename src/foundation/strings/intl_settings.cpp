@@ -17,7 +17,7 @@ constexpr size_t day_half_size = 7;
 
 IntlSettings settings;
 
-void set_character(std::string_view file, std::string_view key, std::string_view fallback, char always_accepted,
+void set_character(const os::Profile& file, std::string_view key, std::string_view fallback, char always_accepted,
                    char& character, std::string& set) {
     const std::string value = os::profile_string(file, intl_section, key, fallback, character_value_size);
     character = value.empty() ? '\0' : value[0];
@@ -31,7 +31,8 @@ void intl_init(const std::filesystem::path& host_win_ini) {
     if (host_win_ini.empty()) return;
     const Result<std::string> windows_path = os::windows_path_of_host(host_win_ini.string());
     if (!windows_path) return;
-    const std::string_view win_ini = *windows_path;
+    // Read once: the settings are many keys of one file.
+    const os::Profile win_ini = os::read_profile(*windows_path);
     const auto text = [&win_ini](std::string_view key, std::string_view fallback, size_t size) {
         return os::profile_string(win_ini, intl_section, key, fallback, size);
     };

@@ -236,14 +236,21 @@ Error write_profile(std::string_view path, const Profile& profile) {
 
 std::string profile_string(std::string_view path, std::string_view section, std::string_view key,
                            std::string_view fallback, size_t size) {
-    const Profile profile = read_profile(path);
+    return profile_string(read_profile(path), section, key, fallback, size);
+}
+
+std::string profile_string(const Profile& profile, std::string_view section, std::string_view key,
+                           std::string_view fallback, size_t size) {
     const std::optional<std::string_view> value = profile.value(section, key);
     const std::string_view text = value ? without_matching_quotes(*value) : without_trailing_blanks(fallback);
     return std::string{text.substr(0, size > 0 ? size - 1 : 0)};
 }
 
 int32_t profile_int(std::string_view path, std::string_view section, std::string_view key, int32_t fallback) {
-    const Profile profile = read_profile(path);
+    return profile_int(read_profile(path), section, key, fallback);
+}
+
+int32_t profile_int(const Profile& profile, std::string_view section, std::string_view key, int32_t fallback) {
     const std::optional<std::string_view> value = profile.value(section, key);
     if (!value) return fallback;
     std::string_view digits = *value;

@@ -70,10 +70,14 @@ Result<Profile> load_host_profile(const std::string& host);
 // would hold it.
 std::string profile_string(std::string_view path, std::string_view section, std::string_view key,
                            std::string_view fallback, size_t size);
+// The same from a profile already read, for many keys of one file.
+std::string profile_string(const Profile& profile, std::string_view section, std::string_view key,
+                           std::string_view fallback, size_t size);
 
 // The decimal number at the start of the value (after blanks, with an optional sign), 0 when the value has no
 // digits, and the fallback when the key is missing.
 int32_t profile_int(std::string_view path, std::string_view section, std::string_view key, int32_t fallback);
+int32_t profile_int(const Profile& profile, std::string_view section, std::string_view key, int32_t fallback);
 
 // Sets a key, creating the file, the section or the key as needed; no key removes the whole section, no value
 // removes the key.
