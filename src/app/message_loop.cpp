@@ -3,8 +3,10 @@
 #include <cfenv>
 
 #include "app/keyboard_filter.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/session/idle.h"
 #include "foundation/time/tasks.h"
+#include "platform/os/scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"
 #include "presentation/windows/floating_dialogs.h"
@@ -20,9 +22,21 @@ constexpr uint16_t all_task_events = 0xFFFF;
 // infinities and NaNs rather than signals.
 void mask_float_exceptions() { fedisableexcept(FE_ALL_EXCEPT); }
 
+// What counts as the learner's doing for the inactivity time-out, in whichever window of the player: activation by
+// the mouse, the mouse over a frame or a client area, and the keyboard (the last message of each range, a newer one,
+// does not count).
+bool is_learner_input(ui::MessageId message) {
+    return message == ui::WM_MOUSEACTIVATE || (message >= ui::WM_NCMOUSEMOVE && message <= ui::WM_NCMBUTTONDBLCLK) ||
+           (message >= ui::WM_KEYFIRST && message < ui::WM_KEYLAST) ||
+           (message >= ui::WM_MOUSEFIRST && message < ui::WM_MOUSELAST);
+}
+
 }  // namespace
 
 void app_dispatch_message(const ui::Message& message) {
+    if (is_learner_input(message.message)) ex_clock_input_arrived();
+    // A time-out that input or a dialog stopped runs again once the message is handled.
+    const ScopeExit keep_timeout{[] { ex_clock_keep_timeout(); }};
     if (!app_filter_key_message(message)) return;
     // The active floating dialog takes its keyboard first.
     if (const WindowId dialog = dlg_active_woid(); dialog != WindowId::none) {

@@ -3,15 +3,19 @@
 // answers as the one played on.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/kernel/kernel.h"
+#include "foundation/flowline/nodes.h"
+#include "media/movies/movie_drivers.h"
 #include "platform/gfx/bitmap.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/caret.h"
@@ -35,7 +39,36 @@ struct Move {
     const char* place;
     std::function<void(Player&)> act;
     uint32_t then_ms = 2000;
+    // What the course, opened again here, does on its own before it is looked at.
+    std::function<void(Player&)> resumed = [](Player&) {};
 };
+
+// The movie file's driver keeps time by the host's own clock, so the course is let run in real time until it is done.
+void run_in_real_time(Player& player, const std::function<bool()>& done) {
+    using namespace std::chrono_literals;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "the chimes never ended";
+        std::this_thread::sleep_for(20ms);
+        player.advance(20).run();
+    }
+}
+
+// Both Movie icons of the page play to their end, and the course goes on to wait.
+void await_chimes(Player& player) {
+    run_in_real_time(player, [] { return !nd_get_title(ex_kernel_current_icon(), 64).starts_with("Chimes"); });
+}
+
+// Opening the course again works out each shown movie's play state afresh, and one that had played to its end starts
+// again from the first frame of its range: the page's two movies play once more, together, and end on the frame they
+// ended on before.
+void await_chimes_again(Player& player) {
+    EXPECT_EQ(player.eval("MediaPlaying@\"Chimes\""), "1");
+    run_in_real_time(player, [&] {
+        return player.eval("MediaPlaying@\"Chimes\"") == "0" &&
+               player.eval("MediaPlaying@\"Chimes, twice as fast\"") == "0";
+    });
+}
 
 void drag(Player& player, Point from, Point to) {
     player.press(from);
@@ -75,8 +108,12 @@ const std::vector<Move>& moves() {
              player.key(os::VK_RETURN);
          }},
         {"motion", key(os::VK_SPACE)},
-        {"movie", key(os::VK_SPACE)},
-        {"chimes", key(os::VK_SPACE)},
+        {"movie",
+         [](Player& player) {
+             player.key(os::VK_SPACE);
+             await_chimes(player);
+         }},
+        {"chimes", key(os::VK_SPACE), 2000, await_chimes_again},
         {"wiped", key(os::VK_SPACE)},
         {"words", key(os::VK_SPACE)},
         {"colours", [](Player& player) { player.type("blue\r"); }},
@@ -160,8 +197,7 @@ Seen look(Player& player) {
 // The course opened afresh in the player.
 void open_course(Player& player) {
     player.close();
-    // The course with its movie file and the folder of its transition plug-in beside it. The movie's driver runs on
-    // the host's own clock and is not offered here: the page of the movie says so and goes on.
+    // The course with its movie file and the folder of its transition plug-in beside it.
     const std::filesystem::path course = SAMPLE_COURSE;
     player.drives.put("Lessons/Piece.qpp", file_text(course));
     player.drives.put("Lessons/CHIMES.AVI", file_text(course.parent_path() / "CHIMES.AVI"));
@@ -172,15 +208,6 @@ void open_course(Player& player) {
     settle(player);
 }
 
-// Every alert but the one that tells of the movie's missing driver.
-std::vector<std::string> other_alerts(const Player& player) {
-    std::vector<std::string> others;
-    for (const std::string& alert : player.alerts) {
-        if (alert.find("movie driver") == std::string::npos) others.push_back(alert);
-    }
-    return others;
-}
-
 size_t differing_pixels(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
     if (a.size() != b.size()) return std::max(a.size(), b.size());
     size_t count = 0;
@@ -188,7 +215,14 @@ size_t differing_pixels(const std::vector<Pixel>& a, const std::vector<Pixel>& b
     return count;
 }
 
-TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraightThrough) {
+// The course's movie file is played by the driver that ships with the player.
+class SampleCourse : public ::testing::Test {
+protected:
+    void SetUp() override { xmo_set_driver_folder(MOVIE_DRIVERS); }
+    void TearDown() override { xmo_set_driver_folder({}); }
+};
+
+TEST_F(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraightThrough) {
     std::vector<Seen> straight;
     {
         Player player{PieceBuilder{}};
@@ -200,7 +234,7 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
         }
         EXPECT_EQ(player.eval("TotalCorrect"), "7");
         EXPECT_EQ(player.eval("TotalWrong"), "4");
-        EXPECT_TRUE(other_alerts(player).empty());
+        EXPECT_EQ(player.alerts, std::vector<std::string>{});
     }
     // Played again, closed and opened at every place, so that each is reached by a course resumed many times.
     Player player{PieceBuilder{}};
@@ -210,6 +244,7 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
         player.close();
         ASSERT_EQ(player.reopen(), Error::none);
         player.run();
+        moves()[place].resumed(player);
         const Seen resumed = look(player);
         EXPECT_EQ(resumed.icon, straight[place].icon);
         EXPECT_EQ(resumed.caret, straight[place].caret);
@@ -220,7 +255,7 @@ TEST(SampleCourse, ClosedAndOpenedAtEachWaitItShowsAndHoldsWhatItDidPlayedStraig
     }
     EXPECT_EQ(player.eval("TotalCorrect"), "7");
     EXPECT_EQ(player.eval("TotalWrong"), "4");
-    EXPECT_TRUE(other_alerts(player).empty());
+    EXPECT_EQ(player.alerts, std::vector<std::string>{});
 }
 
 }  // namespace

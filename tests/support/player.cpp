@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/main_window.h"
+#include "app/message_loop.h"
 #include "app/piece_files.h"
 #include "app/piece_opening.h"
 #include "app/shutdown.h"
@@ -61,7 +62,9 @@ int Player::run(int limit) {
     int steps = 0;
     int ticks_alone = 0;
     while (steps < limit) {
-        ui.drain();
+        // Each message goes its way as the main loop sends it: through the keyboard filter, the time-out's restart
+        // and the floating dialogs.
+        for (ui::Message message; ui::peek_message(message, {}, 0, 0, ui::PM_REMOVE);) app_dispatch_message(message);
         ++steps;
         const bool idle = ex_idle_step(every_task);
         ticks_alone = !idle && !ex_engine_busy() ? ticks_alone + 1 : 0;

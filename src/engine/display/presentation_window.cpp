@@ -5,7 +5,6 @@
 
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/key_queue.h"
-#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
@@ -29,14 +28,6 @@ std::optional<ui::MessageId> last_peeked;
 std::bitset<256> keys_down;
 
 bool is_mouse_message(ui::MessageId message) { return message >= ui::WM_MOUSEMOVE && message <= ui::WM_MBUTTONDBLCLK; }
-
-// What counts as the learner's doing for the inactivity time-out: activation by the mouse, the mouse over the frame
-// or the stage, and the keyboard (the last message of each range, a newer one, does not count).
-bool is_learner_input(ui::MessageId message) {
-    return message == ui::WM_MOUSEACTIVATE || (message >= ui::WM_NCMOUSEMOVE && message <= ui::WM_NCMBUTTONDBLCLK) ||
-           (message >= ui::WM_KEYFIRST && message < ui::WM_KEYLAST) ||
-           (message >= ui::WM_MOUSEFIRST && message < ui::WM_MOUSELAST);
-}
 
 // Only a whole record from a window of this player is taken: nothing else may move the learner's mouse.
 bool take_forwarded_mouse(ui::LParam lparam) {
@@ -192,7 +183,6 @@ bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wpar
     if (message == ui::WM_CREATE) first_show_pending = true;
     // Before a piece runs the engine has nothing to tell of the window.
     if (!ex_session_open()) return false;
-    if (is_learner_input(message)) ex_clock_input_arrived();
     switch (message) {
         case ui::WM_SHOWWINDOW:
             if (first_show_pending) {

@@ -231,7 +231,8 @@ int32_t driver_play_step(MovieObject& movie) {
             if (movie.repeat_count != 0) ++movie.passes;
         } else if (movie.repeat_count != 0) {
             if (movie.passes >= movie.repeat_count) {
-                movie.current = current_frame(movie);
+                // The frame it stopped on may not have been drawn yet, and stays on the stage.
+                follow_frame(movie);
                 movie.finished = true;
                 xmo_report_finished(movie);
                 return 1;

@@ -75,10 +75,10 @@ struct AreaHit {
 bool area_takes(const CursorArea& entry, Point point, AreaHit& hit) {
     if ((entry.flags & cursor_area_flag::enabled) == 0) return false;
     if (nd_get_response_type(entry.response) == ResponseType::hot_object) {
-        // Only the topmost object at the point counts: a covered hot object is not under the pointer.
-        EngineObject* top = ex_obj_find_at_point(point);
-        if (!top || !ex_answer_lists_object(entry.response, tag::icon::hot_objects, top->tail.icon)) return false;
-        hit = {entry.response, top->tail.icon};
+        // The first listed object under the point counts only while nothing covers it there.
+        const EngineObject* listed = ex_judge_hot_object_at(entry.response, point);
+        if (!listed || ex_obj_find_at_point(point) != listed) return false;
+        hit = {entry.response, listed->tail.icon};
         return true;
     }
     Rect area;

@@ -716,6 +716,19 @@ bool ex_answer_lists_object(IconId response, PropertyTag list, IconId object) {
     return found;
 }
 
+EngineObject* ex_judge_hot_object_at(IconId response, Point point) {
+    EngineObject* hit = nullptr;
+    for_each_listed_object(response, tag::icon::hot_objects, [&](IconId icon, int16_t kind) {
+        EngineObject* object = ex_obj_find(icon, kind);
+        if (!object) return true;
+        DisplayMessage message;
+        message.point = point;
+        if (object->send(OBJ_HIT_TEST, &message) != 0) hit = object;
+        return hit == nullptr;
+    });
+    return hit;
+}
+
 Rect ex_answer_area_rect(IconId response) {
     ResponseRect stored;
     (void)nd_get_response_rect(response, stored);

@@ -15,6 +15,8 @@
 
 namespace qs {
 
+class EngineObject;
+
 enum class ResponseMessageCode : int32_t {
     activate = 0,    // the Interaction is entered
     deactivate = 1,  // the Interaction is left, or a perpetual response is dropped
@@ -79,6 +81,9 @@ void ex_answer_erase_path_responses(IconId icon);
 
 // Whether an object list of the response (hot objects or target objects) names the object.
 bool ex_answer_lists_object(IconId response, PropertyTag list, IconId object);
+
+// The first object of a hot-object response's list that exists and is hit at the stage point; null when none is.
+EngineObject* ex_judge_hot_object_at(IconId response, Point point);
 
 // The response's area; false when it has none.
 bool ex_answer_response_rect(IconId response, Rect& out);

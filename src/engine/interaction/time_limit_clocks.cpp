@@ -405,6 +405,10 @@ void ex_clock_input_arrived() {
     ex_clock_start_timeout();
 }
 
+void ex_clock_keep_timeout() {
+    if (timeout_set() && can_run()) ex_clock_start_timeout();
+}
+
 Error ex_clock_state_handler(ModuleMessage& message) {
     switch (message.code) {
         case ModuleCode::new_session:

@@ -68,6 +68,8 @@ void ex_clock_set_timeout(IconId icon, int32_t ms);
 void ex_clock_cancel_timeout();
 // Input restarts the full period of a configured time-out.
 void ex_clock_input_arrived();
+// A configured time-out that can run but does not is started.
+void ex_clock_keep_timeout();
 
 Error ex_clock_state_handler(ModuleMessage& message);
 

@@ -63,6 +63,9 @@ constexpr int32_t button_text_margin = 16;
 constexpr int32_t recent_inset = 4;
 constexpr StandardFont context_font{1};
 constexpr StandardFont found_word_font{2};
+// The bold face of captions, and the buttons of a desktop's title bar.
+constexpr StandardFont caption_font{8};
+constexpr int32_t caption_buttons = 3;
 
 std::string window_text(const WindowText& text) {
     const PropertyAccess item = nd_lock_prop(nd_running_root(), text.item);
@@ -111,6 +114,18 @@ void restore_place(WindowId window, NavWindow which) {
     rect.right = std::max(rect.right, rect.left + now.width());
     rect.bottom = std::max(rect.bottom, rect.top + now.height());
     (void)ui::move_window(window, rect);
+}
+
+// The window widened so that its title bar holds the whole caption, as far as the screen allows. A desktop may
+// centre the title over the whole bar, so the room of the buttons and a margin is kept on both sides of it.
+void fit_caption(WindowId window, std::string_view caption) {
+    const Rect now = ui::window_rect(window);
+    const int32_t button = ui::system_metric(ui::SM_CXSIZE);
+    const int32_t beside = caption_buttons * button + button / 2;
+    const int32_t needed =
+        fnt_stock_text_width(nullptr, caption_font, caption) + 2 * beside + 2 * ui::system_metric(ui::SM_CXFRAME);
+    const int32_t width = std::min(std::max(now.width(), needed), ui::system_metric(ui::SM_CXSCREEN));
+    if (width != now.width()) (void)ui::move_window(window, Rect::at(now.top_left(), {width, now.height()}));
 }
 
 void set_item_text(WindowId dialog, int32_t id, const WindowText& text) {
@@ -402,12 +417,16 @@ void go_back_to_selected(WindowId dialog) {
 
 int32_t recent_handler(int32_t code, WoidEvent& event) {
     switch (code) {
-        case woid_event::set_up:
+        case woid_event::set_up: {
             recent = event.window;
-            (void)ui::set_window_text(event.window, window_text(recent_caption));
+            const std::string caption = window_text(recent_caption);
+            (void)ui::set_window_text(event.window, caption);
+            fit_caption(event.window, caption);
             restore_place(event.window, NavWindow::recent_pages);
+            (void)ui::move_window(ui::dialog_item(event.window, recent_list), ui::client_rect(event.window));
             fill_recent_list();
             return 1;
+        }
         case woid_event::control:
             if (event.item == recent_list && event.reason == woid_reason::double_click)
                 go_back_to_selected(event.window);
@@ -467,6 +486,8 @@ WindowId dlg_open_find(const NavLink& link) {
 
 WindowId dlg_open_recent_pages() {
     install_handlers();
+    // A window that went with the windows of its session, without closing itself, is forgotten.
+    if (!ui::is_window(recent)) recent = WindowId::none;
     if (recent != WindowId::none) {
         (void)ui::set_window_pos(recent, {ui::Stacking::top}, {}, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
         return recent;

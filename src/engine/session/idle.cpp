@@ -5,6 +5,7 @@
 #include "engine/display/presentation_state.h"
 #include "engine/interaction/key_queue.h"
 #include "engine/interaction/response_buttons.h"
+#include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/engine_tasks.h"
 #include "engine/session/session.h"
@@ -62,7 +63,9 @@ bool ex_engine_busy() { return ex_kernel_has_work() || ex_key_pending(); }
 
 void ex_idle_loop(uint16_t event_mask) {
     while (ui::ui_started() && !ui::message_waiting()) {
-        if (!ex_idle_step(event_mask)) {
+        const bool idle = ex_idle_step(event_mask);
+        ex_clock_keep_timeout();
+        if (!idle) {
             // Work that is due at once keeps the loop from waiting, which is where the drawing reaches the screen
             // otherwise. Tasks due at every tick move things by the clock, so they are ticked at the pace of a
             // screen, not as fast as the processor allows.

@@ -139,13 +139,18 @@ Error replace_file(std::string_view from, std::string_view to) {
     if (open_against_delete(source->host) || (target->exists && open_against_delete(target->host))) {
         return noted(Error::sharing_violation);
     }
-    if (::rename(source->host.c_str(), target->host.c_str()) != 0) return noted(error_of_errno(errno));
+    return noted(replace_host_file(source->host, target->host));
+}
+
+Error replace_host_file(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return error_of_errno(errno);
     // The folder's entry is what names the new file: it goes to the disk too.
-    const std::string folder = target->host.substr(0, target->host.rfind('/') + 1);
+    const size_t slash = to.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string{"."} : to.substr(0, slash + 1);
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return noted(error_of_errno(errno));
+    if (descriptor < 0) return error_of_errno(errno);
     const ScopeExit close_descriptor{[&] { ::close(descriptor); }};
-    if (::fsync(descriptor) != 0 && errno != EINVAL) return noted(error_of_errno(errno));
+    if (::fsync(descriptor) != 0 && errno != EINVAL) return error_of_errno(errno);
     return Error::none;
 }
 

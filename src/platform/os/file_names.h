@@ -21,6 +21,9 @@ Error move_file(std::string_view from, std::string_view to);
 // target that an opener holds against deletion, or a folder, stays (sharing_violation, access_denied).
 Error replace_file(std::string_view from, std::string_view to);
 
+// The same step by host path, for files already resolved and the player's own files outside the drives.
+Error replace_host_file(const std::string& from, const std::string& to);
+
 // Copies content, read-only attribute and write time; with `fail_if_exists` an existing target gives file_exists.
 Error copy_file(std::string_view from, std::string_view to, bool fail_if_exists);
 

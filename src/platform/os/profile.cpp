@@ -8,6 +8,7 @@
 
 #include "platform/os/case_blind.h"
 #include "platform/os/file_faults.h"
+#include "platform/os/file_names.h"
 #include "platform/os/host_errors.h"
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
@@ -49,7 +50,7 @@ bool write_all(int descriptor, std::string_view bytes) {
 // The new text goes to a file of its own beside the old one, which it replaces only once it is safely written.
 // `windows` names the file to the fault seam.
 // A read-only file stays as it is, and a writable one keeps its permissions.
-Error replace_host_file(const std::string& host, const Profile& profile, std::string_view windows) {
+Error write_over(const std::string& host, const Profile& profile, std::string_view windows) {
     mode_t mode = 0644;
     if (struct stat status; ::stat(host.c_str(), &status) == 0) {
         if ((status.st_mode & S_IWUSR) == 0) return Error::access_denied;
@@ -67,9 +68,10 @@ Error replace_host_file(const std::string& host, const Profile& profile, std::st
     if (::close(descriptor) != 0 && !failed(error)) error = error_of_errno(errno);
     if (failed(error)) return error;
     ::chmod(temporary.c_str(), mode);
-    if (::rename(temporary.c_str(), host.c_str()) != 0) return error_of_errno(errno);
-    remove_temporary.dismiss();
-    return Error::none;
+    // Once renamed, the temporary name is gone even when the folder cannot be synced.
+    const Error replaced = replace_host_file(temporary, host);
+    if (::access(temporary.c_str(), F_OK) != 0) remove_temporary.dismiss();
+    return replaced;
 }
 
 }  // namespace
@@ -215,9 +217,7 @@ Result<Profile> load_host_profile(const std::string& host) {
     }
 }
 
-Error write_host_profile(const std::string& host, const Profile& profile) {
-    return replace_host_file(host, profile, host);
-}
+Error write_host_profile(const std::string& host, const Profile& profile) { return write_over(host, profile, host); }
 
 Result<Profile> load_profile(std::string_view path) {
     const Result<HostFile> file = resolve(path);
@@ -231,7 +231,7 @@ Error write_profile(std::string_view path, const Profile& profile) {
     const Result<HostFile> file = resolve(path);
     if (!file) return file.error();
     if (file->drive->write_protected) return Error::write_protected;
-    return replace_host_file(file->host, profile, file->windows);
+    return write_over(file->host, profile, file->windows);
 }
 
 std::string profile_string(std::string_view path, std::string_view section, std::string_view key,

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -62,21 +64,70 @@ std::string joined(const std::string& folder, std::string_view name) {
     return host.append(name);
 }
 
+// The names of the folders last listed, kept while a folder's modification time stays what it was when it was
+// listed: a name missing in the exact spelling (WIN.INI, looked up at every read of a setting) then costs no listing.
+// A listing made in the same clock tick as the folder's last change is not kept, since a change later in that tick
+// would leave the time as it was.
+class FolderListings {
+public:
+    std::optional<std::string> find(const std::string& folder, std::string_view windows_name) {
+        struct stat status;
+        if (::stat(folder.c_str(), &status) != 0) return std::nullopt;
+        const std::scoped_lock lock{mutex_};
+        const auto kept = std::ranges::find(listings_, folder, &Listing::folder);
+        if (kept != listings_.end() && same_time(kept->modified, status.st_mtim)) return kept->best(windows_name);
+        timespec listed{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &listed);
+        Listing listing{folder, status.st_mtim, {}};
+        DIR* entries = ::opendir(folder.c_str());
+        if (!entries) return std::nullopt;
+        const ScopeExit close_entries{[&] { ::closedir(entries); }};
+        while (const dirent* entry = ::readdir(entries)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") listing.names.emplace_back(ansi_from_utf8(name), name);
+        }
+        std::optional<std::string> best = listing.best(windows_name);
+        if (kept != listings_.end()) listings_.erase(kept);
+        if (earlier(status.st_mtim, listed)) {
+            if (listings_.size() == kept_folders) listings_.erase(listings_.begin());
+            listings_.push_back(std::move(listing));
+        }
+        return best;
+    }
+
+private:
+    static constexpr size_t kept_folders = 8;
+    struct Listing {
+        std::string folder;
+        timespec modified;
+        std::vector<std::pair<std::string, std::string>> names;  // as the piece spells it, as the host does
+
+        std::optional<std::string> best(std::string_view windows_name) const {
+            const std::string* best = nullptr;
+            for (const auto& [ansi, host] : names) {
+                if (equal_case_blind(ansi, windows_name) && (!best || host < *best)) best = &host;
+            }
+            return best ? std::optional<std::string>{*best} : std::nullopt;
+        }
+    };
+    static bool same_time(const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+    static bool earlier(const timespec& a, const timespec& b) {
+        return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+    }
+
+    std::mutex mutex_;
+    std::vector<Listing> listings_;
+};
+
 // The name in a host folder that a Windows name stands for: the same bytes when they are there, else the first, in
 // sorted order, that differs only in case.
 std::optional<std::string> find_in_folder(const std::string& folder, std::string_view windows_name) {
     const std::string exact = utf8_from_ansi(windows_name);
     if (exists(joined(folder, exact))) return exact;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return std::nullopt;
-    const ScopeExit close_listing{[&] { ::closedir(listing); }};
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (equal_case_blind(ansi_from_utf8(name), windows_name) && (!best || name < *best)) best = name;
-    }
-    return best;
+    static FolderListings listings;
+    return listings.find(folder, windows_name);
 }
 
 bool is_windows_folder(std::string_view full_prefix, std::string_view component) {

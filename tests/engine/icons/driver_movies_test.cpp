@@ -213,6 +213,36 @@ TEST_F(DriverMovies, AMovieOnTheStageComesBackInItsPlaceInAResumedSession) {
     EXPECT_EQ(bounds(), (Rect{100, 60, 116, 68}));
 }
 
+// The test driver reaches its last frame as it is asked whether it has stopped, so the play step that finds the movie
+// done is the first to see that frame: it is drawn then, and stays. A resumed session works the play state out
+// afresh, so the movie plays once more and ends on the same frame.
+TEST_F(DriverMovies, AMoviePlayedToItsEndShowsItsLastFrameAlsoAfterAResume) {
+    PieceBuilder piece;
+    piece.setting(selector::piece::resumes, 1);
+    ByteWriter offset;
+    offset.i16(100).i16(60);
+    piece.root().add(driver_movie("Clip", "a.tmv", 0).with_property(tag::icon::offset, offset.take()));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/a.tmv", "movie");
+    const auto play_to_the_wait = [&] {
+        player.run(idle_steps);
+        for (int step = 0; step < 50 && player.eval("MediaPlaying@\"Clip\"") != "0"; ++step) {
+            player.advance(10).run(idle_steps);
+        }
+        EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+        EXPECT_EQ(player.eval("MediaPosition@\"Clip\""), "9");
+        // The driver paints frame n in 0x100000 times n + 1; the range ends one short of the last of ten frames.
+        EXPECT_EQ(player.ui.shown(dsp_window(), {108, 64}) & 0xFFFFFF, 0x900000u);
+    };
+    play_to_the_wait();
+
+    player.close();
+    ASSERT_EQ(player.reopen(), Error::none);
+    EXPECT_EQ(player.eval("MediaPlaying@\"Clip\""), "1");
+    play_to_the_wait();
+}
+
 TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
     SoundHeader header;
     header.chunk_size = 1000;

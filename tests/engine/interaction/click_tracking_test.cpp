@@ -467,7 +467,8 @@ TEST(ClickTracking, AnObjectDroppedWhereItStartedIsJudgedButNotMoved) {
     EXPECT_EQ(player.eval("ObjectMoved"), "");
 }
 
-TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+// Over (8) covers the left half of Under (7); Hover (9) has a pointer-over hot-object response for the listed ones.
+PieceBuilder covered_object_piece(std::initializer_list<IconNumber> listed) {
     PieceBuilder piece;
     piece.root().add(display("Under").with_graphics(box_picture(piece, {10, 10, 90, 90})));  // 7
     piece.root().add(display("Over").with_graphics(box_picture(piece, {10, 10, 50, 90})));   // 8
@@ -475,8 +476,12 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
     quiz.add(response(ResponseType::hot_object, "Hovered")
                  .branching(try_again)
                  .with(selector::response::matched_on_pointer_over, 1)
-                 .with_property(tag::icon::hot_objects, object_list({7})));
-    Player player{piece};
+                 .with_property(tag::icon::hot_objects, object_list(listed)));
+    return piece;
+}
+
+TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
+    Player player{covered_object_piece({7})};
     player.run();
 
     player.move({30, 50});
@@ -484,6 +489,17 @@ TEST(ClickTracking, ACoveredPointerOverHotObjectDoesNotMatch) {
     player.move({70, 50});
     EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
     EXPECT_EQ(ex_brdata_get_object_matched(icon(9)), icon(7));
+    EXPECT_EQ(player.eval("ObjectMatched@\"Hover\""), "Under");
+}
+
+TEST(ClickTracking, APointerOverHotObjectListTakesItsFirstObjectUnderThePointerWhenNothingCoversIt) {
+    Player player{covered_object_piece({7, 8})};
+    player.run();
+
+    player.move({30, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "0") << "Under comes first in the list and is covered there";
+    player.move({70, 50});
+    EXPECT_EQ(player.eval("TimesMatched@\"Hovered\""), "1");
     EXPECT_EQ(player.eval("ObjectMatched@\"Hover\""), "Under");
 }
 

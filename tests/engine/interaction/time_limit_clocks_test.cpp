@@ -13,6 +13,7 @@
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "platform/gfx/color.h"
+#include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -133,6 +134,29 @@ TEST(InactivityTimeOut, InputRestartsItAndItFiresOnce) {
     player.advance(600).run();
     EXPECT_EQ(ex_kernel_current_icon(), icon(8));
     EXPECT_EQ(player.eval("TimeOutLimit"), "0") << "firing clears it";
+}
+
+TEST(InactivityTimeOut, InputInAnyWindowOfThePlayerRestartsIt) {
+    Player player{idle_piece()};
+    player.run();
+    ASSERT_TRUE(ui::register_class({.name = "ToolWindow", .procedure = ui::def_window_proc}));
+    const WindowId tool = ui::create_window(
+        {.class_name = "ToolWindow", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = {600, 0, 800, 200}});
+    player.run();
+    set_time_out(player, "2");
+    const host::HostWindow other = player.ui.host_of(tool);
+    player.advance(1500).run();
+    player.ui.host.key_down(other, 'A', 'a');
+    player.run();
+    player.advance(1500).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(7)) << "a key went to the other window 1.5 s ago";
+    player.ui.host.move_mouse(other, {20, 20});
+    player.run();
+    player.advance(1500).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(7)) << "the mouse moved over it 1.5 s ago";
+    player.advance(600).run();
+    EXPECT_EQ(ex_kernel_current_icon(), icon(8));
+    (void)ui::destroy_window(tool);
 }
 
 TEST(InactivityTimeOut, InitializeForgetsWhereItGoes) {

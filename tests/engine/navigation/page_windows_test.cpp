@@ -12,7 +12,9 @@
 #include "engine/navigation/page_search.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/system_metrics.h"
 #include "platform/ui/windows.h"
+#include "presentation/text/standard_fonts.h"
 #include "support/player.h"
 #include "support/word_sets.h"
 
@@ -147,6 +149,32 @@ TEST(RecentPagesWindow, ShowsTheNewestPagesAndRefillsAsPagesAreEntered) {
     player.run();
     EXPECT_EQ(ex_brdata_get_selected_path(story.framework), story.pages[2]);
     EXPECT_EQ(ex_hist_count(), entries);
+}
+
+// A desktop's title bar centres the caption between the icon and the buttons: the window is wide enough for its
+// caption, its own or one the piece gives, to be read in full, and the list fills it.
+TEST(RecentPagesWindow, IsWideEnoughForItsWholeCaption) {
+    for (const std::string caption : {"", "Every page you have seen so far"}) {
+        SCOPED_TRACE(caption);
+        Book story = book();
+        if (!caption.empty()) {
+            Bytes item(caption.begin(), caption.end());
+            item.push_back(0);
+            story.piece.root().property(42, item);
+        }
+        Player player{story.piece};
+        player.run();
+        ASSERT_TRUE(ex_hylk_go_to_page(story.pages[1], false, false));
+        player.run();
+        ASSERT_TRUE(ex_hylk_navigate({.icon = story.pages[1], .kind = NavKind::recent_pages_window}));
+        const WindowId recent = dlg_recent_pages_window();
+        ASSERT_TRUE(ui::is_window(recent));
+        const std::string shown(ui::window_text(recent));
+        EXPECT_EQ(shown, caption.empty() ? "Recent Pages" : caption);
+        const int32_t buttons = 2 * 3 * ui::system_metric(ui::SM_CXSIZE);
+        EXPECT_GE(ui::window_rect(recent).width(), fnt_stock_text_width(nullptr, StandardFont{8}, shown) + buttons);
+        EXPECT_EQ(ui::window_rect(ui::dialog_item(recent, 3)).size(), ui::client_rect(recent).size());
+    }
 }
 
 }  // namespace

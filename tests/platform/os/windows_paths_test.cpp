@@ -1,6 +1,12 @@
 #include "platform/os/windows_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "platform/os/files.h"
 #include "support/scratch_drives.h"
@@ -67,6 +73,26 @@ TEST(Resolve, PrefersTheExactSpellingAmongNamesThatDifferInCase) {
     drives.put("B.TXT", "upper");
     EXPECT_EQ(os::resolve("B.txt")->host, drives.host("B.TXT"));  // the first in sorted order
     EXPECT_EQ(os::resolve("b.txt")->host, drives.host("b.txt"));
+}
+
+TEST(Resolve, ANameLookedUpInVainIsFoundOnceTheFolderHoldsIt) {
+    ScratchDrives drives;
+    drives.make_folder("Settings");
+    // A folder last changed long ago: its listing is remembered between lookups.
+    const timespec long_ago[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, drives.host("Settings").c_str(), long_ago, 0), 0);
+    EXPECT_FALSE(os::resolve("C:\\SETTINGS\\WIN.INI")->exists);
+    EXPECT_FALSE(os::resolve("C:\\SETTINGS\\WIN.INI")->exists);
+
+    drives.put("Settings/win.ini", "[windows]");
+    const auto made = os::resolve("C:\\SETTINGS\\WIN.INI");
+    EXPECT_TRUE(made->exists);
+    EXPECT_EQ(made->host, drives.host("Settings/win.ini"));
+
+    ASSERT_EQ(::rename(drives.host("Settings/win.ini").c_str(), drives.host("Settings/Win.Ini").c_str()), 0);
+    EXPECT_EQ(os::resolve("C:\\SETTINGS\\WIN.INI")->host, drives.host("Settings/Win.Ini"));
+    ASSERT_EQ(::unlink(drives.host("Settings/Win.Ini").c_str()), 0);
+    EXPECT_FALSE(os::resolve("C:\\SETTINGS\\WIN.INI")->exists);
 }
 
 TEST(Resolve, HostNamesAreUtf8AndPiecesSeeWindows1252) {
