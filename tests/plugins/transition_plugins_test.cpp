@@ -9,9 +9,11 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/os/modules.h"
 #include "platform/os/virtual_keys.h"
+#include "platform/ui/windows.h"
 #include "plugins/player_classes.h"
 #include "plugins/plugin_host.h"
 #include "presentation/pictures/picture_stream.h"
+#include "presentation/stage/stage_window.h"
 #include "support/flowline_session.h"
 #include "support/piece_calculations.h"
 #include "support/player.h"
@@ -193,13 +195,15 @@ TEST(TransitionPluginsPlayer, AMissingPluginTransitionNamedByTwoIconsAlertsOnce)
     EXPECT_EQ(player.alerts.size(), 1u);
 }
 
-// A called piece names the plug-in beside the course as its way out: returning, the caller's stage comes back
-// through it, with the settings, duration and smoothness that the called piece stored.
-TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfThePieceLeft) {
-    const auto compiled_script = [](const PieceBuilder& piece, std::string_view source) {
-        FlowlineSession flowline;
-        return CalculationCompiler{flowline, 20, piece}.compile(source);
-    };
+Bytes compiled_script(const PieceBuilder& piece, std::string_view source) {
+    FlowlineSession flowline;
+    return CalculationCompiler{flowline, 20, piece}.compile(source);
+}
+
+// A called piece that names the plug-in beside the course as its way out, with settings, duration and smoothness
+// of its own, and goes back at once. Its expressions are compiled in a player of their own: build it before the
+// caller's player opens.
+PieceBuilder called_leaving_through_wipe() {
     PieceBuilder called;
     called.setting(selector::piece::exit_transition, transition_code::first_plugin);
     called.root().property(tag::piece::exit_transition_name, text_bytes("Wipe"));
@@ -208,17 +212,31 @@ TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfT
     called.root().property(tag::expression::transition_duration, expression("0.5"));
     called.root().property(tag::expression::transition_smoothness, expression("20"));
     called.root().add(calc("Home").calculation(compiled_script(called, "Quit(0)")));
-    PieceBuilder caller;
-    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
-    const Rect box{10, 10, 50, 50};
-    caller.root().add(display("Box").with_graphics(caller.add_record(PigWriter(box).rectangle(box).finish())));
-    caller.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    return called;
+}
 
-    Player player{caller};
+// The caller's player, with the called piece beside it as Second and the wipe in the course's ADDONS folder.
+void put_beside(Player& player, const PieceBuilder& called) {
     player.drives.make_folder("Lessons/ADDONS");
     std::filesystem::copy_file(WIPE_PLUGIN, player.drives.host("Lessons/ADDONS/WIPE.X32"));
     const Bytes second = called.file();
     player.drives.put("Lessons/Second.qpp", std::string{second.begin(), second.end()});
+}
+
+const Rect returned_box{10, 10, 50, 50};
+
+Bytes box_picture() { return PigWriter(returned_box).rectangle(returned_box).finish(); }
+
+// Returning, the caller's stage comes back through the exit transition of the piece left.
+TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfThePieceLeft) {
+    PieceBuilder caller;
+    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
+    caller.root().add(display("Box").with_graphics(caller.add_record(box_picture())));
+    caller.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    const PieceBuilder called = called_leaving_through_wipe();
+
+    Player player{caller};
+    put_beside(player, called);
     const WipePlugin plugin{"C:\\Lessons\\ADDONS\\WIPE.X32"};
     ASSERT_EQ(player.reopen(), Error::none);
     player.run();
@@ -228,6 +246,38 @@ TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfT
     EXPECT_EQ(plugin.counter("wipe_plugin_duration"), 500);
     EXPECT_EQ(plugin.counter("wipe_plugin_smoothness"), 20);
     EXPECT_EQ(player.ui.shown(dsp_window(), {15, 15}) & 0xFFFFFF, 0u);
+}
+
+// A called piece of another stage size gives the window back its own size on the return, which leaves the window a
+// repaint of its own to do. The stage shown before the jump still comes back through the exit transition, not
+// through that repaint; a repaint asked for later shows it as it stands.
+TEST(TransitionPluginsPlayer, TheExitTransitionShowsAlsoWhenTheWindowTakesBackItsSize) {
+    PieceBuilder caller;
+    caller.root().add(display("Box").with_graphics(caller.add_record(box_picture())));
+    caller.root().add(wait("Before").with(selector::wait::ends_on_key, 1));
+    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
+    caller.root().add(wait("After").with(selector::wait::ends_on_key, 1));
+    PieceBuilder called = called_leaving_through_wipe();
+    called.setting(selector::piece::window_size, static_cast<uint32_t>(StageKind::vga));
+
+    Player player{caller};
+    put_beside(player, called);
+    const WipePlugin plugin{"C:\\Lessons\\ADDONS\\WIPE.X32"};
+    ASSERT_EQ(player.reopen(), Error::none);
+    player.run();
+    const Size own_size = ui::client_rect(dsp_window()).size();
+    player.key(os::VK_SPACE);
+    EXPECT_TRUE(player.alerts.empty());
+    EXPECT_EQ(ui::client_rect(dsp_window()).size(), own_size);
+    EXPECT_EQ(plugin.counter("wipe_plugin_begins"), 1);
+    EXPECT_EQ(plugin.counter("wipe_plugin_ends"), 1);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {15, 15}) & 0xFFFFFF, 0u);
+
+    (void)ui::invalidate_rect(dsp_window(), nullptr, true);
+    player.run();
+    EXPECT_EQ(plugin.counter("wipe_plugin_begins"), 1);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {15, 15}) & 0xFFFFFF, 0u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {60, 15}) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 }  // namespace

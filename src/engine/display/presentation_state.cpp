@@ -13,6 +13,7 @@
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "platform/os/clock.h"
+#include "platform/ui/windows.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/pictures/picture_placement.h"
 #include "presentation/stage/colors.h"
@@ -237,6 +238,7 @@ void ex_wind_update(bool clear) {
 void ex_wind_update_screen() { ex_wind_update(true); }
 
 void ex_wind_invalidate() {
+    if (const WindowId window = dsp_window(); window != WindowId::none) (void)ui::validate_rect(window, nullptr);
     scr_invalidate_rect(dsp_stage_rect(), object_flag::back);
     dsp_request_update();
 }

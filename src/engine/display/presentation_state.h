@@ -47,6 +47,9 @@ bool ex_wind_effect_locked();
 // object walk is under way.
 void ex_wind_update(bool clear);
 void ex_wind_update_screen();
+// The whole stage to be drawn by the next update, and what the window had waiting to repaint (a new size that
+// a piece entered gave it, say) dropped: that repaint would draw the stage plainly, before the update could bring
+// it in through a transition, such as the one a piece returned from carries.
 void ex_wind_invalidate();
 Rect ex_wind_get_rect();
 // Every engine object hidden and removed, the highlight with them.
