@@ -107,9 +107,11 @@ Axis map_axis(int32_t target_start, int32_t target_length, int32_t source_start,
     Axis axis;
     if (source_length == target_length && !mirror) {
         axis.offset = int64_t{source_start} - target_start;
-        axis.begin = static_cast<int32_t>(std::max<int64_t>(from, -axis.offset));
-        axis.end = static_cast<int32_t>(std::min<int64_t>(to, limit - axis.offset));
-        if (axis.end < axis.begin) axis.end = axis.begin;
+        // Held inside [from, to] before narrowing: the offset of two far-apart origins is beyond 32 bits.
+        const int64_t begin = std::clamp<int64_t>(-axis.offset, from, to);
+        const int64_t end = std::clamp<int64_t>(limit - axis.offset, begin, to);
+        axis.begin = static_cast<int32_t>(begin);
+        axis.end = static_cast<int32_t>(end);
         return axis;
     }
     axis.direct = false;

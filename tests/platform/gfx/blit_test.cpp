@@ -41,6 +41,14 @@ TEST(Blit, MonochromeRowsAreReadFromAnyBit) {
     EXPECT_EQ(target.picture(), "#.....#.##.#.##....\n");
 }
 
+TEST(Blit, ASourceFarBeyondThe32BitRangeOfTheTargetReadsNothing) {
+    // The two origins lie 2^31 apart, which a 32-bit offset cannot hold.
+    Canvas mask{{4, 4}, PixelFormat::mono};
+    Canvas target{{4, 4}, PixelFormat::rgb32, white};
+    EXPECT_TRUE(target.dc.bit_blt({0, 0}, {4, 4}, &mask.dc, {0, INT32_MIN}, rop::srccopy));
+    EXPECT_EQ(target.picture(), "....\n....\n....\n....\n");
+}
+
 TEST(Blit, ColourOntoMonochromeIsWhiteOnlyWhereTheSourceHasItsBackground) {
     Canvas source = row_of({red, blue, white, 0, red, red, red, red, red, red, red, blue});
     Canvas mask{{12, 1}, PixelFormat::mono};
