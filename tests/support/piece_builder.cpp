@@ -463,6 +463,16 @@ void PieceBuilder::store_variables(Store& store) const {
     if (variable_hash_) store(header_word::variable_hash, ht_stored_bytes(table));
 }
 
+SoundHeader pcm_header() {
+    SoundHeader header;
+    header.chunk_size = 1000;
+    header.channels = 1;
+    header.default_align_bits = 8;
+    header.bits_per_sample = 8;
+    header.rate_code = 3;  // 11025 Hz
+    return header;
+}
+
 IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan samples) {
     return icon_of(IconKind::sound, std::move(title))
         .with_property(tag::icon::chunk_list, sound_chunks(header, samples));

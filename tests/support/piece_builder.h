@@ -81,6 +81,8 @@ IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind
 Bytes stored_text(std::string_view text);
 Bytes display_objects(std::initializer_list<IconNumber> icons);
 Bytes stage_point(Point at);
+// A sound's header for 8-bit mono at 11025 Hz, cut into records of 1000 bytes.
+SoundHeader pcm_header();
 
 // A library link as a piece stores it: the library (by its number in the piece's library list, from 2), the
 // library icon's number and kind, and the link's name.

@@ -244,15 +244,9 @@ TEST_F(DriverMovies, AMoviePlayedToItsEndShowsItsLastFrameAlsoAfterAResume) {
 }
 
 TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
-    SoundHeader header;
-    header.chunk_size = 1000;
-    header.channels = 1;
-    header.default_align_bits = 8;
-    header.bits_per_sample = 8;
-    header.rate_code = 3;
     for (const bool with_sound : {false, true}) {
         PieceBuilder piece;
-        piece.root().add(piece.sound("Music", header, Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
+        piece.root().add(piece.sound("Music", pcm_header(), Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
         piece.root().add(driver_movie("Talk", "a.tmv", 1).with(selector::movie::plays_sound, with_sound ? 1 : 0));
         Player player{piece};
         player.drives.put("Lessons/a.tmv", "movie");

@@ -23,17 +23,6 @@ namespace {
 
 IconId icon(IconNumber number) { return icon_id(1, number); }
 
-// 8-bit mono at 11025 Hz, cut into records of 1000 bytes.
-SoundHeader pcm_header() {
-    SoundHeader header;
-    header.chunk_size = 1000;
-    header.channels = 1;
-    header.default_align_bits = 8;
-    header.bits_per_sample = 8;
-    header.rate_code = 3;
-    return header;
-}
-
 Bytes ramp(size_t count) {
     Bytes samples(count);
     for (size_t i = 0; i < count; ++i) samples[i] = static_cast<uint8_t>(i * 7);

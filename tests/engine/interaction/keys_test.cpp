@@ -18,16 +18,6 @@ namespace {
 constexpr uint32_t try_again = 0;
 constexpr uint32_t exit_branch = 1;
 
-SoundHeader pcm_header() {
-    SoundHeader header;
-    header.chunk_size = 1000;
-    header.channels = 1;
-    header.default_align_bits = 8;
-    header.bits_per_sample = 8;
-    header.rate_code = 3;  // 11025 Hz
-    return header;
-}
-
 TEST(Keys, AWaitThatEndsOnAKeyEndsOnTheKeyDownAlone) {
     PieceBuilder piece;
     piece.root().add(wait("First").with(selector::wait::ends_on_key, 1));   // 7

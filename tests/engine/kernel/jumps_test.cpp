@@ -10,7 +10,6 @@
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sound_icons.h"
 #include "foundation/flowline/selectors.h"
-#include "media/sound/sound_header.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -67,13 +66,7 @@ TEST(Jumps, AJumpBackIntoAMapErasesWhatCameAfterTheTargetAndStopsItsSound) {
     lesson.add(display("First").with_graphics(piece.add_record(PigWriter(first).rectangle(first).finish())));
     lesson.add(wait("Look").with(selector::wait::ends_on_key, 1));
     lesson.add(display("Second").with_graphics(piece.add_record(PigWriter(second).rectangle(second).finish())));
-    SoundHeader header;
-    header.chunk_size = 1000;
-    header.channels = 1;
-    header.default_align_bits = 8;
-    header.bits_per_sample = 8;
-    header.rate_code = 3;
-    lesson.add(piece.sound("Music", header, Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
+    lesson.add(piece.sound("Music", pcm_header(), Bytes(22050, 0x80)).with(selector::sound::concurrency, 1));
     lesson.add(wait("Listen").with(selector::wait::ends_on_key, 1));
     Player player{piece};
     player.run();
