@@ -14,6 +14,7 @@
 #include "plugins/plugin_host.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/stage_window.h"
+#include "support/drawing_contexts.h"
 #include "support/flowline_session.h"
 #include "support/piece_calculations.h"
 #include "support/player.h"
@@ -25,13 +26,6 @@ namespace {
 
 constexpr ColorRef old_colour = colors::black;
 constexpr ColorRef new_colour = rgb(0, 200, 0);
-
-gfx::DeviceContext filled(Size size, ColorRef colour) {
-    gfx::DeviceContext dc;
-    (void)dc.select_bitmap(std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, size));
-    (void)dc.fill_rect(Rect::at({}, size), gfx::Brush::solid(colour));
-    return dc;
-}
 
 int32_t new_pixels(const gfx::DeviceContext& dc, const Rect& area) {
     int32_t count = 0;

@@ -8,6 +8,7 @@
 #include "foundation/messages/alerts.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
+#include "support/drawing_contexts.h"
 #include "support/flowline_session.h"
 #include "support/piece_builder.h"
 #include "support/ui_session.h"
@@ -15,14 +16,9 @@
 namespace qs {
 namespace {
 
-constexpr ColorRef new_colour = rgb(0, 200, 0);
+using test::filled;
 
-gfx::DeviceContext filled(Size size, ColorRef colour) {
-    gfx::DeviceContext dc;
-    (void)dc.select_bitmap(std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, size));
-    (void)dc.fill_rect(Rect::at({}, size), gfx::Brush::solid(colour));
-    return dc;
-}
+constexpr ColorRef new_colour = rgb(0, 200, 0);
 
 bool is_new(const gfx::DeviceContext& dc, Point at) { return dc.pixel(at) == new_colour; }
 
