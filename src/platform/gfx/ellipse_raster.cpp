@@ -180,28 +180,42 @@ public:
             row.normalize();
             if (rows) rows->add(row);
             const int64_t up = direction_of(Point{0, y}).y;
-            for (const Run& run : row.runs()) {
-                for (int32_t x = run.left; x < run.right; ++x) {
-                    const Direction d = direction_of(Point{x, y});
-                    if (d.x == 0 && up == 0) {
-                        central = true;
-                        centre_pixel = {x, y};
-                    } else if (d.x > 0 && up >= 0) {
-                        walked->quarters[0].push_back({{x, y}, d});
-                    } else if (d.x < 0 && up <= 0) {
-                        walked->quarters[2].push_back({{x, y}, d});
-                    }
+            // Right of the centre the direction points right, left of it left; on the centre row the pixel on the
+            // centre column has none.
+            const int64_t across = int64_t{left_} + right_;
+            const auto add_run = [&](std::vector<Walked>& quarter, int64_t from, int64_t to, bool leftwards) {
+                for (int64_t i = 0; i < to - from; ++i) {
+                    const auto x = static_cast<int32_t>(leftwards ? to - 1 - i : from + i);
+                    quarter.push_back({{x, y}, Direction{2 * int64_t{x} - across, up}});
+                }
+            };
+            // The first column whose direction points right, and the first that does not point left.
+            const int64_t right_of_centre = floor_div(across, 2) + 1;
+            const int64_t not_left = ceil_div(across, 2);
+            const auto runs = row.runs();
+            if (up >= 0) {
+                for (const Run& run : runs) {
+                    add_run(walked->quarters[0], std::max<int64_t>(run.left, right_of_centre), run.right, false);
                 }
             }
-            const auto runs = row.runs();
-            for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-                for (int32_t x = run->right - 1; x >= run->left; --x) {
-                    const Direction d = direction_of(Point{x, y});
-                    if (d.x <= 0 && up > 0) {
-                        walked->quarters[1].push_back({{x, y}, d});
-                    } else if (d.x >= 0 && up < 0) {
-                        walked->quarters[3].push_back({{x, y}, d});
-                    }
+            if (up <= 0) {
+                for (const Run& run : runs) {
+                    add_run(walked->quarters[2], run.left, std::min<int64_t>(run.right, not_left), false);
+                }
+            }
+            if (up > 0) {
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    add_run(walked->quarters[1], run->left, std::min<int64_t>(run->right, right_of_centre), true);
+                }
+            } else if (up < 0) {
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    add_run(walked->quarters[3], std::max<int64_t>(run->left, not_left), run->right, true);
+                }
+            } else if (across % 2 == 0) {
+                const int32_t x = static_cast<int32_t>(across / 2);
+                if (std::any_of(runs.begin(), runs.end(), [&](const Run& r) { return r.left <= x && x < r.right; })) {
+                    central = true;
+                    centre_pixel = {x, y};
                 }
             }
         }
@@ -350,7 +364,7 @@ private:
     }
 
     static constexpr int64_t max_swept = 1 << 14;
-    static constexpr int64_t searches_per_sweep = 16;
+    static constexpr int64_t searches_per_sweep = 64;
     const Borrowed<std::vector<int64_t>> reaching_;  // empty until swept
     mutable int64_t searches_ = 0;
     mutable int64_t picked_row_ = INT64_MIN;

@@ -54,6 +54,8 @@ void Runs::subtract(const Runs& other) {
 }
 
 void Runs::clip(int32_t left, int32_t right) {
+    // Mostly the whole row lies inside already, which the outermost ends of normalised runs tell.
+    if (runs_.empty() || (runs_.front().left >= left && runs_.back().right <= right)) return;
     size_t kept = 0;
     for (Run run : runs_) {
         run.left = std::max(run.left, left);

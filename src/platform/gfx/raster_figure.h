@@ -51,6 +51,7 @@ public:
     void normalize();
     // Both normalised.
     void subtract(const Runs& other);
+    // Normalised.
     void clip(int32_t left, int32_t right);
     void clear() { runs_.clear(); }
     bool empty() const { return runs_.empty(); }
