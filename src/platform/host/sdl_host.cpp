@@ -164,6 +164,7 @@ public:
         }
         windows_.erase(window);
         kinds_.erase(window);
+        presented_.erase(window);
         owners_.erase(window);
         std::erase_if(owners_, [&](const auto& owned) { return owned.second == window; });
     }
@@ -176,7 +177,12 @@ public:
         SDL_Window* sdl = find(window);
         if (!sdl) return;
         SDL_SetWindowPosition(sdl, content.left, content.top);
-        SDL_SetWindowSize(sdl, std::max(content.width(), 1), std::max(content.height(), 1));
+        const Size size{std::max(content.width(), 1), std::max(content.height(), 1)};
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl, &width, &height);
+        if (size == Size{width, height}) return;
+        SDL_SetWindowSize(sdl, size.width, size.height);
+        presented_.erase(window);
     }
 
     void show_window(HostWindow window, bool visible) override {
@@ -213,6 +219,12 @@ public:
         if (!sdl || pixels.is_mono()) return;
         SDL_Surface* surface = SDL_GetWindowSurface(sdl);
         if (!surface) return;
+        // A surface made for a new size starts black: it takes the whole picture, which kept what still fits.
+        const Size surface_size{surface->w, surface->h};
+        if (const auto last = presented_.find(window); last == presented_.end() || last->second != surface_size) {
+            area = pixels.bounds();
+            presented_[window] = surface_size;
+        }
         const Rect common = area.intersection(pixels.bounds()).intersection(Rect{0, 0, surface->w, surface->h});
         if (common.empty()) return;
         const bool same_layout = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
@@ -517,6 +529,8 @@ private:
         switch (window.event) {
             case SDL_WINDOWEVENT_CLOSE: return WindowChanged{id, WindowChange::close_requested};
             case SDL_WINDOWEVENT_EXPOSED: return WindowChanged{id, WindowChange::exposed};
+            // The desktop gave the window another size: its next surface is a new one.
+            case SDL_WINDOWEVENT_SIZE_CHANGED: presented_.erase(id); return std::nullopt;
             case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowChanged{id, WindowChange::focus_gained};
             case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChanged{id, WindowChange::focus_lost};
             case SDL_WINDOWEVENT_MINIMIZED: return WindowChanged{id, WindowChange::minimized};
@@ -534,6 +548,7 @@ private:
     };
     std::map<HostWindow, Kind> kinds_;
     std::map<HostWindow, HostWindow> owners_;  // owned window to its owner
+    std::map<HostWindow, Size> presented_;     // the size of the surface each window was last presented on
     struct Retired {
         SDL_Window* window = nullptr;
         Kind kind;
