@@ -691,7 +691,7 @@ bool show_window(WindowId id, ShowCommand command) {
         window->style &= ~WS_VISIBLE;
         if (window->is_child()) {
             invalidate_behind(*window, window->rect);
-        } else {
+        } else if (!std::exchange(window->host_show_pending, false)) {
             state().host->show_window(window->host, false);
         }
         if (state().focus == id || is_child(id, state().focus)) set_focus(WindowId::none);
@@ -749,7 +749,18 @@ bool show_window(WindowId id, ShowCommand command) {
     }
     if (!was_visible) {
         window->style |= WS_VISIBLE;
-        if (!window->is_child()) state().host->show_window(window->host, !window->minimized);
+        if (!window->is_child() && !window->minimized) {
+            // A window placed off the screen, as the main window waits until the piece sizes it, reaches the desktop
+            // only where it is first presented on the screen, so that the desktop neither pulls it into view nor
+            // shows it at each place and size it takes on the way.
+            if (window->rect.intersects(Rect::at({}, state().host->screen().size))) {
+                state().host->show_window(window->host, true);
+            } else {
+                window->host_show_pending = true;
+            }
+        } else if (!window->is_child()) {
+            state().host->show_window(window->host, false);
+        }
         invalidate_whole(*window);
     }
     const bool activate = !window->is_child() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
