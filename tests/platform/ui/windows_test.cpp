@@ -235,6 +235,31 @@ TEST_F(Windows, ANewSizeKeepsThePictureThatStillFitsAndPaintsOnlyTheRest) {
     }
 }
 
+// A window shown off the screen, where the main window waits for its piece, is visible and active at once, but the
+// desktop is asked to show it only when it is presented on the screen, at the place and size it has by then.
+TEST_F(Windows, AWindowShownOffTheScreenReachesTheDesktopWhereItIsFirstPresented) {
+    const WindowId window = top({-150, -150, -100, -100});
+    const auto on_desktop = [&] { return host.window(host_of(window))->spec; };
+    drain();
+    EXPECT_TRUE(is_visible(window));
+    EXPECT_EQ(active_window(), window);
+    EXPECT_FALSE(on_desktop().visible);
+
+    ASSERT_TRUE(move_window(window, {0, 0, 40, 30}, true));
+    ASSERT_TRUE(move_window(window, {20, 20, 60, 50}, true));
+    EXPECT_FALSE(on_desktop().visible) << "not before it is presented";
+    drain();
+    EXPECT_TRUE(on_desktop().visible);
+    EXPECT_EQ(on_desktop().content, (Rect{20, 20, 60, 50}));
+    EXPECT_EQ(shown(window, {10, 10}), blue);
+
+    const WindowId hidden = top({-150, -150, -100, -100});
+    (void)show_window(hidden, SW_HIDE);
+    ASSERT_TRUE(move_window(hidden, {0, 0, 40, 30}, true));
+    drain();
+    EXPECT_FALSE(host.window(host_of(hidden))->spec.visible) << "hidden before it came on the screen";
+}
+
 TEST_F(Windows, TheDesktopContextReadsTheScreenAsTheWindowsMakeItUp) {
     const WindowId window = top({10, 10, 30, 30});
     drain();
