@@ -10,7 +10,7 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/kernel/kernel.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
