@@ -332,25 +332,25 @@ void ed_mouse_drag(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y)
     ed_set_selection(text, nullptr, std::min<int32_t>(text.anchor_start, p), std::max<int32_t>(text.anchor_end, p));
 }
 
-void ed_set_selection(TextEdit& text, gfx::DeviceContext* dc, int32_t a, int32_t b) {
+void ed_set_selection(TextEdit& text, gfx::DeviceContext* dc, int32_t start, int32_t end) {
     const OperationDc current{text, dc};
-    a = std::clamp<int32_t>(a, 0, text.length());
-    b = std::clamp<int32_t>(b, a, text.length());
-    const int32_t old_a = text.selection_start;
-    const int32_t old_b = text.selection_end;
-    text.selection_start = pos16(a);
-    text.selection_end = pos16(b);
+    start = std::clamp<int32_t>(start, 0, text.length());
+    end = std::clamp<int32_t>(end, start, text.length());
+    const int32_t old_start = text.selection_start;
+    const int32_t old_end = text.selection_end;
+    text.selection_start = pos16(start);
+    text.selection_end = pos16(end);
     if (text.active && text.dc) {
         // Only what differs is inverted.
         gfx::DeviceContext& out = *text.dc;
-        if (old_a == old_b) {
-            ed_invert_range_rects(text, out, a, b);
-        } else if (a < old_b && old_a < b) {
-            ed_invert_range_rects(text, out, std::min(a, old_a), std::max(a, old_a));
-            ed_invert_range_rects(text, out, std::min(b, old_b), std::max(b, old_b));
+        if (old_start == old_end) {
+            ed_invert_range_rects(text, out, start, end);
+        } else if (start < old_end && old_start < end) {
+            ed_invert_range_rects(text, out, std::min(start, old_start), std::max(start, old_start));
+            ed_invert_range_rects(text, out, std::min(end, old_end), std::max(end, old_end));
         } else {
-            ed_invert_range_rects(text, out, old_a, old_b);
-            ed_invert_range_rects(text, out, a, b);
+            ed_invert_range_rects(text, out, old_start, old_end);
+            ed_invert_range_rects(text, out, start, end);
         }
     }
     ed_show_caret(text, nullptr);
