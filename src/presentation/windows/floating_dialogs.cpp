@@ -623,11 +623,6 @@ void dlg_set_value(WindowId window, int32_t value) {
     if (DialogRecord* record = record_of(window)) record->value = value;
 }
 
-int32_t dlg_get_value(WindowId window) {
-    const DialogRecord* record = record_of(window);
-    return record ? record->value : 0;
-}
-
 int32_t dlg_focus_item_id(WindowId dialog) {
     const DialogRecord* record = record_of(dialog);
     if (!record || !ui::is_window(record->focus)) return 0;
@@ -635,10 +630,6 @@ int32_t dlg_focus_item_id(WindowId dialog) {
 }
 
 bool dlg_is_modal_window(WindowId window) { return is_class(window, modal_dialog_class); }
-
-bool dlg_is_dialog_window(WindowId window) {
-    return dlg_is_modal_window(window) || is_class(window, woid_dialog_class);
-}
 
 bool dlg_is_woid_template(WindowId window) {
     const auto kind = static_cast<uint16_t>(wnd_get_kind(window));

@@ -116,13 +116,10 @@ void dlg_set_user_data(WindowId window, intptr_t user_data);
 MemHandle dlg_get_group(WindowId window);
 void dlg_set_group(WindowId window, MemHandle group);
 void dlg_set_value(WindowId window, int32_t value);
-int32_t dlg_get_value(WindowId window);
 // The control remembered as the one with the focus; 0 when none.
 int32_t dlg_focus_item_id(WindowId dialog);
 bool dlg_is_modal_window(WindowId window);
 bool dlg_is_woid_template(WindowId window);
-// Whether the window is one of the player's dialogs, of either class.
-bool dlg_is_dialog_window(WindowId window);
 
 // Runs a modal dialog of a compiled-in layout with the caller's procedure, which calls dlg_modal_base_proc for every
 // message; the dialog's result, or -1 when it could not be made.
