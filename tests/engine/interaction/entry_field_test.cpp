@@ -21,6 +21,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
 #include "support/player.h"
