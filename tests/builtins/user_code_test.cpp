@@ -64,6 +64,7 @@ TEST(UserCode, ResultLettersNarrowAndExtend) {
         {{"Touches", "LV", {}, "touches"}, "Touches()", "1"},
     };
     std::vector<PieceBuilder::UserFunction> functions;
+    functions.reserve(std::size(cases));
     for (const Case& c : cases) functions.push_back(c.function);
     Player player{piece_with(functions)};
     install_library(player);

@@ -266,7 +266,7 @@ PieceBuilder& PieceBuilder::styles(Bytes style_table) {
     return *this;
 }
 
-PieceBuilder& PieceBuilder::cursor(uint16_t index, StoredCursor cursor) {
+PieceBuilder& PieceBuilder::cursor(uint16_t index, const StoredCursor& cursor) {
     ByteWriter out;
     cursor.encode(out);
     cursors_[index] = out.take();
@@ -475,7 +475,7 @@ SoundHeader pcm_header() {
 
 IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan samples) {
     return icon_of(IconKind::sound, std::move(title))
-        .with_property(tag::icon::chunk_list, sound_chunks(header, samples));
+        .with_property(tag::icon::chunk_list, sound_chunks(std::move(header), samples));
 }
 
 RecordNumber PieceBuilder::add_field_record(const std::map<PropertyTag, Bytes>& items) {

@@ -157,7 +157,7 @@ public:
     // The piece's style table (see styled_text.h), in place of one without styles.
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.
-    PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
+    PieceBuilder& cursor(uint16_t index, const StoredCursor& cursor);
     // A button of the piece, numbered from 39; the piece's button record then states version 6 unless a version
     // item of its own is given (its stored bytes, such as a 2-byte item of old data).
     PieceBuilder& button(uint16_t number, const ButtonRecord& record);

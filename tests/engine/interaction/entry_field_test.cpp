@@ -112,7 +112,8 @@ TEST(EntryField, WhatIsTypedShowsOnTheStageAtOnce) {
         const ColorRef paper = pixels[0];
         int count = 0;
         for (int32_t y = 150; y < 168; ++y) {
-            for (int32_t x = 170; x < 320; ++x) count += pixels[static_cast<size_t>(y * stage.width() + x)] != paper;
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(stage.width());
+            for (int32_t x = 170; x < 320; ++x) count += pixels[row + static_cast<size_t>(x)] != paper;
         }
         return count;
     };
