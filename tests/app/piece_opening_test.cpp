@@ -14,7 +14,7 @@
 #include "app/shutdown.h"
 #include "app/start_up.h"
 #include "builtins/system_variables.h"
-#include "foundation/files/file_ref_set.h"
+#include "foundation/files/file_spec.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
 #include "foundation/flowline/library_links.h"
@@ -42,14 +42,6 @@ Bytes titled_piece(std::string_view title) {
     piece.root().add(display("Welcome"));
     if (!title.empty()) piece.root().property(tag::piece::title, hex("'" + std::string(title) + "' 00"));
     return piece.file();
-}
-
-Bytes reference_to(std::string_view path) {
-    FileRefSet set;
-    EXPECT_EQ(set.SetFromSpec(FileSpec{path}), Error::none);
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
 }
 
 class OpeningAPiece : public ::testing::Test {
@@ -267,8 +259,8 @@ TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
     PieceBuilder piece;
     piece.root().add(display("Logo").linked(1));
     piece.link({first_library_number, 9, IconKind::display, "logo"});
-    piece.library(reference_to("C:\\Authoring\\shapes.qpr"));
-    piece.library(reference_to("C:\\Authoring\\sounds.qpr"));
+    piece.library(stored_file_reference("C:\\Authoring\\shapes.qpr"));
+    piece.library(stored_file_reference("C:\\Authoring\\sounds.qpr"));
     drives.put("Lessons/intro.qpp", as_text(piece.file()));
     ini_put_string(setting::search_path, "C:\\Shared");
 

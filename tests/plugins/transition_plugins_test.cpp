@@ -133,12 +133,6 @@ TEST_F(TransitionPlugins, EscapeEndsTheRunAndThePlayerCopiesTheRest) {
     trn_set_hooks({});
 }
 
-Bytes text_bytes(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
 // Display icons, each with a black box and the plug-in transition of that name.
 PieceBuilder boxes_shown_by(std::string_view name, int count) {
     PieceBuilder piece;
@@ -147,8 +141,8 @@ PieceBuilder boxes_shown_by(std::string_view name, int count) {
         piece.root().add(display("Box")
                              .with_graphics(piece.add_record(PigWriter(box).rectangle(box).finish()))
                              .with(selector::display::transition, transition_code::first_plugin)
-                             .with_property(tag::icon::transition_name, text_bytes(name))
-                             .with_property(tag::icon::transition_name + 1, text_bytes(name))
+                             .with_property(tag::icon::transition_name, stored_text(name))
+                             .with_property(tag::icon::transition_name + 1, stored_text(name))
                              .with_property(tag::icon::transition_name + 2, Bytes{'s', 'l', 'o', 'w'}));
     }
     return piece;
@@ -195,8 +189,8 @@ TEST(TransitionPluginsPlayer, AMissingPluginTransitionNamedByTwoIconsAlertsOnce)
 PieceBuilder called_leaving_through_wipe() {
     PieceBuilder called;
     called.setting(selector::piece::exit_transition, transition_code::first_plugin);
-    called.root().property(tag::piece::exit_transition_name, text_bytes("Wipe"));
-    called.root().property(tag::piece::exit_transition_id, text_bytes("Wipe"));
+    called.root().property(tag::piece::exit_transition_name, stored_text("Wipe"));
+    called.root().property(tag::piece::exit_transition_id, stored_text("Wipe"));
     called.root().property(tag::piece::exit_transition_settings, Bytes{'b', 'a', 'c', 'k'});
     called.root().property(tag::expression::transition_duration, expression("0.5"));
     called.root().property(tag::expression::transition_smoothness, expression("20"));

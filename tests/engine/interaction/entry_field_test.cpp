@@ -76,12 +76,6 @@ IconSpec answer(std::string anticipated) {
 
 bool answered() { return ex_kernel_at_end(); }
 
-Bytes text_item(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
 TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     PieceBuilder piece;
     piece.root().add(interaction("Capital?")).add(answer("Paris"));
@@ -143,7 +137,7 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
 TEST(EntryField, TheLearnersKeysReachTheFieldThroughTheKeyboard) {
     PieceBuilder piece;
     auto quiz =
-        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")));
+        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")));
     quiz.add(answer("Paris"));
     quiz.add(response(ResponseType::text_entry, "*").branching(0));
     Player player{piece};
@@ -202,7 +196,7 @@ TEST(EntryField, EitherOfItsOwnTerminatingKeysJudgesAndTabIsNeverTyped) {
     for (const KeyCode ending : {KeyCode{9}, KeyCode{13}}) {
         PieceBuilder piece;
         piece.root()
-            .add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")))
+            .add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")))
             .add(answer("Paris"));
         Player player{piece};
         player.run();
