@@ -411,6 +411,17 @@ void DeviceContext::fill_spans(int32_t y, std::span<const Run> runs, const Paint
     if (!paint.visible || runs.empty() || paint.mode == Rop2::nop) return;
     Bitmap& target = *surface_;
     const bool plain = paint.solid && paint.mode == Rop2::copy_pen && !target.is_mono();
+    const std::span<const Rect> band = clip_.band_at(y);
+    if (plain && band.size() == 1) {
+        // The commonest case: a solid colour copied inside one rectangle.
+        Pixel* row = target.row32(y);
+        for (const Run& run : runs) {
+            const int32_t from = std::max(run.left, band[0].left);
+            const int32_t to = std::min(run.right, band[0].right);
+            if (from < to) std::fill(row + from, row + to, paint.color);
+        }
+        return;
+    }
     const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
     const auto paint_run = [&](int32_t from, int32_t to) {
         if (plain) {
@@ -437,7 +448,7 @@ void DeviceContext::fill_spans(int32_t y, std::span<const Run> runs, const Paint
     // The band's rectangles lie left to right, apart, and the runs left to right: the runs wholly left of one
     // rectangle are left of the next as well.
     size_t first = 0;
-    for (const Rect& rect : clip_.band_at(y)) {
+    for (const Rect& rect : band) {
         while (first < runs.size() && runs[first].right <= rect.left) ++first;
         for (size_t i = first; i < runs.size() && runs[i].left < rect.right; ++i) {
             const int32_t from = std::max(runs[i].left, rect.left);

@@ -21,8 +21,15 @@ namespace {
 // Dashed curves are walked pixel by pixel in order; larger ones are drawn solid.
 constexpr int64_t max_walked_extent = 1 << 15;
 
-int64_t nearest_up(double v) { return static_cast<int64_t>(std::floor(v + 0.5)); }
-int64_t nearest_down(double v) { return static_cast<int64_t>(std::ceil(v - 0.5)); }
+// std::floor and std::ceil for values an int64_t holds, worked out in line.
+int64_t floor_of(double v) {
+    const auto truncated = static_cast<int64_t>(v);
+    return v < static_cast<double>(truncated) ? truncated - 1 : truncated;
+}
+int64_t ceil_of(double v) { return -floor_of(-v); }
+
+int64_t nearest_up(double v) { return floor_of(v + 0.5); }
+int64_t nearest_down(double v) { return ceil_of(v - 0.5); }
 
 // The first x in [low, high) where the monotonic `holds` (false, then true) is true, or high; `guess` is tried first.
 template <typename Holds>
@@ -127,6 +134,13 @@ public:
     }
 
     Rect bounds() const override { return {left_, top_, right_ + 1, bottom_ + 1}; }
+
+    // Tells how many rows are to be painted, so that the columns are swept at once when they are most of them.
+    void expect_rows(int64_t painted) const {
+        const int64_t rows = int64_t{bottom_} - top_ + 2;
+        const int64_t columns = left_half_end_ + 1 - left_;
+        sweep_at_once_ = rows + columns <= painted * searches_per_sweep / 4;
+    }
 
     // Left to right as far as the picks allow, so that the row seldom needs sorting: the picks of the left half,
     // the straight edge across the gap at the top and the bottom, and the right half's mirror images.
@@ -326,7 +340,8 @@ private:
         // rows and columns costs less than the searches to come, every answer is worked out in that pass.
         const int64_t rows = int64_t{bottom_} - top_ + 2;
         const int64_t columns = left_half_end_ + 1 - left_;
-        if (rows <= max_swept && columns <= max_swept && ++searches_ * searches_per_sweep >= rows + columns) {
+        if (rows <= max_swept && columns <= max_swept &&
+            (sweep_at_once_ || ++searches_ * searches_per_sweep >= rows + columns)) {
             sweep_columns(rows);
             if (slot >= 0 && slot < rows) return (*reaching_)[static_cast<size_t>(slot)];
         }
@@ -357,7 +372,7 @@ private:
             // The pick is on row v or higher where the half height exceeds cy2 - 2v - 1, that is where |dx2| < d.
             const double q = double(cy2_ - 2 * v - 1) / double(b2_);
             const double d = q < 0 ? double(a2_) + 2 : q >= 1 ? -1.0 : double(a2_) * std::sqrt(1 - q * q);
-            guess = static_cast<int64_t>(std::floor((double(cx2_) - d) / 2)) + 1;
+            guess = floor_of((double(cx2_) - d) / 2) + 1;
         }
         return first_where(
             left_, end, [&](int64_t x) { return column_top(x) <= v; }, guess);
@@ -367,6 +382,7 @@ private:
     static constexpr int64_t searches_per_sweep = 64;
     const Borrowed<std::vector<int64_t>> reaching_;  // empty until swept
     mutable int64_t searches_ = 0;
+    mutable bool sweep_at_once_ = false;
     mutable int64_t picked_row_ = INT64_MIN;
     mutable RowPicks picked_;
 
@@ -524,7 +540,7 @@ private:
 
     void mark_near(double x) const {
         if (!(std::abs(x) < 1e12)) return;
-        const auto column = static_cast<int64_t>(std::floor(x));
+        const int64_t column = floor_of(x);
         for (int64_t near = column - 1; near <= column + 1; ++near) marks_.push_back(near);
     }
 
@@ -566,6 +582,7 @@ Error paint_oval(Rect box, int64_t corner_width, int64_t corner_height, Stroke p
     Rect outline;
     if (!figure_box(box, pen, outline)) return Error::none;
     const Oval oval{outline.left, outline.top, outline.right, outline.bottom, corner_width, corner_height};
+    oval.expect_rows(oval.bounds().intersection(clip).height());
     paint_figure(oval, pen, fill, clip, sink);
     return Error::none;
 }
@@ -607,6 +624,7 @@ Error raster_arc(ArcShape shape, Rect box, Point start, Point end, Stroke pen, b
                     outline.bottom,
                     int64_t{outline.right} - outline.left + 1,
                     int64_t{outline.bottom} - outline.top + 1};
+    oval.expect_rows(oval.bounds().intersection(clip).height());
     paint_figure(ArcFigure{oval, shape, start, end}, pen, fill, clip, sink);
     return Error::none;
 }
