@@ -158,6 +158,16 @@ struct PaintRows {
     OutlineRows outline_rows;
 };
 
+// Paints with the brush what row y of the figure holds inside its outline, less what the pen paints (normalised).
+void paint_inside(const Figure& figure, int32_t y, const Runs& pen, Rect area, SpanSink& sink, Runs& row) {
+    row.clear();
+    figure.inside_row(y, row);
+    row.normalize();
+    row.subtract(pen);
+    row.clip(area.left, area.right);
+    emit(sink, Ink::brush, y, row);
+}
+
 // A wide pen is its nib stamped on every pixel of the thin outline; the brush fills what it leaves inside.
 void paint_wide(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink& sink, PaintRows& rows) {
     const Rect shape = figure.bounds();
@@ -212,14 +222,7 @@ void paint_wide(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink
         }
         stamp(alike, widest);
         stroke.normalize();
-        if (fill) {
-            row.clear();
-            figure.inside_row(y, row);
-            row.normalize();
-            row.subtract(stroke);
-            row.clip(area.left, area.right);
-            emit(sink, Ink::brush, y, row);
-        }
+        if (fill) paint_inside(figure, y, stroke, area, sink, row);
         stroke.clip(area.left, area.right);
         emit(sink, Ink::pen, y, stroke);
     }
@@ -259,13 +262,7 @@ void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSi
         } else {
             figure.stroke_row(y, area, sink, outline);
         }
-        if (!fill) continue;
-        row.clear();
-        figure.inside_row(y, row);
-        row.normalize();
-        row.subtract(outline);
-        row.clip(area.left, area.right);
-        emit(sink, Ink::brush, y, row);
+        if (fill) paint_inside(figure, y, outline, area, sink, row);
     }
 }
 
