@@ -25,6 +25,14 @@ namespace qs {
 
 namespace {
 
+// Where the player keeps what the driver tells of a movie in its movie data, {u16 type, u32 frame count, i16 rate,
+// i16 width, i16 height, u8 flags}: the frame count and rate, the size, and the flags the piece stored.
+constexpr size_t movie_facts_at = 2;
+constexpr size_t movie_facts_size = 6;
+constexpr size_t movie_size_at = 8;
+constexpr size_t movie_size_size = 4;
+constexpr size_t movie_flags_at = 12;
+
 inline constexpr AlertNumber no_movie_driver_alert{101};
 constexpr int dont_show_further_errors = 2;
 constexpr uint64_t sound_off = 0;
@@ -65,24 +73,24 @@ std::optional<MovieData> driver_data(IconId icon) {
 
 uint8_t data_flags(IconId icon) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    return access && access.length() > 12 ? access.data()[12] : uint8_t{0};
+    return access && access.length() > movie_flags_at ? access.data()[movie_flags_at] : uint8_t{0};
 }
 
 // The player writes what the driver tells of the movie into the movie data, in memory only.
 void write_movie_data(IconId icon, int32_t frame_count, double rate) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    if (!access || access.length() < 8) return;
+    if (!access || access.length() < movie_facts_at + movie_facts_size) return;
     ByteWriter out;
     out.u32(static_cast<uint32_t>(frame_count)).i16(static_cast<int16_t>(rate));
-    std::copy_n(out.view().begin(), 6, access.data().begin() + 2);
+    std::copy_n(out.view().begin(), movie_facts_size, access.data().begin() + movie_facts_at);
 }
 
 void write_movie_size(IconId icon, Size size) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    if (!access || access.length() < 12) return;
+    if (!access || access.length() < movie_size_at + movie_size_size) return;
     ByteWriter out;
     out.i16(static_cast<int16_t>(size.width)).i16(static_cast<int16_t>(size.height));
-    std::copy_n(out.view().begin(), 4, access.data().begin() + 8);
+    std::copy_n(out.view().begin(), movie_size_size, access.data().begin() + movie_size_at);
 }
 
 void report_missing_driver(const std::string& path) {
