@@ -98,7 +98,7 @@ void report_missing_driver(const std::string& path) {
     if (msg_alert(no_movie_driver_alert, path.c_str()) == dont_show_further_errors) state.alerts_off = true;
 }
 
-// Creates the driver's instance for the file and opens it (messages 4, 41 and 10).
+// Creates the driver's instance for the file and opens it (XMO_CREATE, XMO_OPENED and XMO_OPEN_FILE).
 bool create_and_open(IconId icon, MovieInstance& instance, const std::string& path) {
     if (!xmo_load_driver_table()) return false;
     if (!xmo_find_driver_for_file(instance, path)) {
@@ -208,7 +208,7 @@ void close_movie(MovieObject& movie) {
     movie.instance.reset();
 }
 
-// The query of message 11, whose value the player keeps; 1 when the driver does not answer it.
+// The answer to XMO_QUERY, whose value the player keeps; 1 when the driver does not answer it.
 int32_t query(MovieObject& movie) {
     XmoQuery block{};
     return movie.instance->call_with(XMO_QUERY, block) == 0 ? block.value : 1;
@@ -219,7 +219,7 @@ void ask_controller_height(MovieObject& movie) {
     if (movie.instance->call_with(XMO_CONTROLLER, block) == 0) movie.controller_height = block.height;
 }
 
-// The driver's play step (message 15): whether the movie is finished.
+// The driver's play step, on OBJ_TICK: whether the movie is finished.
 int32_t driver_play_step(MovieObject& movie) {
     if (ex_presentation_window() == WindowId{}) return 1;
     const bool not_playing = movie.instance->call(XMO_IS_STOPPED) != 0;
