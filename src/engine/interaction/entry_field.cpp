@@ -32,6 +32,7 @@
 #include "presentation/text/font_request.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_accessors.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 
 namespace qs {

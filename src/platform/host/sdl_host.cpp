@@ -274,7 +274,7 @@ public:
         // 1 0 inverted; a Windows AND/XOR pair maps onto it as mask = ~AND, data = ~(AND ^ XOR).
         const int32_t width = image.size.width, height = image.size.height;
         if (width <= 0 || height <= 0 || width > 256 || height > 256) return Error::invalid_parameter;
-        const size_t windows_row = static_cast<size_t>((width + 15) / 16 * 2);
+        const size_t windows_row = static_cast<size_t>((width + 15) / 16) * 2;
         const size_t sdl_row = static_cast<size_t>((width + 7) / 8);
         const size_t needed = windows_row * static_cast<size_t>(height);
         if (image.and_mask.size() < needed || image.xor_mask.size() < needed) return Error::invalid_parameter;

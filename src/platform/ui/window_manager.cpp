@@ -628,12 +628,13 @@ bool set_window_pos(WindowId id, Placement placement, const Rect& requested, Pos
     if (!window) return false;
     if (!window->is_child() && (moved || sized || (flags & SWP_FRAMECHANGED))) fit_pixels(*window);
     if (!(flags & SWP_NOZORDER)) link(*window, placement);
-    if ((flags & SWP_FRAMECHANGED) && redraw) {
-        invalidate_whole(*window);
-    } else if (sized && redraw) {
-        invalidate_resized(*window, old_client);
-    } else if (moved && window->is_child() && redraw) {
-        invalidate_whole(*window);
+    if (redraw) {
+        const bool frame_changed = flags & SWP_FRAMECHANGED;
+        if (sized && !frame_changed) {
+            invalidate_resized(*window, old_client);
+        } else if (frame_changed || (moved && window->is_child())) {
+            invalidate_whole(*window);
+        }
     }
     if (flags & SWP_SHOWWINDOW) show_window(id, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) show_window(id, SW_HIDE);

@@ -123,7 +123,7 @@ Rect default_client(const Rect& window, WindowStyle style, ExtendedStyle extende
 // Queue helpers used by input.
 void queue_input(const Message& message);
 void pump_host();
-void present_window(Window& window);
+void present_window(Window& top);
 void mark_dirty(Window& top, const gfx::Region& area);
 
 // Input.

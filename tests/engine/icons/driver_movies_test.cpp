@@ -15,7 +15,6 @@
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
-#include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/ui/dialogs.h"
@@ -42,11 +41,7 @@ Bytes driver_movie_data() {
 // The stored reference of a file of the lessons folder, made while a player runs.
 Bytes file_reference(std::string_view name) {
     Player maker{PieceBuilder{}};
-    FileRefSet set;
-    EXPECT_EQ(set.SetFromSpec(FileSpec{std::string("C:\\Lessons\\") + std::string(name)}), Error::none);
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
+    return stored_file_reference("C:\\Lessons\\" + std::string(name));
 }
 
 Bytes ten_a_second() {

@@ -21,6 +21,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -77,12 +78,6 @@ IconSpec answer(std::string anticipated) {
 
 bool answered() { return ex_kernel_at_end(); }
 
-Bytes text_item(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
 TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     PieceBuilder piece;
     piece.root().add(interaction("Capital?")).add(answer("Paris"));
@@ -113,7 +108,8 @@ TEST(EntryField, WhatIsTypedShowsOnTheStageAtOnce) {
         const ColorRef paper = pixels[0];
         int count = 0;
         for (int32_t y = 150; y < 168; ++y) {
-            for (int32_t x = 170; x < 320; ++x) count += pixels[static_cast<size_t>(y * stage.width() + x)] != paper;
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(stage.width());
+            for (int32_t x = 170; x < 320; ++x) count += pixels[row + static_cast<size_t>(x)] != paper;
         }
         return count;
     };
@@ -143,7 +139,7 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
 TEST(EntryField, TheLearnersKeysReachTheFieldThroughTheKeyboard) {
     PieceBuilder piece;
     auto quiz =
-        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")));
+        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")));
     quiz.add(answer("Paris"));
     quiz.add(response(ResponseType::text_entry, "*").branching(0));
     Player player{piece};
@@ -202,7 +198,7 @@ TEST(EntryField, EitherOfItsOwnTerminatingKeysJudgesAndTabIsNeverTyped) {
     for (const KeyCode ending : {KeyCode{9}, KeyCode{13}}) {
         PieceBuilder piece;
         piece.root()
-            .add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")))
+            .add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")))
             .add(answer("Paris"));
         Player player{piece};
         player.run();
