@@ -62,7 +62,6 @@
 #include "language/variable_store.h"
 #include "media/video/video_devices.h"
 #include "ole/ole_container.h"
-#include "platform/audio/wave_out.h"
 #include "platform/os/integers.h"
 #include "platform/os/module_host.h"
 #include "platform/os/windows_paths.h"

@@ -8,7 +8,6 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
-#include "engine/session/engine_alerts.h"
 #include "engine/session/idle.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"

@@ -12,7 +12,6 @@
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window_styles.h"
 #include "platform/ui/windows.h"
-#include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/windows/floating_windows.h"
 

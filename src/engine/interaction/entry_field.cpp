@@ -27,7 +27,6 @@
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/dirty_rectangles.h"
-#include "presentation/stage/screen_update.h"
 #include "presentation/stage/symbols.h"
 #include "presentation/text/font_request.h"
 #include "presentation/text/style_lists.h"
