@@ -136,6 +136,11 @@ bool update_rect(WindowId id, Rect* bounds, bool erase) {
     return !window->update.empty();
 }
 
+gfx::Region update_region(WindowId id) {
+    Window* window = find(id);
+    return window ? window->update : gfx::Region();
+}
+
 bool update_window(WindowId id) {
     Window* window = find(id);
     if (!window) return false;

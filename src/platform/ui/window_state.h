@@ -43,6 +43,7 @@ struct Window {
     std::shared_ptr<gfx::Bitmap> pixels;  // the host window's content
     Point content_offset;                 // of the host content in window coordinates
     gfx::Region dirty;                    // of `pixels`, not yet presented
+    bool host_show_pending = false;       // shown while wholly off the screen: the host shows it when it comes on
     int32_t open_contexts = 0;            // device contexts in use, whose drawing is presented every time
     gfx::Region open_area;
 

@@ -198,6 +198,7 @@ bool validate_rect(WindowId id, const Rect* rect);
 // The bounds of the update region, and whether it is not empty; with `erase`, a background still to be erased is
 // erased now (WM_ERASEBKGND).
 bool update_rect(WindowId id, Rect* bounds, bool erase);
+gfx::Region update_region(WindowId id);
 // Sends WM_PAINT now when the window has an update region.
 bool update_window(WindowId id);
 
