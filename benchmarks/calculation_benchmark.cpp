@@ -19,8 +19,6 @@
 #include "support/flowline_session.h"
 #include "support/piece_builder.h"
 
-extern char** environ;
-
 // Every allocation of the program is counted, so that a run of the loop can tell how many it made.
 namespace {
 std::atomic<long> allocations{0};

@@ -9,7 +9,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 #include "ratios.h"
-#include "support/ui_session.h"
+#include "support/plain_stage.h"
 
 namespace {
 
@@ -18,16 +18,8 @@ using namespace qs;
 constexpr Size stage{640, 480};
 
 // A stage in a window of the scripted host: a back picture, a middle oval that moves, and a framed box in front.
-struct Stage {
-    Stage() {
-        clr_init();
-        ui::WindowClass stage_class{.name = "Stage"};
-        stage_class.procedure = ui::def_window_proc;
-        (void)ui::register_class(stage_class);
-        window = ui::create_window(
-            {.class_name = "Stage", .style = ui::WS_POPUP | ui::WS_VISIBLE, .rect = Rect::at({}, stage)});
-        (void)ui::validate_rect(window, nullptr);
-        scr_attach_window(window);
+struct Stage : test::PlainStage {
+    Stage() : PlainStage(stage) {
         (void)scr_set_buffering(buffering::both_planes);
 
         DrawAttributes picture;
@@ -41,20 +33,7 @@ struct Stage {
         add(gfx_new_rect(frame, {560, 430, 624, 462}, object_flag::front | object_flag::shown));
         scr_update();
     }
-    ~Stage() {
-        dsp_reset_stage();
-        scr_reset();
-        clr_term();
-    }
 
-    DisplayObject& add(std::unique_ptr<DisplayObject> object) {
-        DisplayObject& added = dsp_main_list().insert(std::move(object), nullptr);
-        (void)added.send(OBJ_INVALIDATE);
-        return added;
-    }
-
-    test::UiSession session;
-    WindowId window{};
     DisplayObject* oval = nullptr;
 };
 

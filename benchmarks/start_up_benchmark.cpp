@@ -22,8 +22,6 @@
 #include "support/piece_builder.h"
 #include "support/piece_calculations.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace qs;
@@ -40,10 +38,8 @@ void write(const fs::path& path, const Bytes& bytes) {
 // A piece of one calculation that closes the player.
 fs::path quitting_piece() {
     test::PieceBuilder piece;
-    test::FlowlineSession flowline;
-    const Bytes quit = test::CalculationCompiler{flowline, 20, piece}.compile("Quit(0)");
-    piece.root().add(test::calc("Done").calculation(quit));
-    const fs::path path = scratch / "Quit.qpp";
+    piece.root().add(test::calc("Done").calculation(test::compiled_calculation(piece, "Quit(0)")));
+    fs::path path = scratch / "Quit.qpp";
     write(path, piece.file());
     return path;
 }
@@ -52,7 +48,7 @@ fs::path quitting_piece() {
 fs::path waiting_piece() {
     test::PieceBuilder piece;
     piece.root().add(test::wait("Hold").with(selector::wait::ends_on_key, 1));
-    const fs::path path = scratch / "Hold.qpp";
+    fs::path path = scratch / "Hold.qpp";
     write(path, piece.file());
     return path;
 }
@@ -63,6 +59,7 @@ struct Child {
 
 Child start(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

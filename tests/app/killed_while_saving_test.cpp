@@ -25,8 +25,6 @@
 #include "support/piece_calculations.h"
 #include "support/player.h"
 
-extern char** environ;
-
 namespace qs::test {
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "app/shutdown.h"
 #include "app/start_up.h"
 #include "builtins/system_variables.h"
-#include "foundation/files/file_ref_set.h"
+#include "foundation/files/file_spec.h"
 #include "foundation/files/open_files.h"
 #include "foundation/files/settings.h"
 #include "foundation/flowline/library_links.h"
@@ -45,14 +44,6 @@ Bytes titled_piece(std::string_view title) {
     return piece.file();
 }
 
-Bytes reference_to(std::string_view path) {
-    FileRefSet set;
-    EXPECT_EQ(set.SetFromSpec(FileSpec{path}), Error::none);
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
-}
-
 class OpeningAPiece : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,14 +65,6 @@ protected:
         msg_set_alert_presenter(nullptr);
     }
 
-    // Acts on the window that is active once a dialog is up, from a timer, since its caret keeps the loop busy.
-    void then(std::function<void(WindowId)> act) {
-        ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
-            const auto run = act;
-            ui::kill_timer({}, id);
-            run(ui::active_window());
-        });
-    }
     void keys(WindowId window, std::string_view text) { ui.host.type(ui::host_window_of(window), text); }
     bool close_waits() const {
         ui::Message waiting;
@@ -232,10 +215,10 @@ TEST_F(OpeningAPiece, RecordsThatCannotBeKeptAreReportedByTheirOwnName) {
 TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {
     drives.put("Lessons/learner.qpp", as_text(PieceBuilder{}.file("WSTU")));
     drives.put("Lessons/intro.qpp", as_text(titled_piece("Welcome aboard")));
-    then([&](WindowId dialog) {
+    ui.then([&](WindowId dialog) {
         keys(dialog, "C:\\Lessons\\learner.qpp\r");
         // The alert is answered at once; the dialog then comes back for a second choice.
-        then([&](WindowId again) { keys(again, "C:\\Lessons\\intro.qpp\r"); });
+        ui.then([&](WindowId again) { keys(again, "C:\\Lessons\\intro.qpp\r"); });
     });
     app_open_start_piece("");
     EXPECT_EQ(caption(), "Welcome aboard");
@@ -244,7 +227,7 @@ TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {
 }
 
 TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
-    then([&](WindowId dialog) { keys(dialog, "\x1b"); });
+    ui.then([&](WindowId dialog) { keys(dialog, "\x1b"); });
     app_open_start_piece("C:\\Lessons\\nowhere.qpp");
     EXPECT_EQ(app_current_file().world_slot, 0);
     EXPECT_TRUE(close_waits());
@@ -252,9 +235,9 @@ TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
 
 TEST_F(OpeningAPiece, TheDialogKeepsTheCoursesFolderThroughCancelAndTypingANameOpensItsPiece) {
     drives.put("Lessons/lesson.qpp", as_text(titled_piece("Lesson one")));
-    then([&](WindowId dialog) {
+    ui.then([&](WindowId dialog) {
         keys(dialog, "Lessons\r");
-        then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+        ui.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
     });
     opn_open_dialog_loop();
     ui::Message close;
@@ -262,7 +245,7 @@ TEST_F(OpeningAPiece, TheDialogKeepsTheCoursesFolderThroughCancelAndTypingANameO
     EXPECT_EQ(ini_get_string(setting::courses_folder), "C:\\Lessons\\");
 
     ASSERT_EQ(os::set_current_folder("C:\\"), Error::none);
-    then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
+    ui.then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
     opn_open_dialog_loop();
     EXPECT_EQ(caption(), "Lesson one");
     EXPECT_EQ(app_current_file().piece->GetName().value_or(""), "lesson.qpp");
@@ -276,13 +259,13 @@ TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
     PieceBuilder piece;
     piece.root().add(display("Logo").linked(1));
     piece.link({first_library_number, 9, IconKind::display, "logo"});
-    piece.library(reference_to("C:\\Authoring\\shapes.qpr"));
-    piece.library(reference_to("C:\\Authoring\\sounds.qpr"));
+    piece.library(stored_file_reference("C:\\Authoring\\shapes.qpr"));
+    piece.library(stored_file_reference("C:\\Authoring\\sounds.qpr"));
     drives.put("Lessons/intro.qpp", as_text(piece.file()));
     ini_put_string(setting::search_path, "C:\\Shared");
 
     std::string title, asked;
-    then([&](WindowId dialog) {
+    ui.then([&](WindowId dialog) {
         title = ui::window_text(dialog);
         asked = ui::dialog_item_text(dialog, file_layout::question_text);
         keys(dialog, "\x1b");

@@ -32,7 +32,7 @@ class PlayerRun : public ::testing::Test {
 protected:
     host::HostWindow main_host() const { return ui::host_window_of(app_main_window()); }
     // Without a piece to open the player shows the open-file dialog: once it is up, `look`, then Escape.
-    void cancel_open_dialog(std::function<void()> look = {}) {
+    void cancel_open_dialog(const std::function<void()>& look = {}) {
         ui::set_timer({}, 0, 30, [this, look](WindowId, uint32_t id, uint32_t) {
             ui::kill_timer({}, id);
             if (look) look();

@@ -18,12 +18,6 @@
 namespace qs::test {
 namespace {
 
-Bytes script(const PieceBuilder& piece, std::string_view source) {
-    FlowlineSession flowline;
-    CalculationCompiler compiler{flowline, 20, piece};
-    return compiler.compile(source);
-}
-
 RecordNumber box(PieceBuilder& piece, const Rect& area) {
     return piece.add_record(PigWriter(area).rectangle(area).finish());
 }
@@ -44,16 +38,17 @@ TEST(GeneralFunctions, GoToJumpsOnceTheCalculationStopsAndIgnoresItselfAndTheFil
     const std::string itself = std::to_string(icon_id(1, icon_number::first_author));
     const std::string own_map = std::to_string(icon_id(1, icon_number::spare_root));
     const std::string later = std::to_string(icon_id(1, icon_number::first_author + 2));
-    Player player{course(script(titles, "GoTo(" + itself + ")\rsteps := 1\rGoTo(" + own_map +
-                                            ")\rsteps := steps + 1\rGoTo(" + later + ")\rsteps := steps + 1000"),
-                         script(titles, "steps := steps + 100"), script(titles, "steps := steps + 10"))};
+    Player player{course(
+        compiled_calculation(titles, "GoTo(" + itself + ")\rsteps := 1\rGoTo(" + own_map +
+                                         ")\rsteps := steps + 1\rGoTo(" + later + ")\rsteps := steps + 1000"),
+        compiled_calculation(titles, "steps := steps + 100"), compiled_calculation(titles, "steps := steps + 10"))};
     player.run();
     EXPECT_EQ(player.eval("steps"), "12");
 }
 
 TEST(GeneralFunctions, TheWindowMovesByItsClientCornerAndSizesItsClientArea) {
     PieceBuilder piece;
-    const Bytes place = script(piece, "MoveWindow(40, 30)\rResizeWindow(320, 200)");
+    const Bytes place = compiled_calculation(piece, "MoveWindow(40, 30)\rResizeWindow(320, 200)");
     piece.root().add(calc("Place").calculation(place));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};

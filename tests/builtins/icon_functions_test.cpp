@@ -7,26 +7,16 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/icon_flags.h"
 #include "foundation/flowline/icon_titles.h"
-#include "language/parser.h"
 #include "platform/gfx/color.h"
 #include "presentation/pictures/picture_stream.h"
 #include "support/frame_movies.h"
+#include "support/piece_calculations.h"
 #include "support/player.h"
 
 namespace qs::test {
 namespace {
 
 std::string id(IconNumber number) { return std::to_string(icon_id(1, number)); }
-
-// A Calc icon's script, which may call the functions kept for calculations.
-Bytes script(std::string_view source) {
-    Player compiler{PieceBuilder{}};
-    const uint8_t flags = ev_set_compile_flags(compile_flag::calculation_icon);
-    Bytes compiled = compiler.compiled(source, ScanMode::script);
-    (void)ev_set_compile_flags(flags);
-    EXPECT_FALSE(compiled.empty()) << source;
-    return compiled;
-}
 
 RecordNumber box(PieceBuilder& piece, const Rect& area) {
     return piece.add_record(PigWriter(area).pen(false).fill(true).rectangle(area).finish());
@@ -96,7 +86,7 @@ TEST(IconFunctions, TheTreeItsListsKindsAndTitles) {
 
 TEST(IconFunctions, TheIconLogWalksEitherWay) {
     PieceBuilder piece;
-    piece.root().add(calc("Log").calculation(script("IconLog := 10")));
+    piece.root().add(calc("Log").calculation(compiled_calculation(PieceBuilder{}, "IconLog := 10")));
     piece.root().add(map("First"));
     piece.root().add(map("Second"));
     piece.root().add(wait("Pause"));
@@ -117,9 +107,9 @@ TEST(IconFunctions, DisplaysShownErasedAndRestackedFromACalculation) {
     piece.root().add(display("Right").with_graphics(box(piece, {20, 0, 60, 40})));  // 8
     const std::string work = "LayerDisplay(5, " + id(7) + ")\rDisplayIconNoErase(" + id(11) + ")\rDisplayIconNoErase(" +
                              id(8) + ")\rEraseIcon(" + id(9) + ")";
-    piece.root().add(calc("Work").calculation(script(work)));                           // 9
-    piece.root().add(wait("Pause"));                                                    // 10
-    piece.root().add(display("Kept").with_graphics(box(piece, {200, 100, 240, 140})));  // 11
+    piece.root().add(calc("Work").calculation(compiled_calculation(PieceBuilder{}, work)));  // 9
+    piece.root().add(wait("Pause"));                                                         // 10
+    piece.root().add(display("Kept").with_graphics(box(piece, {200, 100, 240, 140})));       // 11
     Player player{piece};
     player.run();
 
@@ -152,9 +142,9 @@ TEST(IconFunctions, AMovieIconIsStartedAndRestackedFromACalculation) {
     PieceBuilder piece;
     piece.root().add(display("Under").with_graphics(box(piece, {0, 0, 40, 40})));  // 7
     const std::string work = "DisplayIcon(" + id(10) + ")\rLayerDisplay(3, " + id(10) + ")";
-    piece.root().add(calc("Work").calculation(script(work)));           // 8
-    piece.root().add(wait("Pause"));                                    // 9
-    piece.root().add(frame_movie(piece, "Clip", still_movie(), 3, 1));  // 10
+    piece.root().add(calc("Work").calculation(compiled_calculation(PieceBuilder{}, work)));  // 8
+    piece.root().add(wait("Pause"));                                                         // 9
+    piece.root().add(frame_movie(piece, "Clip", still_movie(), 3, 1));                       // 10
     Player player{piece};
     player.run(200);
 
@@ -166,8 +156,9 @@ TEST(IconFunctions, AMovieIconIsStartedAndRestackedFromACalculation) {
 
 TEST(IconFunctions, EraseIconOfMinusOneErasesEverything) {
     PieceBuilder piece;
-    piece.root().add(display("Left").with_graphics(box(piece, {0, 0, 40, 40})));                     // 7
-    piece.root().add(calc("Clear").calculation(script("EraseIcon(" + id(8) + ")\rEraseIcon(-1)")));  // 8
+    piece.root().add(display("Left").with_graphics(box(piece, {0, 0, 40, 40})));  // 7
+    piece.root().add(calc("Clear").calculation(
+        compiled_calculation(PieceBuilder{}, "EraseIcon(" + id(8) + ")\rEraseIcon(-1)")));  // 8
     piece.root().add(wait("Pause").with(selector::wait::ends_on_key, 1));
     Player player{piece};
     player.run();
@@ -179,7 +170,8 @@ TEST(IconFunctions, ReplaceSelectionMakesTakenPathsAvailableAgain) {
         PieceBuilder piece;
         const auto pick = piece.root().add(decision("Pick"));  // 7
         const auto first = pick.add(map("One"));               // 8
-        first.add(calc("Again").calculation(script(replaced ? "ReplaceSelection()" : "IconParent(0)")));
+        first.add(calc("Again").calculation(
+            compiled_calculation(PieceBuilder{}, replaced ? "ReplaceSelection()" : "IconParent(0)")));
         first.add(wait("Pause"));
         pick.add(map("Two"));
         Player player{piece};

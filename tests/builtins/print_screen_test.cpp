@@ -15,15 +15,8 @@ namespace qs::test {
 namespace {
 
 TEST(PrintScreen, APiecePrintsItsWindowAfterTheOptionsAreAccepted) {
-    PieceBuilder titles;
-    Bytes printing;
-    {
-        FlowlineSession flowline;
-        CalculationCompiler compiler{flowline, 20, titles};
-        printing = compiler.compile("PrintScreen()");
-    }
     PieceBuilder piece;
-    piece.root().add(calc("Print").calculation(printing));
+    piece.root().add(calc("Print").calculation(compiled_calculation(PieceBuilder{}, "PrintScreen()")));
     piece.root().add(wait("Then").with(selector::wait::ends_on_key, 1));
     Player player{piece};
     ASSERT_EQ(os::write_profile_string(os::windows_folder() + "\\WIN.INI", "windows", "device", "Page,lp,LPT1:"),

@@ -7,27 +7,17 @@
 #include <vector>
 
 #include "builtins/user_code.h"
-#include "foundation/files/file_ref_set.h"
-#include "foundation/files/file_spec.h"
 #include "foundation/flowline/selectors.h"
 #include "support/player.h"
 
 namespace qs::test {
 namespace {
 
-Bytes library_reference(std::string_view path) {
-    FileRefSet set;
-    EXPECT_FALSE(failed(set.SetFromSpec(FileSpec{path})));
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
-}
-
 // The piece's functions, all from one library (named "Lib.u32" in the piece's folder unless said otherwise).
 PieceBuilder piece_with(std::vector<PieceBuilder::UserFunction> functions) {
     PieceBuilder piece;
     for (auto& function : functions) {
-        if (function.library.empty()) function.library = library_reference("C:\\Lessons\\Lib.u32");
+        if (function.library.empty()) function.library = stored_file_reference("C:\\Lessons\\Lib.u32");
         piece.function(std::move(function));
     }
     return piece;
@@ -64,6 +54,7 @@ TEST(UserCode, ResultLettersNarrowAndExtend) {
         {{"Touches", "LV", {}, "touches"}, "Touches()", "1"},
     };
     std::vector<PieceBuilder::UserFunction> functions;
+    functions.reserve(std::size(cases));
     for (const Case& c : cases) functions.push_back(c.function);
     Player player{piece_with(functions)};
     install_library(player);
@@ -72,7 +63,7 @@ TEST(UserCode, ResultLettersNarrowAndExtend) {
 }
 
 TEST(UserCode, OldLibraryNameOrdinalsAndTheLibrarysOwnDescription) {
-    const Bytes old_name = library_reference("C:\\Lessons\\Lib.ucd");
+    const Bytes old_name = stored_file_reference("C:\\Lessons\\Lib.ucd");
     // Twice has neither signature nor export in the piece: the library's resources give both.
     Player player{piece_with({{"Twelve", "LV", old_name, "@12"}, {"Twice", {}, old_name}})};
     install_library(player);
@@ -118,8 +109,8 @@ TEST(UserCode, TextsWithoutANulAreCut) {
 TEST(UserCode, FailuresAreReportedUntilTheLearnerSilencesThem) {
     Player player{piece_with({
         {"Absent", "LV", {}, "no_such_export"},
-        {"Nowhere", "LV", library_reference("C:\\Lessons\\Gone.u32")},
-        {"Windows", "LV", library_reference("C:\\Lessons\\Win.u32")},
+        {"Nowhere", "LV", stored_file_reference("C:\\Lessons\\Gone.u32")},
+        {"Windows", "LV", stored_file_reference("C:\\Lessons\\Win.u32")},
     })};
     install_library(player);
     player.drives.put("Lessons/Win.u32", std::string("MZ\x90\0\3\0\0\0", 8) + std::string(120, '\0'));

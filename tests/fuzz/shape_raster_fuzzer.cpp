@@ -19,7 +19,8 @@ public:
     void span(Ink ink, int32_t y, int32_t left, int32_t right) override {
         if (left >= right || !clip.contains(Point{left, y}) || right > clip.right) std::abort();
         for (int32_t x = left; x < right; ++x) {
-            uint8_t& seen = painted_[static_cast<size_t>((y - clip.top) * clip.width() + (x - clip.left))];
+            uint8_t& seen = painted_[static_cast<size_t>(y - clip.top) * static_cast<size_t>(clip.width()) +
+                                     static_cast<size_t>(x - clip.left)];
             const uint8_t mark = ink == Ink::brush ? 1 : 2;
             if (seen != 0 && seen != mark) std::abort();
             seen = mark;

@@ -77,6 +77,7 @@ TEST(CacheFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(read_file.string(cache_key::file_name), "X");
     EXPECT_FALSE(read_file.byte_set(cache_key::keep_in_cache));
     IBoaDict* read_child = nullptr;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): a dictionary value is read as the pointer to it
     ASSERT_EQ(read_file.get(BOA_TYPE_DICT, &read_child, sizeof read_child, "Extra"), PLG_OK);
     EXPECT_EQ(Dictionary::of(read_child)->string("Five"), "12345");
     int32_t read_four = 0;

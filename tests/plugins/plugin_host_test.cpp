@@ -54,7 +54,7 @@ protected:
     }
 
     void open_piece(std::string path) {
-        boa_set_hooks({.piece_path = [path] { return path; }, .presentation_window = {}});
+        boa_set_hooks({.piece_path = [path = std::move(path)] { return path; }, .presentation_window = {}});
     }
 
     static int registrations_under(uint32_t mask) {
@@ -169,6 +169,7 @@ TEST_F(PluginHostTest, HandlesStopAtTheTablesLimitAndIgnoreWhatIsNotTheirs) {
     ASSERT_EQ(boa_init(), PLG_OK);
     auto* memory = player_interface<IBoaHandleMem>(IID_IBoaHandleMem);
     std::vector<BoaHandle> handles;
+    handles.reserve(8160);
     for (int i = 0; i < 8160; ++i) handles.push_back(memory->vtbl->NewHandle(memory, 4));
     EXPECT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
     EXPECT_EQ(handles.back(), 8160u);

@@ -133,12 +133,6 @@ TEST_F(TransitionPlugins, EscapeEndsTheRunAndThePlayerCopiesTheRest) {
     trn_set_hooks({});
 }
 
-Bytes text_bytes(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
 // Display icons, each with a black box and the plug-in transition of that name.
 PieceBuilder boxes_shown_by(std::string_view name, int count) {
     PieceBuilder piece;
@@ -147,8 +141,8 @@ PieceBuilder boxes_shown_by(std::string_view name, int count) {
         piece.root().add(display("Box")
                              .with_graphics(piece.add_record(PigWriter(box).rectangle(box).finish()))
                              .with(selector::display::transition, transition_code::first_plugin)
-                             .with_property(tag::icon::transition_name, text_bytes(name))
-                             .with_property(tag::icon::transition_name + 1, text_bytes(name))
+                             .with_property(tag::icon::transition_name, stored_text(name))
+                             .with_property(tag::icon::transition_name + 1, stored_text(name))
                              .with_property(tag::icon::transition_name + 2, Bytes{'s', 'l', 'o', 'w'}));
     }
     return piece;
@@ -189,23 +183,18 @@ TEST(TransitionPluginsPlayer, AMissingPluginTransitionNamedByTwoIconsAlertsOnce)
     EXPECT_EQ(player.alerts.size(), 1u);
 }
 
-Bytes compiled_script(const PieceBuilder& piece, std::string_view source) {
-    FlowlineSession flowline;
-    return CalculationCompiler{flowline, 20, piece}.compile(source);
-}
-
 // A called piece that names the plug-in beside the course as its way out, with settings, duration and smoothness
 // of its own, and goes back at once. Its expressions are compiled in a player of their own: build it before the
 // caller's player opens.
 PieceBuilder called_leaving_through_wipe() {
     PieceBuilder called;
     called.setting(selector::piece::exit_transition, transition_code::first_plugin);
-    called.root().property(tag::piece::exit_transition_name, text_bytes("Wipe"));
-    called.root().property(tag::piece::exit_transition_id, text_bytes("Wipe"));
+    called.root().property(tag::piece::exit_transition_name, stored_text("Wipe"));
+    called.root().property(tag::piece::exit_transition_id, stored_text("Wipe"));
     called.root().property(tag::piece::exit_transition_settings, Bytes{'b', 'a', 'c', 'k'});
     called.root().property(tag::expression::transition_duration, expression("0.5"));
     called.root().property(tag::expression::transition_smoothness, expression("20"));
-    called.root().add(calc("Home").calculation(compiled_script(called, "Quit(0)")));
+    called.root().add(calc("Home").calculation(compiled_calculation(called, "Quit(0)")));
     return called;
 }
 
@@ -224,7 +213,7 @@ Bytes box_picture() { return PigWriter(returned_box).rectangle(returned_box).fin
 // Returning, the caller's stage comes back through the exit transition of the piece left.
 TEST(TransitionPluginsPlayer, ThePieceReturnedToShowsThroughTheExitTransitionOfThePieceLeft) {
     PieceBuilder caller;
-    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
+    caller.root().add(calc("Go").calculation(compiled_calculation(caller, "JumpFileReturn(\"Second\")")));
     caller.root().add(display("Box").with_graphics(caller.add_record(box_picture())));
     caller.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     const PieceBuilder called = called_leaving_through_wipe();
@@ -249,7 +238,7 @@ TEST(TransitionPluginsPlayer, TheExitTransitionShowsAlsoWhenTheWindowTakesBackIt
     PieceBuilder caller;
     caller.root().add(display("Box").with_graphics(caller.add_record(box_picture())));
     caller.root().add(wait("Before").with(selector::wait::ends_on_key, 1));
-    caller.root().add(calc("Go").calculation(compiled_script(caller, "JumpFileReturn(\"Second\")")));
+    caller.root().add(calc("Go").calculation(compiled_calculation(caller, "JumpFileReturn(\"Second\")")));
     caller.root().add(wait("After").with(selector::wait::ends_on_key, 1));
     PieceBuilder called = called_leaving_through_wipe();
     called.setting(selector::piece::window_size, static_cast<uint32_t>(StageKind::vga));

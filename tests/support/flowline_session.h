@@ -20,7 +20,7 @@ public:
 
     // Puts the piece's records in the world's slot and opens the world.
     [[nodiscard]] Error open(WorldNumber world, const PieceBuilder& piece);
-    [[nodiscard]] Error open(WorldNumber world, std::map<RecordNumber, Bytes> records);
+    [[nodiscard]] Error open(WorldNumber world, std::map<RecordNumber, Bytes> stored);
 
     PieceRecords records;
 };

@@ -12,7 +12,8 @@ Bytes hex(std::string_view source) {
     while (!source.empty()) {
         if (std::isspace(static_cast<unsigned char>(source.front()))) {
             source.remove_prefix(1);
-        } else if (const size_t close = source.find('\'', 1); source.front() == '\'' && close != source.npos) {
+        } else if (const size_t close = source.find('\'', 1);
+                   source.front() == '\'' && close != std::string_view::npos) {
             out.text(source.substr(1, close - 1));
             source.remove_prefix(close + 1);
         } else {

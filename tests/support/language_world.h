@@ -73,7 +73,7 @@ public:
     EvError lookup(IconId file_icon, std::string_view name, FunctionId& id) override;
     std::optional<std::string> name(IconId file_icon, FunctionId id) override;
     std::optional<FunctionSignature> signature(IconId file_icon, FunctionId id) override;
-    void call(IconId icon, FunctionId id, std::span<Value> arguments, Value& result) override;
+    void call(IconId caller, FunctionId id, std::span<Value> arguments, Value& result) override;
 
     // PieceContext
     bool kernel_paused() override { return paused_; }

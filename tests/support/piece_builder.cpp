@@ -8,6 +8,8 @@
 #include "foundation/containers/sets.h"
 #include "foundation/containers/string_area.h"
 #include "foundation/containers/tagged_group.h"
+#include "foundation/files/file_ref_set.h"
+#include "foundation/files/file_spec.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_block.h"
 #include "platform/os/codepage.h"
@@ -181,6 +183,14 @@ Bytes stored_text(std::string_view text) {
     return bytes;
 }
 
+Bytes stored_file_reference(std::string_view path) {
+    FileRefSet set;
+    if (failed(set.SetFromSpec(FileSpec{path}))) throw std::runtime_error("no reference to " + std::string{path});
+    ByteWriter out;
+    set.Write(out);
+    return out.take();
+}
+
 Bytes display_objects(std::initializer_list<IconNumber> icons) {
     ByteWriter out;
     for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
@@ -266,7 +276,7 @@ PieceBuilder& PieceBuilder::styles(Bytes style_table) {
     return *this;
 }
 
-PieceBuilder& PieceBuilder::cursor(uint16_t index, StoredCursor cursor) {
+PieceBuilder& PieceBuilder::cursor(uint16_t index, const StoredCursor& cursor) {
     ByteWriter out;
     cursor.encode(out);
     cursors_[index] = out.take();
@@ -352,18 +362,13 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
     }
     if (!functions_.empty()) {
         std::map<PropertyTag, Bytes> names, signatures, libraries, exports;
-        const auto text = [](const std::string& value) {
-            Bytes bytes(value.begin(), value.end());
-            bytes.push_back(0);
-            return bytes;
-        };
         for (size_t index = 0; index < functions_.size(); ++index) {
             const auto tag = static_cast<PropertyTag>(index + 1);
             const UserFunction& function = functions_[index];
-            names[tag] = text(function.name);
-            if (!function.signature.empty()) signatures[tag] = text(function.signature);
+            names[tag] = stored_text(function.name);
+            if (!function.signature.empty()) signatures[tag] = stored_text(function.signature);
             if (!function.library.empty()) libraries[tag] = function.library;
-            if (!function.export_name.empty()) exports[tag] = text(function.export_name);
+            if (!function.export_name.empty()) exports[tag] = stored_text(function.export_name);
         }
         store(header_word::function_names, stored_group(names));
         if (!signatures.empty()) store(header_word::function_signatures, stored_group(signatures));
@@ -446,9 +451,7 @@ void PieceBuilder::store_variables(Store& store) const {
     for (size_t n = 0; n < variables_.size(); ++n) {
         const auto id = static_cast<PropertyTag>(n + 1);
         const Variable& v = variables_[n];
-        Bytes name{v.name.begin(), v.name.end()};
-        name.push_back(0);
-        names[id] = std::move(name);
+        names[id] = stored_text(v.name);
         Bytes value = v.initial_value;
         value.resize(value_size);
         values[id] = value;
@@ -475,7 +478,7 @@ SoundHeader pcm_header() {
 
 IconSpec PieceBuilder::sound(std::string title, SoundHeader header, ByteSpan samples) {
     return icon_of(IconKind::sound, std::move(title))
-        .with_property(tag::icon::chunk_list, sound_chunks(header, samples));
+        .with_property(tag::icon::chunk_list, sound_chunks(std::move(header), samples));
 }
 
 RecordNumber PieceBuilder::add_field_record(const std::map<PropertyTag, Bytes>& items) {

@@ -76,9 +76,11 @@ IconSpec icon_of(IconKind kind, std::string title);
 // An icon to attach to an Interaction, of the given response type.
 IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind::map);
 
-// Values that icons keep in their properties: a text with its terminator; the displays of icons, as hot objects and
-// the objects of target areas name them; a point on the stage.
+// Values that icons keep in their properties: a text with its terminator; the reference of a file (made while the
+// drives are there); the displays of icons, as hot objects and the objects of target areas name them; a point on
+// the stage.
 Bytes stored_text(std::string_view text);
+Bytes stored_file_reference(std::string_view path);
 Bytes display_objects(std::initializer_list<IconNumber> icons);
 Bytes stage_point(Point at);
 // A sound's header for 8-bit mono at 11025 Hz, cut into records of 1000 bytes.
@@ -157,7 +159,7 @@ public:
     // The piece's style table (see styled_text.h), in place of one without styles.
     PieceBuilder& styles(Bytes style_table);
     // A custom cursor of the piece, shown for cursor number index + 50.
-    PieceBuilder& cursor(uint16_t index, StoredCursor cursor);
+    PieceBuilder& cursor(uint16_t index, const StoredCursor& cursor);
     // A button of the piece, numbered from 39; the piece's button record then states version 6 unless a version
     // item of its own is given (its stored bytes, such as a 2-byte item of old data).
     PieceBuilder& button(uint16_t number, const ButtonRecord& record);

@@ -33,4 +33,7 @@ private:
     LanguageSeams saved_;
 };
 
+// One calculation, compiled against the piece in a session of its own, for a test that needs no more.
+Bytes compiled_calculation(const PieceBuilder& piece, std::string_view source);
+
 }  // namespace qs::test

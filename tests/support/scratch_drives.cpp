@@ -1,7 +1,5 @@
 #include "support/scratch_drives.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,29 +11,24 @@
 
 namespace qs::test {
 
-ScratchDrives::ScratchDrives() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillscape-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-    home_ = pattern;
-    c_folder_ = home_ + "/c";
+ScratchDrives::ScratchDrives() : c_folder_((home_ / "c").string()) {
     std::filesystem::create_directories(c_folder_);
-    os::use_home(home_);
+    os::use_home(home_.path().string());
     if (failed(os::set_current_folder("C:\\"))) throw std::runtime_error("no drive C:");
 }
 
+// A test may have taken the right to write from the home; the folder can go only once it is given back.
 ScratchDrives::~ScratchDrives() {
     os::set_file_fault({});
     std::error_code ignored;
-    std::filesystem::permissions(home_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(home_, ignored);
+    std::filesystem::permissions(home_.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
 }
 
 std::string ScratchDrives::host(std::string_view relative) const { return c_folder_ + "/" + std::string{relative}; }
 
 void ScratchDrives::put(std::string_view relative, std::string_view content) const {
-    const std::filesystem::path path = host(relative);
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream{path, std::ios::binary} << content;
+    (void)home_.write("c/" + std::string{relative}, content);
 }
 
 void ScratchDrives::make_folder(std::string_view relative) const {
@@ -43,7 +36,7 @@ void ScratchDrives::make_folder(std::string_view relative) const {
 }
 
 std::string ScratchDrives::extra_folder(std::string_view name) const {
-    const std::string folder = home_ + "/" + std::string{name};
+    std::string folder = (home_ / name).string();
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/scratch_folder.h"
+
 namespace qs::test {
 
 class ScratchDrives {
@@ -30,7 +32,7 @@ public:
     bool exists(std::string_view relative) const;
 
 private:
-    std::string home_;
+    ScratchFolder home_;
     std::string c_folder_;
 };
 

@@ -62,7 +62,7 @@ Bytes build_store(const StoreImage& image) {
         data.bytes(record.bytes);
         record_offset += length;
     }
-    directory.zeros(static_cast<size_t>(image.spare_entries * entry_size));
+    directory.zeros(static_cast<size_t>(image.spare_entries) * static_cast<size_t>(entry_size));
     if (directory_first) {
         out.bytes(directory.view()).bytes(data.view());
     } else {
@@ -88,6 +88,7 @@ Bytes build_store(const StoreImage& image) {
 
 std::vector<StoredRecord> stored_records(const std::map<uint16_t, Bytes>& records) {
     std::vector<StoredRecord> stored;
+    stored.reserve(records.size());
     for (const auto& [number, bytes] : records) stored.push_back({number, bytes});
     return stored;
 }

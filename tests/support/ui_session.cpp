@@ -24,7 +24,7 @@ std::vector<ColorRef> UiSession::pixels(WindowId window, Size size) {
     return all;
 }
 
-void UiSession::then(std::function<void(WindowId)> act) {
+void UiSession::then(const std::function<void(WindowId)>& act) {
     ui::set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
         const auto run = act;  // killing the timer lets go of this closure
         ui::kill_timer({}, id);

@@ -27,7 +27,7 @@ public:
     // host's pointer events are placed.
     Point host_point(WindowId window, Point client);
     // Acts on the active window from a timer, once a modal loop (a dialog's) is running; the act may call then again.
-    static void then(std::function<void(WindowId)> act);
+    static void then(const std::function<void(WindowId)>& act);
     // A visible pop-up window that draws nothing of its own, such as a stage for the drawing to go to.
     WindowId plain_window(const Rect& rect);
     // The window's own pixels, row by row from its top left.

@@ -25,7 +25,8 @@ std::vector<IconNumber> entered() {
 }
 
 // A Decision (icon 7) with three paths (8 to 10), then a Wait (11) that holds the flowline.
-PieceBuilder decision_piece(DecisionBranching branching, DecisionRepeat repeat, std::map<PropertyTag, Bytes> props) {
+PieceBuilder decision_piece(DecisionBranching branching, DecisionRepeat repeat,
+                            const std::map<PropertyTag, Bytes>& props) {
     PieceBuilder piece;
     IconSpec spec = decision("Choose");
     spec.with(selector::decision::branching, static_cast<uint32_t>(branching));

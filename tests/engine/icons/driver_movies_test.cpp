@@ -15,7 +15,6 @@
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
 #include "engine/kernel/kernel.h"
-#include "foundation/files/file_ref_set.h"
 #include "foundation/files/file_spec.h"
 #include "media/movies/movie_drivers.h"
 #include "platform/ui/dialogs.h"
@@ -42,11 +41,7 @@ Bytes driver_movie_data() {
 // The stored reference of a file of the lessons folder, made while a player runs.
 Bytes file_reference(std::string_view name) {
     Player maker{PieceBuilder{}};
-    FileRefSet set;
-    EXPECT_EQ(set.SetFromSpec(FileSpec{std::string("C:\\Lessons\\") + std::string(name)}), Error::none);
-    ByteWriter out;
-    set.Write(out);
-    return out.take();
+    return stored_file_reference("C:\\Lessons\\" + std::string(name));
 }
 
 Bytes ten_a_second() {
@@ -255,6 +250,30 @@ TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
         ASSERT_NE(player.eval("GetMovieInstance(IconID@\"Talk\")"), "0") << "the movie is open";
         EXPECT_EQ(snd_is_playing(), !with_sound) << with_sound;
     }
+}
+
+// A driver that takes the mouse may hide the pointer over its movie: moving about over the movie keeps it hidden,
+// and beside the movie the arrow comes back.
+TEST_F(DriverMovies, APointerTheDriverHidesStaysHiddenWhileTheMouseMovesOverTheMovie) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Clip", "hides.tmv", 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/hides.tmv", "movie");
+    player.run(idle_steps);
+    Rect bounds;
+    const auto clip = static_cast<IconId>(std::stoll(player.eval("IconID@\"Clip\"")));
+    ASSERT_TRUE(ex_obj_get_rect(clip, object_kind::display, bounds));
+    player.move(bounds.top_left() + Point{40, 0});
+    const host::HostCursor arrow = player.ui.host.cursor();
+    ASSERT_NE(arrow, host::HostCursor::none);
+
+    player.move(bounds.top_left() + Point{2, 2});
+    EXPECT_EQ(player.ui.host.cursor(), host::HostCursor::none);
+    player.move(bounds.top_left() + Point{5, 3});
+    EXPECT_EQ(player.ui.host.cursor(), host::HostCursor::none) << "a move over the movie keeps it hidden";
+    player.move(bounds.top_left() + Point{40, 0});
+    EXPECT_EQ(player.ui.host.cursor(), arrow);
 }
 
 // Movie files made here by the ffmpeg command, played by the driver that ships with the player.

@@ -35,7 +35,7 @@ FrameMovieSpec solid_frames(int count) {
     spec.width = side;
     spec.height = side;
     std::vector<ColorRef> table(256, colors::white);
-    for (int n = 0; n < count; ++n) table[static_cast<size_t>(n + 1)] = frame_color(n);
+    for (int n = 0; n < count; ++n) table[static_cast<size_t>(n) + 1] = frame_color(n);
     spec.color_tables.push_back(table);
     for (int n = 0; n < count; ++n) {
         spec.frames.push_back({.pixels = std::vector<uint8_t>(side * side, static_cast<uint8_t>(n + 1))});

@@ -283,7 +283,7 @@ TEST(ClickTracking, AKeyFlashesAHighlightedHotSpotForAMomentAndLeavesTheStageAsI
     const Rect stage = dsp_stage_rect();
     const auto pixels = [&] { return player.ui.pixels(dsp_window(), stage.size()); };
     const auto at = [&](const std::vector<ColorRef>& shown, Point p) {
-        return shown[static_cast<size_t>(p.y * stage.width() + p.x)];
+        return shown[static_cast<size_t>(p.y) * static_cast<size_t>(stage.width()) + static_cast<size_t>(p.x)];
     };
     const std::vector<ColorRef> before = pixels();
     ex_button_invert_hot(icon(8));
@@ -510,7 +510,10 @@ int dark_pixels(Player& player, const Rect& rect) {
     int dark = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         for (int32_t x = rect.left; x < rect.right; ++x) {
-            if (pixels[static_cast<size_t>(y * stage.width() + x)] == colors::black) ++dark;
+            if (pixels[static_cast<size_t>(y) * static_cast<size_t>(stage.width()) + static_cast<size_t>(x)] ==
+                colors::black) {
+                ++dark;
+            }
         }
     }
     return dark;

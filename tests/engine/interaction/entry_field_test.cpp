@@ -10,8 +10,9 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/keys/key_codes.h"
@@ -77,12 +78,6 @@ IconSpec answer(std::string anticipated) {
 
 bool answered() { return ex_kernel_at_end(); }
 
-Bytes text_item(std::string_view text) {
-    Bytes bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    return bytes;
-}
-
 TEST(EntryField, StandsAtItsDefaultPlaceAndEnterJudgesWithoutBeingTyped) {
     PieceBuilder piece;
     piece.root().add(interaction("Capital?")).add(answer("Paris"));
@@ -113,7 +108,8 @@ TEST(EntryField, WhatIsTypedShowsOnTheStageAtOnce) {
         const ColorRef paper = pixels[0];
         int count = 0;
         for (int32_t y = 150; y < 168; ++y) {
-            for (int32_t x = 170; x < 320; ++x) count += pixels[static_cast<size_t>(y * stage.width() + x)] != paper;
+            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(stage.width());
+            for (int32_t x = 170; x < 320; ++x) count += pixels[row + static_cast<size_t>(x)] != paper;
         }
         return count;
     };
@@ -143,7 +139,7 @@ TEST(EntryField, AfterAWrongAnswerTheOldEntryStaysSelected) {
 TEST(EntryField, TheLearnersKeysReachTheFieldThroughTheKeyboard) {
     PieceBuilder piece;
     auto quiz =
-        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")));
+        piece.root().add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")));
     quiz.add(answer("Paris"));
     quiz.add(response(ResponseType::text_entry, "*").branching(0));
     Player player{piece};
@@ -202,7 +198,7 @@ TEST(EntryField, EitherOfItsOwnTerminatingKeysJudgesAndTabIsNeverTyped) {
     for (const KeyCode ending : {KeyCode{9}, KeyCode{13}}) {
         PieceBuilder piece;
         piece.root()
-            .add(interaction("Capital?").with_property(tag::icon::optional_keys, text_item("Tab|Enter")))
+            .add(interaction("Capital?").with_property(tag::icon::optional_keys, stored_text("Tab|Enter")))
             .add(answer("Paris"));
         Player player{piece};
         player.run();
@@ -312,6 +308,32 @@ TEST(EntryField, WithoutAStyleOfItsOwnItTypesInThePiecesDefaultStyle) {
     EXPECT_EQ(style.size, txt_style_size(txt_default_style(1), 1));
     EXPECT_EQ(style.font_flags, 0);
     EXPECT_GT(field()->line_height, 20) << "the line of a 20-pixel font and its leading";
+}
+
+TEST(EntryField, AFieldMadeWhileThePieceIsPausedIsFramedInDottedGrey) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    ex_module_broadcast(ModuleCode::pause);
+    ex_obj_erase(icon(quiz_number), object_kind::text_entry);
+    ex_textq_create(icon(quiz_number));
+    player.run();
+    ASSERT_NE(field(), nullptr);
+    ASSERT_TRUE(field()->frame_shown);
+    // The frame's top edge, one pixel above the field and clear of the marker: grey dots on the paper, never ink.
+    int grey = 0;
+    int other = 0;
+    for (int32_t x = 170; x < 320; ++x) {
+        const auto shown = player.ui.shown(dsp_window(), {x, 149});
+        if (shown == pixel_of(rgb(127, 127, 127))) {
+            ++grey;
+        } else if (shown != pixel_of(colors::white)) {
+            ++other;
+        }
+    }
+    EXPECT_GT(grey, 30);
+    EXPECT_EQ(other, 0);
 }
 
 TEST(EntryField, ItsStoredFieldsFollowTheTextsPlaceAndHoldNoHandles) {

@@ -35,6 +35,7 @@ ui::MenuId bar() { return ui::window_menu(dsp_window()); }
 
 std::vector<std::string> texts(ui::MenuId menu) {
     std::vector<std::string> shown;
+    shown.reserve(static_cast<size_t>(ui::menu_item_count(menu)));
     for (int32_t at = 0; at < ui::menu_item_count(menu); ++at) {
         shown.push_back(ui::menu_string(menu, static_cast<uint32_t>(at), ui::MF_BYPOSITION).value_or("?"));
     }

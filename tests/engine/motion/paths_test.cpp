@@ -80,7 +80,7 @@ TEST(Paths, TrackingAlongAnArcFollowsTheCircle) {
     EXPECT_EQ(crv_track(half, {300, 100}, segment, on), TrackResult::on_path);
     EXPECT_EQ(segment, 2);
     expect_near(on, {271, 129}, 2);
-    EXPECT_NEAR(crv_position_of(half, on, segment), fx16_one * 3 / 4, 300);
+    EXPECT_NEAR(crv_position_of(half, on, segment), fx16_one * 0.75, 300);
 }
 
 TEST(Paths, StoredPointsAreReadAtTheirOffsetsAndTheirGeometryWorkedOutAgain) {

@@ -39,7 +39,7 @@ protected:
 
     std::string record() {
         for (int tries = 0; tries < 500; ++tries) {
-            const std::string text = player.drives.read("record");
+            std::string text = player.drives.read("record");
             if (text.size() >= 4 && text.compare(text.size() - 4, 4, "end\n") == 0) return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -47,7 +47,7 @@ protected:
     }
 
     // Types into the dialog that is up, from a timer, since its caret keeps the loop busy.
-    void answer_dialog(std::string text) {
+    void answer_dialog(const std::string& text) {
         ui::set_timer({}, 0, 30, [this, text](WindowId, uint32_t id, uint32_t) {
             ui::kill_timer({}, id);
             player.ui.host.type(ui::host_window_of(ui::active_window()), text);

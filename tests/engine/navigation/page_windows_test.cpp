@@ -100,9 +100,7 @@ TEST(FindWindow, TypedWordsListEachPageOnceByTitleAndGoToOne) {
 TEST(FindWindow, ThePieceGivesItsOwnTextsAndTheSecondLayoutListsEveryHit) {
     Book story = book();
     const std::string label = "Look for these words now";
-    Bytes item(label.begin(), label.end());
-    item.push_back(0);
-    story.piece.root().property(46, item);
+    story.piece.root().property(46, stored_text(label));  // the text of the Find button
     Player player{story.piece};
     player.run();
     ASSERT_NE(dlg_open_find({.icon = story.pages[0], .second_find_layout = 1}), WindowId::none);
@@ -157,11 +155,7 @@ TEST(RecentPagesWindow, IsWideEnoughForItsWholeCaption) {
     for (const std::string caption : {"", "Every page you have seen so far"}) {
         SCOPED_TRACE(caption);
         Book story = book();
-        if (!caption.empty()) {
-            Bytes item(caption.begin(), caption.end());
-            item.push_back(0);
-            story.piece.root().property(42, item);
-        }
+        if (!caption.empty()) story.piece.root().property(42, stored_text(caption));  // the window's caption
         Player player{story.piece};
         player.run();
         ASSERT_TRUE(ex_hylk_go_to_page(story.pages[1], false, false));

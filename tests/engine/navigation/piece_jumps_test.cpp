@@ -26,19 +26,13 @@ namespace {
 constexpr KeyCode any_key = 0x20;
 constexpr const char* resume_path = "C:\\Learners\\RESUME.QP0";
 
-Bytes script(const PieceBuilder& piece, std::string_view source) {
-    FlowlineSession flowline;
-    CalculationCompiler compiler{flowline, 20, piece};
-    return compiler.compile(source);
-}
-
 // The caller sets its variables and jumps to Second with return; "Other" is not carried and the last line never
 // runs. Then it waits for a key.
 PieceBuilder caller(std::string_view jump = "JumpFileReturn(\"Second\", \"score*, name\")") {
     PieceBuilder piece;
     for (const char* name : {"score1", "score2", "name", "other"}) piece.variable(name);
-    const Bytes go =
-        script(piece, "score1 := 5\rscore2 := 6\rname := \"Ann\"\rother := 9\r" + std::string(jump) + "\rother := 1");
+    const Bytes go = compiled_calculation(
+        piece, "score1 := 5\rscore2 := 6\rname := \"Ann\"\rother := 9\r" + std::string(jump) + "\rother := 1");
     piece.root().add(calc("Go").calculation(go));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     return piece;
@@ -48,7 +42,7 @@ PieceBuilder caller(std::string_view jump = "JumpFileReturn(\"Second\", \"score*
 PieceBuilder second(std::string_view last) {
     PieceBuilder piece;
     for (const char* name : {"Other", "Name", "Score1", "Score2"}) piece.variable(name);
-    const Bytes home = script(piece, "Score1 := Score1 + 10\rName := \"Bob\"\r" + std::string(last));
+    const Bytes home = compiled_calculation(piece, "Score1 := Score1 + 10\rName := \"Bob\"\r" + std::string(last));
     piece.root().add(wait("Look").with(selector::wait::ends_on_key, 1));
     piece.root().add(calc("Home").calculation(home));
     return piece;
@@ -188,7 +182,8 @@ TEST(PieceJumps, AResumeThatCannotJumpKeepsTheFileAndTheStackItHad) {
 TEST(PieceJumps, AJumpWithoutAFileNameTellsSoAndTheCalculationGoesOn) {
     PieceBuilder piece;
     piece.variable("after");
-    const Bytes go = script(piece, "JumpFile(\"\")\rafter := 1\rJumpFile(\"C:\\\\Lessons\\\\\")\rafter := after + 1");
+    const Bytes go =
+        compiled_calculation(piece, "JumpFile(\"\")\rafter := 1\rJumpFile(\"C:\\\\Lessons\\\\\")\rafter := after + 1");
     piece.root().add(calc("Go").calculation(go));
     Player player{piece};
     player.run();
@@ -203,7 +198,7 @@ TEST(PieceJumps, AJumpWithoutAFileNameTellsSoAndTheCalculationGoesOn) {
 TEST(PieceJumps, TheNextPieceStartsWithNoLastKey) {
     PieceBuilder first;
     first.root().add(wait("Press").with(selector::wait::ends_on_key, 1));
-    first.root().add(calc("Go").calculation(script(first, "JumpFile(\"Second\")")));
+    first.root().add(calc("Go").calculation(compiled_calculation(first, "JumpFile(\"Second\")")));
     PieceBuilder next;
     next.root().add(interaction("Waiting"));
     const Bytes file = next.file();

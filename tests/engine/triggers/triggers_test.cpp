@@ -39,7 +39,7 @@ void record_apply(IconId target, PropertyTag property, const Value& value) {
 uint32_t bit(TriggerEvent kind) { return 1u << static_cast<int>(kind); }
 
 // A dependency list as a property stores it.
-Bytes dependencies(uint32_t period, std::vector<std::pair<TriggerEvent, int32_t>> entries) {
+Bytes dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& entries) {
     ByteWriter out;
     uint32_t mask = 0;
     for (const auto& [kind, value] : entries) mask |= bit(kind);
@@ -103,6 +103,7 @@ protected:
     }
     std::vector<std::string> values() const {
         std::vector<std::string> texts;
+        texts.reserve(applied.size());
         for (const Applied& a : applied) texts.push_back(a.value);
         return texts;
     }
@@ -254,6 +255,7 @@ TEST_F(Triggers, APollingPeriodQueuesAnEngineTaskThatEndsWithItsTrigger) {
 TEST_F(Triggers, AnAddThatWouldPassTheBlockLimitFails) {
     std::vector<std::pair<TriggerEvent, int32_t>> many(2000, {TriggerEvent::key_pressed, 1});
     std::vector<IconId> icons;
+    icons.reserve(3);
     for (int n = 0; n < 3; ++n) icons.push_back(add("1", dependencies(0, many)));
     open();
     EXPECT_TRUE(ex_trig_add(TriggerKind::response, icons[0], condition, 0));

@@ -55,7 +55,7 @@ TEST_F(ModuleLoading, FindsTheResourcesAModuleCarries) {
     ASSERT_NE(module, os::ModuleId::none);
     const auto list = res_load(module, res_id(1), "dll_header");
     ASSERT_TRUE(list);
-    EXPECT_EQ(text_of(*list), std::string_view("Add\0Count=sample_loads\0", 24));
+    EXPECT_EQ(text_of(*list), std::string_view("Add\0Count=sample_loads\0\0", 24));
     const auto add = res_load(module, "add", "DLL_HEADER");
     ASSERT_TRUE(add);
     EXPECT_EQ(add->size(), 6u);

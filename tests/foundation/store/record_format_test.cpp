@@ -119,7 +119,7 @@ TEST_F(StoredFormat, EveryVersionAndADenseDirectoryReadAlike) {
 }
 
 TEST_F(StoredFormat, SignaturesAndHeadersThatCannotBeReadTellWhy) {
-    const auto with = [](StoreImage image) { return build_store(image); };
+    const auto with = [](const StoreImage& image) { return build_store(image); };
     Bytes not_zero = with({});
     not_zero[32 + 32] = 1;
     Bytes copyright = with({});

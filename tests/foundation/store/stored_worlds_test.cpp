@@ -72,7 +72,7 @@ TEST_F(StoredWorlds, APieceFileOpensAsAWorldAndTakesChangesInMemory) {
 TEST_F(StoredWorlds, FieldRecordsOfTheUserRecordsSurviveAFlush) {
     ASSERT_EQ(open_user_records("C:\\learner.rec"), Error::none);
     const RecordRef chunk{23, 5};
-    ASSERT_EQ(fg_set(chunk, 3, bytes_of(std::string_view{"abc", 4})), Error::none);
+    ASSERT_EQ(fg_set(chunk, 3, bytes_of(std::string_view{"abc\0", 4})), Error::none);
     ASSERT_EQ(fg_set(chunk, 4, bytes_of("longer text")), Error::none);
     EXPECT_EQ(rm_lock_count(record_id(23, 5)), 0u);
     ASSERT_EQ(rm_flush(23), Error::none);

@@ -28,7 +28,7 @@ protected:
         return task_schedule(TaskId::none, nullptr, logger(std::move(name), result), period, mask);
     }
     TaskCallback logger(std::string name, TaskResult result = TaskResult::keep) {
-        return [this, name, result](Task&) {
+        return [this, name = std::move(name), result](Task&) {
             log += name;
             return result;
         };

@@ -89,6 +89,7 @@ std::vector<Pixel> expected_row(uint8_t mode, bool black_transparent, const std:
 
 std::vector<Pixel> shown_row(Player& player) {
     std::vector<Pixel> row;
+    row.reserve(width);
     for (int32_t x = 0; x < width; ++x) row.push_back(player.ui.shown(dsp_window(), {x, 1}) & 0xFFFFFF);
     return row;
 }

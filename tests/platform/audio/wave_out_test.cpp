@@ -131,6 +131,7 @@ TEST_F(WaveOutTest, RefusesWhatItCannotPlay) {
 
 TEST(Resampler, PiecesJoinAsIfTheyWereWrittenWhole) {
     std::vector<uint8_t> ramp;
+    ramp.reserve(300);
     for (int i = 0; i < 300; ++i) ramp.push_back(static_cast<uint8_t>(i * 7));
     for (const int32_t rate : {8000, 11025, 22050, 44100, 48000}) {
         SCOPED_TRACE(rate);

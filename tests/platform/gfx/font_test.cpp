@@ -148,7 +148,7 @@ TEST(Font, WidthsAddUpToTheExtentWithCharacterExtra) {
     const Font stretched(wide);
     EXPECT_EQ(stretched.metrics().ave_char_width, wide.width);
     EXPECT_EQ(stretched.metrics().height, font.metrics().height);
-    EXPECT_NEAR(stretched.text_width(text), 2 * sum, sum / 10);
+    EXPECT_NEAR(stretched.text_width(text), 2 * sum, sum / 10.0);
 }
 
 TEST(Font, CourierNewHasOneAdvanceForEveryCharacter) {

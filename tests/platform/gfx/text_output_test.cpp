@@ -17,7 +17,7 @@ constexpr ColorRef red_color = rgb(255, 0, 0);
 
 // A white bitmap with a context to write on it, and a font selected.
 struct Canvas {
-    explicit Canvas(LogFont log_font, PixelFormat format = PixelFormat::rgb32, Size size = {240, 80})
+    explicit Canvas(const LogFont& log_font, PixelFormat format = PixelFormat::rgb32, Size size = {240, 80})
         : bitmap(std::make_shared<Bitmap>(format, size)), font(create_font(log_font)) {
         for (int32_t y = 0; y < size.height; ++y) {
             for (int32_t x = 0; x < size.width; ++x) write_pixel(*bitmap, x, y, white);
@@ -223,7 +223,7 @@ TEST(TextOutput, AScalingMappingDrawsTheFontAtItsDeviceSize) {
     EXPECT_EQ(canvas.marked(), Rect::at({}, {doubled.text_width("Big"), doubled.metrics().height}));
     // Measures come back in logical units.
     EXPECT_NEAR(canvas.dc.text_metrics().height, plain.height, 1);
-    EXPECT_NEAR(canvas.dc.text_extent("Big").width, doubled.text_width("Big") / 2, 1);
+    EXPECT_NEAR(canvas.dc.text_extent("Big").width, doubled.text_width("Big") / 2.0, 1);
 }
 
 TEST(TextOutput, CoordinatesFromTheFarEndsOfTheRangeAreSafe) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/os/scope.h"
@@ -15,7 +16,7 @@ TEST(GlobalMemory, BlocksHaveExactSizesAndKeepTheirHandleWhenResized) {
     EXPECT_EQ(global_size(block), 5u);
     uint8_t* bytes = global_lock(block);
     EXPECT_EQ(std::memcmp(bytes, "\0\0\0\0\0", 5), 0);
-    std::memcpy(bytes, "abcde", 5);
+    std::copy_n("abcde", 5, bytes);
     global_unlock(block);
 
     ASSERT_TRUE(global_resize(block, 300, memory_flag::zero_init));

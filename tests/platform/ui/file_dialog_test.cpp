@@ -25,14 +25,6 @@ protected:
         request.default_extension = "qpp";
         request.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
     }
-    // Acts on the dialog once it is up, from a timer, since its caret keeps the loop from starving.
-    void then(std::function<void(WindowId)> act) {
-        set_timer({}, 0, 30, [act](WindowId, uint32_t id, uint32_t) {
-            const auto run = act;  // killing the timer lets go of this closure
-            kill_timer({}, id);
-            run(active_window());
-        });
-    }
     void keys(WindowId window, std::string_view text) { host.type(host_window_of(window), text); }
     std::vector<std::string> items(WindowId dialog, int32_t id) {
         std::vector<std::string> found;
@@ -63,7 +55,7 @@ TEST(FileTypes, AFilterGivesDescriptionsAndPatterns) {
 
 TEST_F(FileDialog, ListsTheFolderAndAnswersANameWithTheDefaultExtension) {
     std::vector<std::string> files, folders;
-    then([&](WindowId dialog) {
+    session.then([&](WindowId dialog) {
         files = items(dialog, file_control::file_list);
         folders = items(dialog, file_control::folder_list);
         keys(dialog, "one\r");
@@ -83,12 +75,12 @@ TEST_F(FileDialog, ListsTheFolderAndAnswersANameWithTheDefaultExtension) {
 
 TEST_F(FileDialog, AMissingFileIsRefusedAndCancelAnswersNothing) {
     bool refused = false;
-    then([&](WindowId dialog) {
+    session.then([&](WindowId dialog) {
         keys(dialog, "missing\r");
-        then([&, dialog](WindowId box) {
+        session.then([&, dialog](WindowId box) {
             refused = box != dialog && window_text(box) == "Open";
-            keys(box, "\r");                                        // the complaint's OK
-            then([&, dialog](WindowId) { keys(dialog, "\x1b"); });  // then Escape cancels
+            keys(box, "\r");                                                // the complaint's OK
+            session.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });  // then Escape cancels
         });
     });
     EXPECT_FALSE(open_file_name(request));
@@ -106,7 +98,7 @@ TEST_F(FileDialog, ChoosingAnotherTypeListsItsFilesAndTheHookHearsOfIt) {
         if (message == WM_NOTIFY) notices.push_back(reinterpret_cast<const FileNotify*>(lparam)->code);
         return 0;
     };
-    then([&](WindowId dialog) {
+    session.then([&](WindowId dialog) {
         send_dialog_item_message(dialog, file_control::type_combo, CB_SETCURSEL, 1);
         send_message(dialog, WM_COMMAND, command_wparam(file_control::type_combo, CBN_SELCHANGE),
                      static_cast<LParam>(raw(dialog_item(dialog, file_control::type_combo))));
@@ -125,16 +117,16 @@ TEST_F(FileDialog, ChoosingAnotherTypeListsItsFilesAndTheHookHearsOfIt) {
 TEST_F(FileDialog, AFolderTypedOrChosenInTheListIsOpened) {
     std::vector<std::string> files;
     std::string after_typing;
-    then([&](WindowId dialog) {
+    session.then([&](WindowId dialog) {
         keys(dialog, "extra\r");
-        then([&, dialog](WindowId) {
+        session.then([&, dialog](WindowId) {
             files = items(dialog, file_control::file_list);
             after_typing = current_folder();
             // In the folder list, the first entry is the root; Enter there opens it.
             set_dialog_focus(dialog, dialog_item(dialog, file_control::folder_list));
             send_dialog_item_message(dialog, file_control::folder_list, LB_SETCURSEL, 0);
             keys(dialog, "\r");
-            then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+            session.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
         });
     });
     EXPECT_FALSE(open_file_name(request));

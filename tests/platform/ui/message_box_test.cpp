@@ -13,16 +13,12 @@ using namespace qs::os;
 class MessageBox : public UiTest {
 protected:
     // Keys for the box once it is up: a modal loop never starves while timers run, so a timer brings them.
-    void then_keys(std::vector<std::pair<uint8_t, uint8_t>> keys) {
-        set_timer({}, 0, 30, [this, keys](WindowId, uint32_t id, uint32_t) {
-            const auto pressed = keys;  // killing the timer lets go of this closure
-            auto* test = this;
-            kill_timer({}, id);
-            const WindowId box = active_window();
-            test->shown_text = window_text(box);
-            for (const auto& [virtual_key, character] : pressed) {
-                test->host.key_down(host_window_of(box), virtual_key, character);
-                test->host.key_up(host_window_of(box), virtual_key);
+    void then_keys(const std::vector<std::pair<uint8_t, uint8_t>>& keys) {
+        session.then([this, keys](WindowId box) {
+            shown_text = window_text(box);
+            for (const auto& [virtual_key, character] : keys) {
+                host.key_down(host_window_of(box), virtual_key, character);
+                host.key_up(host_window_of(box), virtual_key);
             }
         });
     }

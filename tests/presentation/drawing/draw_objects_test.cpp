@@ -11,7 +11,7 @@
 #include "presentation/stage/colors.h"
 #include "presentation/stage/screen_update.h"
 #include "support/hex.h"
-#include "support/ui_session.h"
+#include "support/plain_stage.h"
 
 namespace qs {
 namespace {
@@ -24,21 +24,9 @@ constexpr uint16_t shown_back = object_flag::back | object_flag::shown;
 // How the run state's saver would number the group class in the main list.
 const StoredClass stage_classes[] = {{1, gfx_group_handler, gfx_decode_group}};
 
-class DrawObjects : public ::testing::Test {
+class DrawObjects : public ::testing::Test, protected test::PlainStage {
 protected:
-    void SetUp() override {
-        clr_init();
-        window = session.plain_window(Rect::at({}, stage_size));
-        (void)ui::validate_rect(window, nullptr);
-        scr_attach_window(window);
-    }
-    void TearDown() override {
-        dsp_reset_stage();
-        scr_reset();
-        clr_term();
-    }
-
-    std::vector<ColorRef> pixels() { return session.pixels(window, stage_size); }
+    DrawObjects() : PlainStage(stage_size) {}
 
     GroupObject& add_group() {
         auto group = gfx_new_group(shown_back);
@@ -50,9 +38,7 @@ protected:
         oval.fill_color = red;
         (void)group->list.insert(gfx_new_oval(oval, {40, 20, 90, 55}, shown_back), nullptr);
         gfx_group_update_bounds(*group);
-        auto& added = static_cast<GroupObject&>(dsp_main_list().insert(std::move(group), nullptr));
-        (void)added.send(OBJ_INVALIDATE);
-        return added;
+        return static_cast<GroupObject&>(add(std::move(group)));
     }
 
     static std::vector<ObjectId> ids(const ObjectList& list) {
@@ -60,9 +46,6 @@ protected:
         for (const DisplayObject& object : list) all.push_back(object.id());
         return all;
     }
-
-    test::UiSession session;
-    WindowId window{};
 };
 
 TEST_F(DrawObjects, AGroupSurvivesSaveRestartAndResumeWithItsPixelsAndIds) {

@@ -35,6 +35,7 @@ public:
     }
     std::vector<std::string> rows() const {
         std::vector<std::string> all;
+        all.reserve(static_cast<size_t>(size_.height));
         for (int32_t y = 0; y < size_.height; ++y) all.push_back(row(y));
         return all;
     }

@@ -66,6 +66,7 @@ struct Text {
     }
     std::vector<std::string> terms(const std::vector<BooleanHit>& hits) const {
         std::vector<std::string> found;
+        found.reserve(hits.size());
         for (const BooleanHit& hit : hits) found.push_back(pattern.substr(hit.start, hit.length));
         return found;
     }

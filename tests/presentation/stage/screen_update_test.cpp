@@ -8,7 +8,7 @@
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
-#include "support/ui_session.h"
+#include "support/plain_stage.h"
 
 namespace qs {
 namespace {
@@ -25,21 +25,10 @@ DrawAttributes filled(ColorRef color) {
     return a;
 }
 
-class ScreenUpdate : public ::testing::Test {
+class ScreenUpdate : public ::testing::Test, protected test::PlainStage {
 protected:
-    void SetUp() override {
-        clr_init();
-        window = session.plain_window(Rect::at({}, stage_size));
-        (void)ui::validate_rect(window, nullptr);
-        scr_attach_window(window);
-    }
-    void TearDown() override {
-        dsp_reset_stage();
-        scr_reset();
-        clr_term();
-    }
+    ScreenUpdate() : PlainStage(stage_size) {}
 
-    std::vector<ColorRef> pixels() { return session.pixels(window, stage_size); }
     ColorRef at(Point point) { return ui::get_dc(window)->pixel(point).value_or(ColorRef{}); }
     // Paints the window itself, behind the update's back, so that a test sees which pixels the update touches.
     void paint_window(ColorRef color) {
@@ -51,16 +40,6 @@ protected:
         for (const ColorRef pixel : pixels()) count += pixel != color ? 1 : 0;
         return count;
     }
-
-    // Shown as the engine shows an object: put in the list and its area marked.
-    DisplayObject& add(std::unique_ptr<DisplayObject> object) {
-        DisplayObject& added = dsp_main_list().insert(std::move(object), nullptr);
-        (void)added.send(OBJ_INVALIDATE);
-        return added;
-    }
-
-    test::UiSession session;
-    WindowId window{};
 };
 
 TEST_F(ScreenUpdate, AMovedMiddleObjectLeavesNoTrailInEveryBufferingMode) {

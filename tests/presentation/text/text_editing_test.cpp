@@ -292,7 +292,9 @@ TEST(TextSelection, TheSelectionStyleKeepsOnlyWhatHoldsOverItsRuns) {
     EXPECT_EQ(across.same & style_font::bold, 0u);
     EXPECT_EQ(across.font_flags & style_font::bold, 0);
     // The style made for the question is given back.
-    for (StyleNumber n = 4; n <= txt_style_count(1); ++n) EXPECT_FALSE(txt_style_entry(n, 1)->in_use());
+    for (int32_t n = 4; n <= txt_style_count(1); ++n) {
+        EXPECT_FALSE(txt_style_entry(static_cast<StyleNumber>(n), 1)->in_use());
+    }
 }
 
 TEST(TextSelection, TheWordAtAPointIsCutToItsBuffer) {
