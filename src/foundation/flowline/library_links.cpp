@@ -180,7 +180,7 @@ void lib_free_link_table(WorldNumber world) {
     if (WorldLinks* links = links_of(world)) *links = WorldLinks{};
 }
 
-LibraryNumber lib_attach_entry(WorldNumber, const LibraryListElement& element, ByteSpan file_reference) {
+LibraryNumber lib_attach_entry(const LibraryListElement& element, ByteSpan file_reference) {
     LibraryEntry* entry = lib_find_entry_by_file(file_reference);
     if (entry == nullptr) {
         entry = lib_new_entry();
@@ -211,7 +211,7 @@ bool lib_attach_world(WorldNumber world) {
                 reference = files.bytes().subspan(item->data_offset(), item->length);
             }
         }
-        const LibraryNumber number = lib_attach_entry(world, element, reference);
+        const LibraryNumber number = lib_attach_entry(element, reference);
         for (size_t n = 0; n < items->size(); ++n) {
             LinkItem& item = (*items)[n];
             if (renumbered[n] || item.library != element.number) continue;

@@ -58,7 +58,7 @@ void lib_free_link_table(WorldNumber world);
 [[nodiscard]] bool lib_attach_world(WorldNumber world);
 void lib_detach_world(WorldNumber world);
 // The open-library number of the element's file, counting one more use; 0 when the list is full.
-LibraryNumber lib_attach_entry(WorldNumber world, const LibraryListElement& element, ByteSpan file_reference);
+LibraryNumber lib_attach_entry(const LibraryListElement& element, ByteSpan file_reference);
 
 LibraryEntry* lib_new_entry();
 void lib_free_entry(LibraryNumber number);
