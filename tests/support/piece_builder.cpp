@@ -191,6 +191,15 @@ Bytes stored_file_reference(std::string_view path) {
     return out.take();
 }
 
+Bytes stored_dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& events) {
+    uint32_t mask = 0;
+    for (const auto& [kind, value] : events) mask |= 1u << static_cast<int>(kind);
+    ByteWriter out;
+    out.i32(0).u32(period).u32(mask);
+    for (const auto& [kind, value] : events) out.i16(static_cast<int16_t>(kind)).i32(value);
+    return out.take();
+}
+
 Bytes display_objects(std::initializer_list<IconNumber> icons) {
     ByteWriter out;
     for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
@@ -81,6 +82,9 @@ IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind
 // the stage.
 Bytes stored_text(std::string_view text);
 Bytes stored_file_reference(std::string_view path);
+// The dependency list of an expression: the period of its timer (0 for none), then each event that it waits on, with
+// what the event is of (a variable, a key, an icon, a function).
+Bytes stored_dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& events);
 Bytes display_objects(std::initializer_list<IconNumber> icons);
 Bytes stage_point(Point at);
 // A sound's header for 8-bit mono at 11025 Hz, cut into records of 1000 bytes.
