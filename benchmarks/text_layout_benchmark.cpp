@@ -5,6 +5,7 @@
 
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "ratios.h"

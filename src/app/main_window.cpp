@@ -25,7 +25,6 @@
 #include "presentation/printing/screen_printing.h"
 #include "presentation/stage/colors.h"
 #include "presentation/stage/display_objects.h"
-#include "presentation/stage/screen_update.h"
 #include "presentation/stage/stage_window.h"
 #include "presentation/windows/floating_windows.h"
 
@@ -210,11 +209,6 @@ ui::LResult app_main_wnd_proc(WindowId window, ui::MessageId message, ui::WParam
         case ui::WM_ERASEBKGND:
             if (dsp_window() == window) return 1;
             return def(window, message, wparam, lparam);
-        case ui::WM_PAINT:
-            if (dsp_window() != window) return def(window, message, wparam, lparam);
-            scr_refresh();
-            (void)ui::validate_rect(window, nullptr);
-            return 0;
         case ui::WM_QUERYNEWPALETTE: clr_on_activate(window); return 1;
         case ui::WM_PALETTECHANGED: {
             bool forwarded = false;

@@ -18,7 +18,7 @@ int32_t uc_create_object(const QsObjectCreation& record, IconId file_icon);
 // The object leaves the stage, as if erased.
 void uc_hide_object(ObjectId id);
 // The callback's answer to a code of the sender's; 0 when there is no such object.
-int32_t uc_call_object(uint16_t code, const QsObjectCall& call);
+int32_t uc_call_object(uint16_t code, const QsObjectCall& request);
 // The area joins the object's erase or redraw area.
 void uc_update_object(const QsObjectArea& area);
 // Moves the object among the shapes of another icon; false when either cannot be had.

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "builtins/system_variable_measures.h"
 #include "builtins/system_variables.h"
-#include "builtins/text_words.h"
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
@@ -17,20 +17,17 @@
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/kernel/kernel.h"
-#include "engine/motion/motion.h"
 #include "engine/navigation/page_search.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/idle.h"
 #include "engine/session/response_statistics.h"
 #include "engine/session/session_timing.h"
-#include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/worlds.h"
-#include "foundation/geometry/rectangles.h"
 #include "foundation/keys/key_names.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alerts.h"
@@ -105,23 +102,6 @@ std::string_view before_alternatives(std::string_view title) {
         }
     }
     return title;
-}
-
-// The first response of an Interaction judged correct, and its position; none when it has none.
-struct FirstCorrect {
-    IconId response = 0;
-    unsigned position = 0;
-};
-FirstCorrect first_correct_response(IconId interaction) {
-    FirstCorrect found;
-    unsigned position = 0;
-    nd_walk(interaction, WalkMode::children, [&](IconId child) {
-        ++position;
-        if (nd_get_property(child, selector::response::judged_status) != judged::correct) return true;
-        found = {child, position};
-        return false;
-    });
-    return found;
 }
 
 std::string own_search_path() {
@@ -265,174 +245,9 @@ double elapsed_days() {
     return (static_cast<int64_t>(timing.current_start) - static_cast<int64_t>(timing.previous_start)) / seconds_per_day;
 }
 
-std::string entry_text_of(IconId interaction) { return std::string(var_entry_text(interaction).value_or("")); }
-
-// The n-th number (from 1) of an Interaction's entry text, as its characters; empty when it has fewer.
-std::string entry_number(IconId interaction, int n) {
-    const std::string text = entry_text_of(interaction);
-    NumberScanner scanner{text};
-    for (std::string_view number; scanner.next(number);) {
-        if (--n == 0) return std::string(number);
-    }
-    return {};
-}
-
-int32_t entry_number_count(IconId interaction) {
-    const std::string text = entry_text_of(interaction);
-    NumberScanner scanner{text};
-    int32_t count = 0;
-    for (std::string_view number; scanner.next(number);) ++count;
-    return count;
-}
-
-int32_t entry_word_count(IconId interaction) {
-    const std::string text = entry_text_of(interaction);
-    int32_t count = 0;
-    for (WordSpan word; sf_next_word(text, word.start + word.length, word);) ++count;
-    return count;
-}
-
-// A response's branching as BranchPath numbers it, by the value of its 2-bit field: 0 try again is 2, 1 exit is
-// 1, 2 continue is 0, 3 return is 3.
-constexpr std::array<int32_t, 4> branch_path_of_field = {2, 1, 0, 3};
-
-int32_t branch_path(IconId response) {
-    const unsigned field = (ex_data_flags(response) & icon_flag::branch_mask) >> icon_flag::branch_shift;
-    return branch_path_of_field[field];
-}
-
-void set_branch_path(IconId response, int32_t path) {
-    const auto field = std::find(branch_path_of_field.begin(), branch_path_of_field.end(), path);
-    if (field == branch_path_of_field.end()) return;
-    const auto bits = static_cast<uint16_t>((field - branch_path_of_field.begin()) << icon_flag::branch_shift);
-    ex_data_set_flags(response, icon_flag::branch_mask, false);
-    ex_data_set_flags(response, bits, true);
-}
-
-bool was_left(IconId icon) { return (ex_data_flags(icon) & icon_flag::left) != 0; }
-
-int32_t times_chosen(IconId icon) {
-    const IconRunEntry* entry = ex_data_entry(icon);
-    return entry ? entry->times_chosen : 0;
-}
-
-bool is_checked(IconId icon) {
-    const IconRunEntry* entry = ex_data_entry(icon);
-    return entry && (entry->watch & icon_watch::button_checked) != 0;
-}
-
-// How the responses of an Interaction (or the paths of a Decision) were matched: at least once, and split by their
-// judgement.
-struct MatchCounts {
-    int32_t matched = 0;
-    int32_t correct = 0;
-    int32_t correct_matched = 0;
-    int32_t wrong_matched = 0;
-    int32_t children = 0;
-};
-MatchCounts match_counts(IconId container) {
-    MatchCounts counts;
-    nd_walk(container, WalkMode::children, [&counts](IconId child) {
-        ++counts.children;
-        const int32_t judgement = nd_get_property(child, selector::response::judged_status);
-        if (judgement == judged::correct) ++counts.correct;
-        if (!was_left(child)) return true;
-        ++counts.matched;
-        if (judgement == judged::correct) ++counts.correct_matched;
-        if (judgement == judged::wrong) ++counts.wrong_matched;
-        return true;
-    });
-    return counts;
-}
-
-// Where the icon's display lies on the stage; all 0 when it shows nothing.
-int32_t display_measure(SysVar variable, IconId icon) {
-    Rect bounds;
-    Point centre;
-    if (!ex_obj_get_rect(icon, object_kind::display, bounds) ||
-        !ex_obj_get_center(icon, object_kind::display, centre)) {
-        return 0;
-    }
-    switch (variable) {
-        case SysVar::display_x: return centre.x;
-        case SysVar::display_y: return centre.y;
-        case SysVar::display_top: return bounds.top;
-        case SysVar::display_left: return bounds.left;
-        case SysVar::display_width: return bounds.width();
-        default: return bounds.height();
-    }
-}
-
-int32_t sv_icon_layer(IconId icon) {
-    const EngineObject* object = ex_obj_find(icon, object_kind::display);
-    return object != nullptr ? object->tail.layer : -1;
-}
-// The object whose place the icon's position variables describe: the icon's own display, else the object that a
-// Motion icon moved last.
-EngineObject* moved_object(IconId icon) {
-    if (icon == 0) return nullptr;
-    if (EngineObject* own = ex_obj_find(icon, object_kind::display)) return own;
-    return ex_obj_for_each([icon](EngineObject& object) { return object.tail.movable.icon != icon; });
-}
-
-MotionKind motion_of(IconId icon) {
-    const EngineObject* object = moved_object(icon);
-    return object ? object->tail.motion : MotionKind::still;
-}
-
-// Where the object lies on the scale its begin and end values give: along the path it moves or is dragged on, or
-// across the area it is dragged in.
-double scale_position(SysVar variable, IconId icon) {
-    EngineObject* object = moved_object(icon);
-    if (object == nullptr) return 0.0;
-    MovableSpec spec = ex_motion_get_movable(*object);
-    // A Motion icon that moved the object last gives the scale its own begin and end.
-    if (spec.icon != 0 && nd_get_kind(spec.icon) == IconKind::motion) {
-        spec.begin_x = ex_eval_real_property(spec.icon, tag::expression::begin_x, 0);
-        spec.end_x = ex_eval_real_property(spec.icon, tag::expression::end_x, 0);
-        spec.begin_y = ex_eval_real_property(spec.icon, tag::expression::begin_y, 0);
-        spec.end_y = ex_eval_real_property(spec.icon, tag::expression::end_y, 0);
-    }
-    const PathMotion& drag = object->tail.path_motion;
-    // The area stays the object's scale after the press ends, until a motion to a point takes over.
-    const bool in_area = object->tail.motion != MotionKind::to_point && drag.mode == DragMode::inside_area;
-    if (variable == SysVar::path_position || !in_area) {
-        const double fraction = static_cast<double>(spec.position) / fx16_one;
-        if (variable == SysVar::position_y) return spec.begin_y + (spec.end_y - spec.begin_y) * fraction;
-        return spec.begin_x + (spec.end_x - spec.begin_x) * fraction;
-    }
-    const Point centre = rc_center(object->bounds);
-    const auto across = [](int32_t at, int32_t low, int32_t high, double begin, double end) {
-        return high == low ? begin : begin + (end - begin) * (at - low) / static_cast<double>(high - low);
-    };
-    if (variable == SysVar::position_x)
-        return across(centre.x, drag.area.left, drag.area.right, spec.begin_x, spec.end_x);
-    return across(centre.y, drag.area.top, drag.area.bottom, spec.begin_y, spec.end_y);
-}
-
 std::string matched_object_title(IconId interaction) {
     const auto object = static_cast<IconId>(ex_brdata_get_object_matched(interaction));
     return object != 0 ? nd_icon_title(object, title_room) : std::string{};
-}
-
-bool is_movie(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::movie; }
-bool is_video(IconId icon) { return icon != 0 && nd_get_kind(icon) == IconKind::video; }
-
-// The media variables of a Movie, Video or Sound icon: the frame shown, the frames in all, and whether it plays.
-int32_t sv_media_position(IconId icon) {
-    if (is_video(icon)) return vdo_refresh_frame();
-    return is_movie(icon) ? xmo_position(icon) : 1;
-}
-
-int32_t sv_media_length(IconId icon) {
-    if (is_video(icon)) return vdo_get_length();
-    return is_movie(icon) ? static_cast<int32_t>(xmo_frame_count(icon)) : 0;
-}
-
-bool sv_media_playing(IconId icon) {
-    if (icon != 0 && nd_get_kind(icon) == IconKind::sound) return snd_current_icon() == icon;
-    if (is_video(icon)) return vdo_current_icon() == icon && !vdo_is_stopped();
-    return (icon == 0 || is_movie(icon)) && xmo_is_playing(icon);
 }
 
 // What each kind of variable is worked out from; none for a variable with no computation of that kind.
@@ -443,11 +258,11 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::display_top:
         case SysVar::display_left:
         case SysVar::display_width:
-        case SysVar::display_height: return display_measure(variable, icon);
+        case SysVar::display_height: return sv_display_measure(variable, icon);
         case SysVar::layer: return sv_icon_layer(icon);
         case SysVar::choice_number: return static_cast<int32_t>(nd_child_position(icon));
         case SysVar::choice_count: return static_cast<int32_t>(nd_count_children(icon));
-        case SysVar::correct_choice: return static_cast<int32_t>(first_correct_response(icon).position);
+        case SysVar::correct_choice: return static_cast<int32_t>(sv_first_correct_response(icon).position);
         case SysVar::response_type: return static_cast<int32_t>(nd_get_response_type(icon)) - 1;
         case SysVar::page_count: return static_cast<int32_t>(nd_count_children(icon));
         case SysVar::icon_id:
@@ -485,21 +300,21 @@ std::optional<int32_t> sv_compute_int(SysVar variable, IconId icon) {
         case SysVar::screen_depth: return ui::system_look().bits_per_pixel;
         case SysVar::path_type: return piece_setting(variable, selector::piece::path_type);
         case SysVar::file_name_type: return piece_setting(variable, selector::piece::file_name_type);
-        case SysVar::num_count: return entry_number_count(icon);
-        case SysVar::word_count: return entry_word_count(icon);
-        case SysVar::char_count: return saturate<int32_t>(static_cast<int64_t>(entry_text_of(icon).size()));
+        case SysVar::num_count: return sv_entry_number_count(icon);
+        case SysVar::word_count: return sv_entry_word_count(icon);
+        case SysVar::char_count: return saturate<int32_t>(static_cast<int64_t>(sv_entry_text(icon).size()));
         case SysVar::path_count: return static_cast<int32_t>(nd_count_children(icon));
         case SysVar::rep_count:
         case SysVar::tries: return ex_brdata_get_tries(icon);
         case SysVar::response_status: return ex_brdata_get_status(icon);
         case SysVar::path_selected: return static_cast<int32_t>(nd_child_position(icon));
         case SysVar::times_selected:
-        case SysVar::times_matched: return times_chosen(icon);
-        case SysVar::branch_path: return branch_path(icon);
+        case SysVar::times_matched: return sv_times_chosen(icon);
+        case SysVar::branch_path: return sv_branch_path(icon);
         case SysVar::previous_match: return ex_brdata_get_selected_path(nd_get_parent(icon)) == icon ? 1 : 0;
-        case SysVar::choices_matched: return match_counts(icon).matched;
-        case SysVar::correct_choices_matched: return match_counts(icon).correct_matched;
-        case SysVar::wrong_choices_matched: return match_counts(icon).wrong_matched;
+        case SysVar::choices_matched: return sv_match_counts(icon).matched;
+        case SysVar::correct_choices_matched: return sv_match_counts(icon).correct_matched;
+        case SysVar::wrong_choices_matched: return sv_match_counts(icon).wrong_matched;
         case SysVar::current_page_id: return ex_brdata_get_selected_path(icon);
         case SysVar::match_count: return ex_hylk_match_count();
         case SysVar::search_percent_complete: return ex_hylk_search_percent();
@@ -542,26 +357,26 @@ std::optional<bool> sv_compute_int_kind(SysVar variable, IconId icon) {
         case SysVar::sound_playing: return snd_is_playing();
         case SysVar::movie_playing: return xmo_is_playing(0);
         case SysVar::double_click: return ex_click_get_last().double_click;
-        case SysVar::moving: return motion_of(icon) != MotionKind::still;
-        case SysVar::animating: return motion_of(icon) == MotionKind::to_point;
-        case SysVar::dragging: return motion_of(icon) == MotionKind::along_path;
+        case SysVar::moving: return sv_motion_of(icon) != MotionKind::still;
+        case SysVar::animating: return sv_motion_of(icon) == MotionKind::to_point;
+        case SysVar::dragging: return sv_motion_of(icon) == MotionKind::along_path;
         case SysVar::video_done: return vdo_is_stopped();
         case SysVar::video_responding: return vdo_is_available();
         case SysVar::media_playing: return sv_media_playing(icon);
         case SysVar::selected_ever:
-        case SysVar::matched_ever: return was_left(icon);
+        case SysVar::matched_ever: return sv_was_left(icon);
         case SysVar::all_selected: {
-            const MatchCounts counts = match_counts(icon);
+            const MatchCounts counts = sv_match_counts(icon);
             return counts.matched == counts.children;
         }
         case SysVar::all_correct_matched: {
-            const MatchCounts counts = match_counts(icon);
+            const MatchCounts counts = sv_match_counts(icon);
             return counts.correct_matched == counts.correct;
         }
         case SysVar::time_expired: return ex_brdata_get_time_expired(icon);
         case SysVar::force_caps: return ex_brdata_get_force_caps(icon);
         case SysVar::movable: return (ex_data_flags(icon) & icon_flag::movable) != 0;
-        case SysVar::checked: return is_checked(icon);
+        case SysVar::checked: return sv_is_checked(icon);
         case SysVar::shift_down: return key_is_down(os::VK_SHIFT);
         case SysVar::command_down:
         case SysVar::control_down: return key_is_down(os::VK_CONTROL);
@@ -589,7 +404,7 @@ std::optional<double> sv_compute_real(SysVar variable, IconId icon) {
         case SysVar::time_out_limit: return ex_clock_get_timeout_limit();
         case SysVar::path_position:
         case SysVar::position_x:
-        case SysVar::position_y: return scale_position(variable, icon);
+        case SysVar::position_y: return sv_scale_position(variable, icon);
         default: return std::nullopt;
     }
 }
@@ -599,7 +414,7 @@ std::string string_at(uint16_t number) { return std::string(res_string(StringId{
 std::optional<std::string> sv_compute_string(SysVar variable, IconId icon) {
     switch (variable) {
         case SysVar::correct: {
-            const IconId response = first_correct_response(icon).response;
+            const IconId response = sv_first_correct_response(icon).response;
             if (response == 0) return std::string{};
             return std::string(before_alternatives(nd_icon_title(response, title_room)));
         }
@@ -612,10 +427,10 @@ std::optional<std::string> sv_compute_string(SysVar variable, IconId icon) {
         case SysVar::records_location: return fact(piece_facts.records_location, folder_room);
         case SysVar::orig_working_directory: return fact(piece_facts.orig_working_folder, folder_room);
         case SysVar::net_location: return fact(piece_facts.net_location, folder_room);
-        case SysVar::entry_text: return entry_text_of(icon);
-        case SysVar::num_entry: return entry_number(icon, 1);
-        case SysVar::num_entry2: return entry_number(icon, 2);
-        case SysVar::num_entry3: return entry_number(icon, 3);
+        case SysVar::entry_text: return sv_entry_text(icon);
+        case SysVar::num_entry: return sv_entry_number(icon, 1);
+        case SysVar::num_entry2: return sv_entry_number(icon, 2);
+        case SysVar::num_entry3: return sv_entry_number(icon, 3);
         case SysVar::io_message: return err_os_text(stored_int(sv_id(SysVar::io_status)));
         case SysVar::first_date: return sv_format_time_value(ex_perm_get_state().first_start, TimeText::short_date);
         case SysVar::start_time: return sv_format_time_value(ex_perm_get_state().current_start, TimeText::time);
@@ -737,7 +552,7 @@ void sv_set_value(IconId icon, VariableId id, IconId reference_icon, const Value
             }
             return;
         case SysVar::resume_icon: ex_kernel_set_resume_icon(converted.integer()); return;
-        case SysVar::branch_path: set_branch_path(target, converted.integer()); return;
+        case SysVar::branch_path: sv_set_branch_path(target, converted.integer()); return;
         case SysVar::force_caps: ex_brdata_set_force_caps(target, converted.integer() != 0); return;
         case SysVar::movable:
             ex_data_set_flags(target, icon_flag::movable | icon_flag::started, converted.integer() != 0);

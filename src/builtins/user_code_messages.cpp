@@ -93,7 +93,7 @@ EvError store_result(Value& value, int32_t& type, Fields& fields, QsBlock Fields
             const MemHandle block = ev_text_block(content.size());
             uint8_t* bytes = os::global_address(block);
             if (bytes == nullptr) return EvError::out_of_memory;
-            std::memcpy(bytes, content.data(), content.size());
+            std::memcpy(bytes, content.c_str(), content.size() + 1);
             fields.*text = static_cast<QsBlock>(block);
             return EvError::none;
         }

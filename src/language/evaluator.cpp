@@ -487,7 +487,6 @@ EvError ev_evaluate(IconId icon, ByteSpan compiled, Value& result, bool allow_as
 IconId ev_current_icon() { return machine.icon; }
 
 void ev_set_error(EvError error) { set_error(error); }
-EvError ev_error() { return machine.error; }
 
 bool ev_assignment_allowed() { return machine.no_assignment == 0; }
 

@@ -22,7 +22,6 @@ IconId ev_current_icon();
 
 // For the functions that code calls: the first error of the run stops it before its next instruction.
 void ev_set_error(EvError error);
-EvError ev_error();
 
 // False inside an evaluation that may not assign, for the functions that store values.
 bool ev_assignment_allowed();

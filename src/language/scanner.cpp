@@ -221,7 +221,7 @@ ScannedToken scan_name(IconId file_icon, std::string_view source, size_t& cursor
     size_t title_offset = 0;
     std::string title;
     const size_t at_sign = word.find('@', name_length);
-    if (at_sign == word.npos) {
+    if (at_sign == std::string_view::npos) {
         error = ev_resolve_name(file_icon, name, nullptr, 0, ref);
     } else {
         std::string_view part = trim_trailing_blanks(word.substr(at_sign + 1));

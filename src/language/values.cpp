@@ -28,7 +28,7 @@ bool is_one_of_words(std::string_view text, std::string_view words) {
         const size_t comma = words.find(',');
         const std::string_view word = words.substr(0, comma);
         if (os::compare_text_ignoring_case(word, text) == 0 && word.size() == text.size()) return true;
-        if (comma == words.npos) break;
+        if (comma == std::string_view::npos) break;
         words.remove_prefix(comma + 1);
     }
     return false;
@@ -67,7 +67,7 @@ double read_double(std::string_view text) {
 }
 
 bool has_decimal_character(std::string_view text) {
-    return text.find('.') != text.npos || text.find_first_of(intl_decimal_set()) != text.npos;
+    return text.find('.') != std::string_view::npos || text.find_first_of(intl_decimal_set()) != std::string_view::npos;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 struct ForeignVariable {
     WorldNumber world = 0;
     VariableId id = variable_id::none;
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check reads the comparison the compiler writes for `= default`.
     friend auto operator<=>(const ForeignVariable&, const ForeignVariable&) = default;
 };
 

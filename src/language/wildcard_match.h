@@ -34,7 +34,7 @@ private:
     std::optional<size_t> match(size_t p, size_t t);
     std::optional<size_t> star(size_t p, size_t t);
     int32_t resumed_from(size_t p, size_t t);
-    int32_t better(int32_t a, int32_t b) const;
+    int32_t better(int32_t first, int32_t later) const;
     bool same(char a, char b) const;
     bool only_runs_left(size_t p) const;
     bool may_resume_at(size_t p, size_t t) const;

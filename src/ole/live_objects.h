@@ -25,7 +25,7 @@ struct ObjectVerb {
 
 class LiveObject final : public EmbeddedObject {
 public:
-    explicit LiveObject(OleDocument& document);
+    explicit LiveObject(OleDocument& owner);
     ~LiveObject() override;
     LiveObject(const LiveObject&) = delete;
     LiveObject& operator=(const LiveObject&) = delete;
@@ -39,7 +39,7 @@ public:
     // Reads the object's extent and asks for a rectangle of that size when it differs.
     void extent_changed();
     std::optional<Size> extent() const;
-    void draw(gfx::DeviceContext& dc, const Rect& rect);
+    void draw(gfx::DeviceContext& dc, const Rect& bounds);
     // Runs a verb; false when the server refused it.
     bool do_verb(int32_t verb);
     std::vector<ObjectVerb> verbs() const;

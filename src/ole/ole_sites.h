@@ -27,7 +27,7 @@ struct FrameObject {
 };
 
 struct DocumentFaces {
-    explicit DocumentFaces(OleDocument& document);
+    explicit DocumentFaces(OleDocument& owner);
     OleDocument& document;
     Face<IOleUnknown, DocumentFaces> unknown;
     Face<IOleItemContainer, DocumentFaces> items;
@@ -35,7 +35,7 @@ struct DocumentFaces {
 
 class ObjectSite {
 public:
-    explicit ObjectSite(LiveObject& object);
+    explicit ObjectSite(LiveObject& owner);
     ObjectSite(const ObjectSite&) = delete;
     ObjectSite& operator=(const ObjectSite&) = delete;
 

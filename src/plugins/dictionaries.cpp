@@ -208,7 +208,7 @@ BoaResult Dictionary::put(uint32_t type, const void* data, uint32_t size, const 
     }
     if (type == BOA_TYPE_DICT || type == BOA_TYPE_OBJECT) {
         IBoaUnknown* object = nullptr;
-        if (data != nullptr) std::memcpy(&object, data, sizeof object);
+        if (data != nullptr) std::memcpy(&object, data, sizeof(IBoaUnknown*));
         plg_add_ref(object);
         entry.object = object;
     } else {
@@ -232,7 +232,7 @@ BoaResult Dictionary::put(uint32_t type, const void* data, uint32_t size, const 
 }
 
 BoaResult Dictionary::put_object(uint32_t type, const char* key, IBoaUnknown* object) {
-    return put(type, &object, sizeof object, key);
+    return put(type, &object, sizeof(IBoaUnknown*), key);
 }
 
 BoaResult Dictionary::get(uint32_t type, void* buffer, uint32_t size, const char* key) const {
@@ -242,7 +242,7 @@ BoaResult Dictionary::get(uint32_t type, void* buffer, uint32_t size, const char
     if (size < entry->size) return PLG_E_BAD_SIZE;
     if (buffer == nullptr) return PLG_E_INVALID_ARG;
     if (type == BOA_TYPE_DICT || type == BOA_TYPE_OBJECT) {
-        std::memcpy(buffer, &entry->object, sizeof entry->object);
+        std::memcpy(buffer, &entry->object, sizeof(IBoaUnknown*));
     } else if (!entry->value.empty()) {
         std::memcpy(buffer, entry->value.data(), entry->value.size());
     }

@@ -222,15 +222,16 @@ BoaResult boa_notify_classes(uint32_t mask, bool starting) {
     return boa_enum_classes(notify_registration, &starting, mask);
 }
 
-bool boa_piece_folder_is_new(std::string* out) {
+bool boa_piece_folder_is_new(std::string* path) {
     std::string piece;
     if (boa_folder_path(piece, static_cast<int32_t>(AddonFolder::piece)) != PLG_OK) return false;
     for (const AddonFolder other : {AddonFolder::program, AddonFolder::shared}) {
-        std::string path;
-        if (boa_folder_path(path, static_cast<int32_t>(other)) == PLG_OK && os::equal_case_blind(piece, path))
+        std::string other_path;
+        if (boa_folder_path(other_path, static_cast<int32_t>(other)) == PLG_OK &&
+            os::equal_case_blind(piece, other_path))
             return false;
     }
-    if (out != nullptr) *out = std::move(piece);
+    if (path != nullptr) *path = std::move(piece);
     return true;
 }
 

@@ -35,7 +35,7 @@ struct PluginSession {
 
 [[nodiscard]] BoaResult plg_session_create(IBoaAllocator* allocator, const char* cache_path, const BoaGuid& host_class,
                                            PluginSession** out);
-void plg_session_close(PluginSession** session);
+void plg_session_close(PluginSession** pointer);
 [[nodiscard]] BoaResult plg_begin_registration(PluginSession* session);
 [[nodiscard]] BoaResult plg_add_folder(PluginSession* session, std::string_view folder, int32_t depth);
 [[nodiscard]] BoaResult plg_remove_folder(PluginSession* session, std::string_view folder, int32_t depth);

@@ -7,6 +7,7 @@
 #include "presentation/text/packed_text.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 

@@ -55,7 +55,7 @@ int32_t ex_disp_clamp_layer(IconId icon, int32_t layer);
 // Trigger kind 3: an embedded expression of the icon has a new value.
 void ex_disp_property_changed(IconId icon, PropertyTag property, const Value& value);
 
-int32_t ex_disp_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+int32_t ex_disp_handler(DisplayObject& base, DisplayMessageCode code, DisplayMessage* message);
 
 // The first embedded object among the members of the icon's display; null when the icon shows none.
 OleDisplayObject* ex_ole_find_object(IconId icon);

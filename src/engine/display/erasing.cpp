@@ -70,9 +70,7 @@ int32_t ex_erase_level(IconId icon) {
 
 void ex_erase_note_child(IconId container, IconId child) {
     const int16_t number = static_cast<int16_t>(ex_data_flags(child) & icon_flag::sequence_mask);
-    if (number != 0 && ex_seq_is_erased(number)) {
-        ex_seq_set_icon_number(child, 0);
-    } else if (number != 0 && number < ex_seq_counter()) {
+    if (number != 0 && !ex_seq_is_erased(number) && number < ex_seq_counter()) {
         ex_erase_add_level_bit(container, ex_erase_level(child));
     } else {
         ex_seq_set_icon_number(child, 0);

@@ -10,6 +10,7 @@
 #include "engine/session/session.h"
 #include "engine/triggers/triggers.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
@@ -82,6 +83,20 @@ ui::LResult cover_procedure(WindowId window, ui::MessageId message, ui::WParam w
         case ui::WM_NCPAINT: return 0;
         default: return ui::def_window_proc(window, message, wparam, lparam);
     }
+}
+
+// What the window lost is drawn again from the back plane up, as any change of the stage is: a plane's pixels are
+// not taken on trust for an area the window itself asks for.
+void paint_stage(WindowId window) {
+    {
+        const ui::PaintDc painting(window);
+        Rect area = painting.info().paint;
+        if (!area.empty()) {
+            scr_client_to_stage_rect(area);
+            scr_invalidate_rect(area, object_flag::back);
+        }
+    }
+    scr_refresh();
 }
 
 }  // namespace
@@ -181,6 +196,12 @@ void ex_w_mouse_message(ui::MessageId message, Point client) {
 bool ex_w_window_message(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam,
                          ui::LResult& result) {
     if (message == ui::WM_CREATE) first_show_pending = true;
+    // The stage is painted through its planes whether or not a piece runs in it.
+    if (message == ui::WM_PAINT && window == dsp_window()) {
+        paint_stage(window);
+        result = 0;
+        return true;
+    }
     // Before a piece runs the engine has nothing to tell of the window.
     if (!ex_session_open()) return false;
     switch (message) {

@@ -164,8 +164,6 @@ void ex_decision_time_expired(IconId decision) {
 
 IconId ex_decision_expired() { return expired_decision; }
 
-void ex_decision_set_expired(IconId decision) { expired_decision = decision; }
-
 int32_t ex_decision_handler(IconMessage& message) {
     switch (message.code) {
         case IconMessageCode::enter:

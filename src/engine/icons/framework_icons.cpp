@@ -8,7 +8,7 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/icon_types.h"
 #include "engine/icons/sequence_numbers.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/perpetual_responses.h"
 #include "engine/navigation/navigation.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"

@@ -25,6 +25,5 @@ bool ex_wait_end(IconId icon);
 void ex_decision_time_expired(IconId decision);
 // The Decision whose time limit ran out, while the jump that leaves it goes on; 0 none.
 IconId ex_decision_expired();
-void ex_decision_set_expired(IconId decision);
 
 }  // namespace qs

@@ -1,7 +1,5 @@
 #include "engine/icons/movie_icons.h"
 
-#include "engine/motion/motion.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

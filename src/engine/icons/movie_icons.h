@@ -98,8 +98,8 @@ bool xmo_is_playing(IconId icon);
 uint32_t xmo_frame_count(IconId icon);
 
 // The object handlers of frame movies and of driver movies.
-int32_t fmv_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
-int32_t xmo_driver_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+int32_t fmv_object_handler(DisplayObject& base, DisplayMessageCode code, DisplayMessage* message);
+int32_t xmo_driver_object_handler(DisplayObject& base, DisplayMessageCode code, DisplayMessage* message);
 
 // Where the movie file of a Movie icon is, from its stored file reference (item 54): its Windows path, or none.
 // app/ installs the finder, which knows the running piece's folders.

@@ -27,8 +27,6 @@ constexpr int32_t highest_frame = highest_video_frame;
 constexpr int32_t normal_speed = 3;
 constexpr int32_t fastest_speed = 5;
 constexpr uint32_t hold_end_frame = 2;
-inline constexpr AlertNumber video_setup_alert{19};
-constexpr int32_t chroma_key_subtext = 5;
 constexpr size_t reply_size = 256;
 constexpr uint32_t program_instance = 1;
 
@@ -84,7 +82,7 @@ void set_chroma_key(ColorRef color) {
     if (ex_presentation_window() == WindowId::none || record.no_chroma_key) return;
     VdoChromaKey key{static_cast<int16_t>(clr_nearest_system_index(color)), static_cast<uint32_t>(color)};
     if (vdo_overlay_call_with(VDO_CHROMA_KEY, key) != 0) {
-        (void)msg_alert(video_setup_alert, chroma_key_subtext, record.overlay_name.c_str());
+        (void)msg_alert(video_setup_alert, video_setup_problem::no_chroma_key, record.overlay_name.c_str());
     }
 }
 
@@ -176,8 +174,8 @@ void vdo_play_icon(IconId icon, bool resume) {
     }
 }
 
-bool vdo_poll_task(int32_t first, int32_t) {
-    const auto icon = static_cast<IconId>(first);
+bool vdo_poll_task(int32_t icon_number, int32_t) {
+    const auto icon = static_cast<IconId>(icon_number);
     if (!vdo_devices_open()) {
         end_segment(icon);
         return false;

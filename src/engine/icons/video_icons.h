@@ -20,12 +20,12 @@ namespace qs {
 int32_t ex_video_handler(IconMessage& message);
 Error ex_video_state_handler(ModuleMessage& message);
 // The engine's video task: true while the segment is to be polled again.
-bool vdo_poll_task(int32_t icon, int32_t unused);
+bool vdo_poll_task(int32_t icon_number, int32_t);
 
 void vdo_play_icon(IconId icon, bool resume);
 void vdo_stop_current();
 IconId vdo_current_icon();
-void vdo_on_icon_moved(IconId icon);
+void vdo_on_icon_moved(IconId moved);
 
 inline constexpr int32_t highest_video_frame = 65535;
 

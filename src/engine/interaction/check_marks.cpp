@@ -4,7 +4,7 @@
 
 #include "engine/display/erasing.h"
 #include "engine/icons/icon_flags.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/response_areas.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
 #include "presentation/stage/symbols.h"

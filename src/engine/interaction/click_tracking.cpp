@@ -6,9 +6,9 @@
 #include "engine/icons/icon_flags.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/response_cursors.h"
-#include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "engine/motion/motion.h"
 #include "engine/motion/paths.h"
@@ -245,7 +245,8 @@ void ex_click_move(Point point) {
         case ClickState::dragging: ex_motion_drag_all(point); break;
         case ClickState::click_through: break;
     }
-    if (!ex_kernel_paused() && !cur_hidden() && cur_get_current() == cur_get_base()) cur_apply_base();
+    // A pointer that an object under it hid stays hidden; the base cursor keeps to the hide counter by itself.
+    if (!ex_kernel_paused() && !ex_curs_is_hidden() && cur_get_current() == cur_get_base()) cur_apply_base();
 }
 
 void ex_click_up(Point point) {

@@ -11,6 +11,7 @@
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/judging.h"
 #include "engine/interaction/key_queue.h"
+#include "engine/interaction/response_buttons.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/property_evaluation.h"
 #include "foundation/containers/tagged_group.h"
@@ -22,7 +23,6 @@
 #include "foundation/keys/key_codes.h"
 #include "language/variable_store.h"
 #include "platform/os/codepage.h"
-#include "platform/ui/control_look.h"
 #include "platform/ui/windows.h"
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/drawing/draw_objects.h"
@@ -32,6 +32,7 @@
 #include "presentation/text/font_request.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_accessors.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 
 namespace qs {
@@ -250,7 +251,7 @@ void draw_extras(EntryFieldObject& field, DisplayMessage& message) {
         sym_draw_at_hotspot(dc, symbol::entry_marker, {field.bounds.left, field.bounds.top + field.line_height / 2});
     }
     const Rect& b = field.bounds;
-    if (field.frame_shown) ui::draw_focus_rect(dc, {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1});
+    if (field.frame_shown) ex_btn_dotted_frame(dc, {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1}, false);
 }
 
 void set_rect(EntryFieldObject& field, DisplayMessage& message) {

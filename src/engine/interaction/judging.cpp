@@ -5,6 +5,8 @@
 
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/interaction_icon.h"
+#include "engine/interaction/perpetual_responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/interaction/responses.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/user_records.h"

@@ -8,7 +8,6 @@
 #include "engine/interaction/run_time_menus.h"
 #include "engine/kernel/kernel.h"
 #include "engine/triggers/triggers.h"
-#include "platform/os/clock.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/stage/screen_update.h"
 
@@ -23,7 +22,6 @@ constexpr KeyCode character_limit = 0x20000;
 
 struct KeyQueue {
     std::deque<KeyEvent> events;
-    uint32_t last_time = 0;
     KeyCode last_key = 0;
     KeyCode previous_key = 0;
     // The event at the front was offered and nobody took it; it is offered again once the kernel moves on.
@@ -96,7 +94,6 @@ void ex_key_post_key(KeyCode code) {
 
 void ex_key_queue_push(const KeyEvent& event) {
     if (queue.events.size() < key_queue_capacity) queue.events.push_back(event);
-    queue.last_time = os::now_ms();
 }
 
 bool ex_key_queue_pop(KeyEvent& out) {
@@ -184,7 +181,5 @@ int32_t ex_key_to_focus(const KeyEvent& event) {
 }
 
 KeyCode ex_key_last_key() { return queue.last_key; }
-
-uint32_t ex_key_last_time() { return queue.last_time; }
 
 }  // namespace qs

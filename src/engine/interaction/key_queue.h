@@ -42,8 +42,7 @@ bool ex_key_ctrl_q(KeyCode code);
 // The focused object's answer to the event.
 int32_t ex_key_to_focus(const KeyEvent& event);
 
-// The last key-down taken (modifier keys aside), and when the last key was posted.
+// The last key-down taken (modifier keys aside).
 KeyCode ex_key_last_key();
-uint32_t ex_key_last_time();
 
 }  // namespace qs

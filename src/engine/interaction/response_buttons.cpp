@@ -7,6 +7,7 @@
 #include "engine/icons/icon_types.h"
 #include "engine/interaction/button_sounds.h"
 #include "engine/interaction/interaction_icon.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/kernel.h"

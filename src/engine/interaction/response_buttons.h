@@ -93,6 +93,8 @@ void ex_button_walk_planes(IconId icon, uint16_t plane);
 // Small drawing helpers in the standard button font.
 int32_t ex_btn_text_width(std::string_view text, StandardFont slot);
 int32_t ex_btn_text_height(StandardFont slot);
+// A 1-pixel grey dotted rectangle with no fill, with its diagonals when `cross` is set: the frame of an entry field
+// made while the piece is paused.
 void ex_btn_dotted_frame(gfx::DeviceContext& dc, const Rect& rect, bool cross);
 
 }  // namespace qs

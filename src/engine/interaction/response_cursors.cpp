@@ -10,7 +10,7 @@
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/click_tracking.h"
 #include "engine/interaction/interaction_icon.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/kernel/kernel.h"
 #include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"

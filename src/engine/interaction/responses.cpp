@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "engine/display/engine_objects.h"
 #include "engine/display/presentation_state.h"
@@ -10,11 +9,12 @@
 #include "engine/icons/branch_data.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/icons/sequence_numbers.h"
-#include "engine/interaction/check_marks.h"
 #include "engine/interaction/entry_field.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/interaction_icon.h"
 #include "engine/interaction/judging.h"
+#include "engine/interaction/perpetual_responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/interaction/response_buttons.h"
 #include "engine/interaction/response_cursors.h"
 #include "engine/interaction/run_time_menus.h"
@@ -26,12 +26,9 @@
 #include "engine/motion/motion_icon.h"
 #include "engine/session/drawing_state.h"
 #include "engine/session/engine_tasks.h"
-#include "engine/session/user_records.h"
 #include "engine/triggers/property_evaluation.h"
 #include "engine/triggers/triggers.h"
-#include "foundation/flowline/library_links.h"
 #include "foundation/flowline/nodes.h"
-#include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/geometry/rectangles.h"
 #include "foundation/time/stopwatch.h"
@@ -45,23 +42,8 @@ namespace qs {
 namespace {
 
 constexpr int32_t handler_answer = 1;  // what a type without a handler, and every handled message, answers
-constexpr std::array<PropertyTag, 4> area_properties = {tag::expression::area_left, tag::expression::area_top,
-                                                        tag::expression::area_width, tag::expression::area_height};
-// Calculated area sides are held to the i16 range before they are added.
-constexpr int32_t area_side_limit = 32767;
 // A time limit's jump to its response neither erases nor counts a try.
 constexpr int16_t expired_jump = 0;
-
-struct AnswerState {
-    Set16 perpetual;  // icon numbers, in judging order
-    ChunkNumber chunk = ChunkNumber::none;
-    std::map<IconId, Rect> areas;  // the calculated areas, as computed last
-};
-
-AnswerState& state() {
-    static AnswerState answers;
-    return answers;
-}
 
 using Handler = void (*)(IconId response, ResponseMessage& message);
 
@@ -81,22 +63,6 @@ void watch_area(IconId response) {
 
 void recompute_area(IconId response) {
     if (nd_get_resp_area_flag(response)) (void)ex_answer_area_rect(response);
-}
-
-void forget_area(IconId response) { state().areas.erase(response); }
-
-// The entries {i16 icon number, i16 kind} of an object list of the response.
-template <typename Visit>
-void for_each_listed_object(IconId response, PropertyTag list, Visit visit) {
-    const IconId owner = lib_resolve_for_prop(response, list);
-    const std::optional<GroupItem> item = mg_find(nd_get_prop_group(owner), list);
-    if (!item) return;
-    ByteReader in{nd_get_prop_group(owner).subspan(item->data_offset(), item->length)};
-    for (size_t n = item->length / 4; n > 0; --n) {
-        const int16_t number = in.i16();
-        const int16_t kind = in.i16();
-        if (number > 0 && !visit(icon_id(world_of(response), static_cast<IconNumber>(number)), kind)) return;
-    }
 }
 
 bool double_click_rule(IconId response, const InputEvent& event) {
@@ -149,7 +115,7 @@ void hot_spot(IconId response, ResponseMessage& message) {
         }
         case ResponseMessageCode::deactivate:
             ex_curs_remove_area(response);
-            forget_area(response);
+            ex_answer_forget_area(response);
             ex_trig_remove_icon(response, TriggerKind::response);
             return;
         case ResponseMessageCode::suspend:
@@ -195,7 +161,7 @@ void hot_object(IconId response, ResponseMessage& message) {
 IconId target_object(IconId response, const InputEvent& event) {
     if (option(response, selector::response::target_accepts_any)) return event.object;
     IconId first = 0;
-    for_each_listed_object(response, tag::icon::target_objects, [&](IconId icon, int16_t) {
+    ex_answer_for_each_listed_object(response, tag::icon::target_objects, [&](IconId icon, int16_t) {
         first = icon;
         return false;
     });
@@ -219,7 +185,7 @@ void place_dropped(IconId response, IconId interaction) {
     if (option(response, selector::response::target_accepts_any)) {
         icon = static_cast<IconId>(ex_brdata_get_object_matched(interaction));
     } else {
-        for_each_listed_object(response, tag::icon::target_objects, [&](IconId listed, int16_t listed_kind) {
+        ex_answer_for_each_listed_object(response, tag::icon::target_objects, [&](IconId listed, int16_t listed_kind) {
             icon = listed;
             kind = static_cast<ObjectKind>(listed_kind);
             return false;
@@ -256,7 +222,7 @@ void target_area(IconId response, ResponseMessage& message) {
             watch(response, tag::expression::active_if);
             return;
         case ResponseMessageCode::deactivate:
-            forget_area(response);
+            ex_answer_forget_area(response);
             ex_data_set_flags(response, icon_flag::target_active, false);
             ex_trig_remove_icon(response, TriggerKind::response);
             return;
@@ -353,7 +319,7 @@ void button(IconId response, ResponseMessage& message) {
         case ResponseMessageCode::deactivate:
         case ResponseMessageCode::display_erased:
             ex_obj_erase(response, object_kind::response);
-            forget_area(response);
+            ex_answer_forget_area(response);
             ex_answer_set_active(response, false);
             refresh_button_cursor(response);
             return;
@@ -568,24 +534,6 @@ constexpr std::array<Handler, 12> handlers = {
     keypress, button,  conditional, time_limit, tries_limit, hot_object,
 };
 
-void write_set(Bytes& out) {
-    ByteWriter writer;
-    set_encode(writer, state().perpetual);
-    out.assign(writer.view().begin(), writer.view().end());
-}
-
-void write_block(std::span<uint8_t> block) {
-    ByteWriter out;
-    out.u32(0).u16(static_cast<uint16_t>(state().chunk));
-    std::copy_n(out.view().begin(), std::min(block.size(), out.size()), block.begin());
-}
-
-Error save_set() {
-    Bytes bytes;
-    write_set(bytes);
-    return ex_rec_write_chunk(state().chunk, bytes);
-}
-
 // The Interaction's pull-down shows all its items, made anew or refilled.
 void show_menu(IconId interaction) {
     if (!ex_menu_build_items(interaction, true)) ex_menu_add_item(interaction);
@@ -660,96 +608,6 @@ void ex_answer_pass(IconId interaction, ResponseMessageCode code) {
     if (menu_items && code == ResponseMessageCode::deactivate) leave_menu(interaction, perpetual_menu_items);
 }
 
-bool ex_answer_perpetual_contains(IconId response) { return set_contains(state().perpetual, number_of(response)); }
-
-void ex_answer_perpetual_insert(IconId response, uint16_t position) {
-    (void)set_insert_at(state().perpetual, position, number_of(response));
-}
-
-void ex_answer_perpetual_remove(IconId response) { (void)set_remove(state().perpetual, number_of(response)); }
-
-const Set16& ex_answer_perpetual_set() { return state().perpetual; }
-
-void ex_answer_erase_path_responses(IconId icon) {
-    const WorldNumber world = world_of(ex_kernel_current_icon() != 0 ? ex_kernel_current_icon() : icon);
-    std::vector<IconId> dropped;
-    for (const uint16_t number : state().perpetual.items) {
-        const IconId response = icon_id(world, number);
-        if (nd_is_within(interaction_of(response), icon)) dropped.push_back(response);
-    }
-    for (const IconId response : dropped) {
-        ResponseMessage message{.code = ResponseMessageCode::deactivate, .context = interaction_of(response)};
-        (void)ex_answer_dispatch(response, message);
-        ex_answer_perpetual_remove(response);
-        if (nd_get_response_type(response) == ResponseType::pull_down) ex_menu_remove_items(interaction_of(response));
-    }
-}
-
-bool ex_answer_response_rect(IconId response, Rect& out) {
-    const ResponseType type = nd_get_response_type(response);
-    if (type == ResponseType::text_entry) {
-        const EngineObject* field = ex_obj_find(interaction_of(response), object_kind::text_entry);
-        if (field != nullptr) out = field->bounds;
-        return field != nullptr;
-    }
-    if (type != ResponseType::hot_spot && type != ResponseType::target_area && type != ResponseType::button) {
-        return false;
-    }
-    if (!nd_get_resp_area_flag(response)) {
-        ResponseRect stored;
-        if (!nd_get_response_rect(response, stored)) return false;
-        out = {stored.left, stored.top, stored.right, stored.bottom};
-        return true;
-    }
-    const auto kept = state().areas.find(response);
-    out = kept != state().areas.end() ? kept->second : ex_answer_area_rect(response);
-    return true;
-}
-
-bool ex_answer_lists_object(IconId response, PropertyTag list, IconId object) {
-    if (object == 0) return false;
-    bool found = false;
-    for_each_listed_object(response, list, [&](IconId icon, int16_t) {
-        found = icon == object;
-        return !found;
-    });
-    return found;
-}
-
-EngineObject* ex_judge_hot_object_at(IconId response, Point point) {
-    EngineObject* hit = nullptr;
-    for_each_listed_object(response, tag::icon::hot_objects, [&](IconId icon, int16_t kind) {
-        EngineObject* object = ex_obj_find(icon, kind);
-        if (!object) return true;
-        DisplayMessage message;
-        message.point = point;
-        if (object->send(OBJ_HIT_TEST, &message) != 0) hit = object;
-        return hit == nullptr;
-    });
-    return hit;
-}
-
-Rect ex_answer_area_rect(IconId response) {
-    ResponseRect stored;
-    (void)nd_get_response_rect(response, stored);
-    const auto side = [response](PropertyTag property, int32_t stored_value) {
-        return std::clamp(ex_eval_int_property(response, property, stored_value), -area_side_limit, area_side_limit);
-    };
-    const int32_t left = side(tag::expression::area_left, stored.left);
-    const int32_t top = side(tag::expression::area_top, stored.top);
-    const int32_t width = side(tag::expression::area_width, stored.right - stored.left);
-    const int32_t height = side(tag::expression::area_height, stored.bottom - stored.top);
-    const auto held = [](int32_t v) { return std::clamp<int32_t>(v, response_rect_min, response_rect_max); };
-    Rect area{held(left), held(top), held(left + width), held(top + height)};
-    area.right = std::max(area.right, area.left);
-    area.bottom = std::max(area.bottom, area.top);
-    const auto kept = state().areas.find(response);
-    const std::optional<Rect> old = kept != state().areas.end() ? std::optional<Rect>{kept->second} : std::nullopt;
-    state().areas[response] = area;
-    if (old && *old != area) ex_mark_update(response, &*old);
-    return area;
-}
-
 void ex_answer_time_expired(IconId response) {
     (void)ex_textq_store_entry(interaction_of(response));
     ex_kernel_plan_jump(response, expired_jump);
@@ -776,57 +634,6 @@ bool ex_answer_condition_task(int32_t response, int32_t) {
     if (!ex_eval_bool_property(response, tag::expression::condition, false)) return true;
     ex_ques_go_to_response(response, false);
     return false;
-}
-
-Error ex_answer_state_handler(ModuleMessage& message) {
-    AnswerState& answers = state();
-    switch (message.code) {
-        case ModuleCode::program_start:
-            ex_trig_set_apply(TriggerKind::response, ex_answer_trigger_changed);
-            return Error::none;
-        case ModuleCode::new_session:
-            answers = {};
-            message.size = answer_block_size;
-            answers.chunk = ex_rec_new_chunk();
-            if (answers.chunk == ChunkNumber::none) return Error::out_of_memory;
-            write_block(message.block);
-            return save_set();
-        case ModuleCode::restore: {
-            if (message.size != answer_block_size || message.block.size() < answer_block_size) {
-                return session_error::size_mismatch;
-            }
-            ByteReader in{message.block};
-            in.skip(4);  // the run-time handle of the set that was saved
-            const ChunkNumber chunk{in.u16()};
-            const Result<Bytes> stored = ex_rec_read_saved_chunk(chunk);
-            if (!stored) return stored.error();
-            ByteReader set_bytes{*stored};
-            Result<Set16> set = set_decode<uint16_t>(set_bytes);
-            if (!set) return session_error::size_mismatch;
-            answers = {};
-            answers.perpetual = std::move(*set);
-            answers.chunk = chunk;
-            return Error::none;
-        }
-        case ModuleCode::save:
-            if (message.block.size() < answer_block_size) return session_error::size_mismatch;
-            write_block(message.block);
-            return save_set();
-        case ModuleCode::pause:
-        case ModuleCode::resume:
-            if (const IconId current = ex_kernel_current_icon(); current != 0 &&
-                                                                 nd_get_kind(current) == IconKind::interaction &&
-                                                                 ex_kernel_state() == KernelState::waiting) {
-                ex_textq_pause(current, message.code == ModuleCode::resume);
-            }
-            return Error::none;
-        case ModuleCode::end_session: answers = {}; return Error::none;
-        case ModuleCode::discard:
-            if (answers.chunk != ChunkNumber::none) ex_rec_delete_chunk(answers.chunk);
-            answers = {};
-            return Error::none;
-        default: return Error::none;
-    }
 }
 
 }  // namespace qs

@@ -1,13 +1,11 @@
-// The responses of Interactions (module slot 5): the handler of each response type, the messages by which an
-// Interaction switches its responses on and off, the set of perpetual responses that stay active after their
-// Interaction was left, the areas of hot spots and target areas, and the trigger procedure of response properties.
+// The responses of Interactions: the handler of each response type, the messages by which an Interaction switches
+// its responses on and off, and the trigger procedure of response properties. Their areas are in response_areas.h,
+// the perpetual ones and module slot 5 in perpetual_responses.h.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/interaction/input_event.h"
-#include "engine/session/module_protocol.h"
-#include "foundation/containers/sets.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
 #include "language/values.h"
@@ -55,10 +53,6 @@ enum class ConditionalMatching : int32_t { off = 0, while_true = 1, on_change = 
 // The period of the poll of a conditional response that matches while its condition holds.
 inline constexpr uint32_t conditional_poll_period = 100;
 
-inline constexpr int16_t answer_block_size = 6;
-
-Error ex_answer_state_handler(ModuleMessage& message);
-
 ResponseBranch ex_answer_branch(IconId response);
 bool ex_answer_is_perpetual(IconId response);
 // The active bit of the response's run-time entry.
@@ -70,25 +64,6 @@ int32_t ex_answer_dispatch(IconId response, ResponseMessage& message);
 // Sends the message to every response of the Interaction (perpetual ones only take activate, which also puts them
 // into the perpetual set), then does what the message asks of the Interaction as a whole.
 void ex_answer_pass(IconId interaction, ResponseMessageCode code);
-
-// The set of active perpetual responses, most recently entered Interaction first.
-bool ex_answer_perpetual_contains(IconId response);
-void ex_answer_perpetual_insert(IconId response, uint16_t position);
-void ex_answer_perpetual_remove(IconId response);
-const Set16& ex_answer_perpetual_set();
-// Drops the active perpetual responses whose Interaction lies inside the icon, as a path or page is left.
-void ex_answer_erase_path_responses(IconId icon);
-
-// Whether an object list of the response (hot objects or target objects) names the object.
-bool ex_answer_lists_object(IconId response, PropertyTag list, IconId object);
-
-// The first object of a hot-object response's list that exists and is hit at the stage point; null when none is.
-EngineObject* ex_judge_hot_object_at(IconId response, Point point);
-
-// The response's area; false when it has none.
-bool ex_answer_response_rect(IconId response, Rect& out);
-// The area from the calculated properties, kept as the response's area when it changed.
-Rect ex_answer_area_rect(IconId response);
 
 // The time limit of the response ran out.
 void ex_answer_time_expired(IconId response);

@@ -10,7 +10,7 @@
 #include "engine/icons/sound_icons.h"
 #include "engine/icons/video_icons.h"
 #include "engine/interaction/judging.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/perpetual_responses.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/navigation/navigation.h"
 #include "engine/session/user_records.h"

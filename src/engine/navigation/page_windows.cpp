@@ -298,7 +298,8 @@ void draw_found_item(const WoidDrawItem& item) {
         line.resize(cut == std::string::npos ? 0 : cut);
     }
     // The found word itself is the text around it cut to its own length.
-    const size_t word_length = static_cast<size_t>(found.end - found.start + 1);
+    const int32_t found_length = found.end - found.start + 1;
+    const auto word_length = static_cast<size_t>(found_length);
     const size_t word_at = line.find(ex_hylk_text_around(found, word_length));
     if (word_at == std::string::npos) {
         out(context_font, line);

@@ -34,7 +34,7 @@ struct PieceShell {
     // Writes the user-record store, which lives in memory only, to a file.
     std::function<Error(const FileSpec& destination)> save_records_copy;
 };
-void jmp_set_shell(PieceShell shell);
+void jmp_set_shell(PieceShell hooks);
 // The running piece's user-record file, as the shell knows it; none while no piece runs.
 const FileSpec* jmp_running_records();
 

@@ -20,7 +20,7 @@ struct EngineShell {
     std::function<void()> close_player;  // asks the main window to close, as its close box does
     std::function<void()> show_about;    // the player's About box
 };
-void ex_set_shell(EngineShell shell);
+void ex_set_shell(EngineShell hooks);
 void ex_show_about();
 
 // Queues the quit as a request of the kernel; with `restart`, the saved state is discarded before closing.

@@ -118,7 +118,7 @@ LibraryEntry* lib_find_entry_by_file(ByteSpan file_reference);
 // Visits the entries in use, by number, while the visitor returns true.
 void lib_for_each_entry(const std::function<bool(LibraryEntry&)>& visit);
 // The library's file name; "[Internal]" for an entry whose links name the piece's own icons.
-std::string lib_get_file_name(LibraryNumber entry);
+std::string lib_get_file_name(LibraryNumber number);
 // Whether an open library is the file: 2 none is, 1 one open writable, 0 one open read-only.
 enum class LibraryFileUse : uint8_t { read_only = 0, writable = 1, not_open = 2 };
 LibraryFileUse lib_is_file_open(const FileSpec& file);
@@ -135,17 +135,17 @@ IconId lib_resolve_for_prop(IconId icon, uint16_t property);
 // The record of the icon's display graphics, following its library link first.
 RecordRef lib_get_graphic_record(IconId icon);
 
-[[nodiscard]] Error lib_open_library(WorldNumber world, LibraryNumber entry);
+[[nodiscard]] Error lib_open_library(WorldNumber world, LibraryNumber number);
 // For every entry: take the piece's own world for an internal one, open the others, asking where a missing one is
 // (always, with `ask`). Unless `keep_counts`, the use counts that relinking changed are put back.
 void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts);
 // Asks where the library is until the chosen file opens as it; true when the user cancels.
-bool lib_find_library_dialog(WorldNumber world, LibraryNumber entry);
-void lib_relink_by_name(WorldNumber world, LibraryNumber entry);
-IconId lib_find_icon_by_name(LibraryNumber entry, IconKind kind, std::string_view name);
+bool lib_find_library_dialog(WorldNumber world, LibraryNumber number);
+void lib_relink_by_name(WorldNumber world, LibraryNumber number);
+IconId lib_find_icon_by_name(LibraryNumber number, IconKind kind, std::string_view name);
 
 enum class LibraryClose : uint8_t { plain = 0, asking = 1, keep_entry = 4 };
-bool lib_close_library(LibraryNumber entry, LibraryClose mode);
+bool lib_close_library(LibraryNumber number, LibraryClose mode);
 void lib_close_all();
 
 void lib_set_resolved(WorldNumber world, LibraryNumber library);

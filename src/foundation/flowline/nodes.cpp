@@ -461,7 +461,8 @@ std::string nd_get_title(IconId icon, size_t capacity) {
 uint16_t nd_name_hash(std::string_view name) {
     uint16_t hash = 0;
     for (char c : cut_title(name)) {
-        const int folded = static_cast<int8_t>(os::lower_of(c));
+        // Stored name hashes add each folded character sign-extended.
+        const int folded = static_cast<int8_t>(os::lower_of(c));  // NOLINT(bugprone-signed-char-misuse)
         const int carried = static_cast<int16_t>(hash) >> 14;
         hash = static_cast<uint16_t>(carried + 4 * hash + folded);
     }

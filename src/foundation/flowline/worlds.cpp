@@ -137,7 +137,6 @@ void set_flag(WorldNumber world, uint8_t flag, bool on) {
 }  // namespace
 
 void nd_world_set_library(WorldNumber world, bool library) { set_flag(world, world_flag::library, library); }
-void nd_world_set_untitled(WorldNumber world, bool untitled) { set_flag(world, world_flag::untitled, untitled); }
 
 bool nd_load_flag_table(WorldNumber world) {
     WorldSlot* slot = nd_world(world);

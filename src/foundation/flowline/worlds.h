@@ -90,7 +90,6 @@ bool nd_world_is_untitled(WorldNumber world);
 bool nd_world_is_library(WorldNumber world);
 bool nd_world_flag2(WorldNumber world);
 void nd_world_set_library(WorldNumber world, bool library);
-void nd_world_set_untitled(WorldNumber world, bool untitled);
 
 bool nd_load_flag_table(WorldNumber world);
 bool nd_load_name_table(WorldNumber world);

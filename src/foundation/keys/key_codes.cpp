@@ -30,15 +30,13 @@ KeyCode key_from_vk(VirtualKey key, KeyCode modifiers) {
     KeyCode code = 0;
     if ((key >= VK_BACK && key <= VK_RETURN) || key == VK_SPACE) {
         code = key;
-    } else if (key < VK_0) {
+    } else if (key < VK_0 || (key >= VK_F1 && key <= VK_F16) || key == VK_NUMLOCK) {
         code = key_bit::virtual_key | key;
     } else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
         code = '0' + (key - VK_NUMPAD0);
     } else if (key == VK_MULTIPLY || key == VK_ADD || key == VK_SUBTRACT || key == VK_DECIMAL || key == VK_DIVIDE) {
         constexpr char pad[] = "*+?-./";  // VK_SEPARATOR, between them, types nothing here
         code = static_cast<uint8_t>(pad[key - VK_MULTIPLY]);
-    } else if ((key >= VK_F1 && key <= VK_F16) || key == VK_NUMLOCK) {
-        code = key_bit::virtual_key | key;
     } else {
         const std::optional<char> c = char_of_key(key, (modifiers & key_bit::shift) != 0);
         if (!c) return 0;

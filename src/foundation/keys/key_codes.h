@@ -18,6 +18,7 @@ inline constexpr KeyCode ctrl = 1u << 18;
 inline constexpr KeyCode alt = 1u << 19;
 inline constexpr KeyCode caps_lock = 1u << 20;
 inline constexpr KeyCode key_mask = 0x1FFFF;        // the key without modifiers
+inline constexpr KeyCode code_mask = 0xFFFF;        // the character or virtual-key number alone
 inline constexpr KeyCode modifier_mask = 0xFE0000;  // bits 17 to 23
 }  // namespace key_bit
 

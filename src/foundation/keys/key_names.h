@@ -34,7 +34,7 @@ KeyBaseName key_base_name(unsigned flags, KeyCode code);
 std::string key_to_text(unsigned flags, KeyCode code);
 
 // The code of a key's text, or 0 when the text names none.
-KeyCode key_from_text(std::string_view text);
+KeyCode key_from_text(std::string_view typed);
 // The code of an upper-case key name ("F" and a number 1 to 16, or a name of the table), or 0.
 KeyCode key_find_name(std::string_view upper_name);
 bool key_has_prefix(std::string_view prefix, std::string_view text);

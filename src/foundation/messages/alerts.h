@@ -66,7 +66,7 @@ private:
 
 // Shows the box modally and answers the button pressed, or nullopt when no box could be shown.
 using AlertPresenter = std::function<std::optional<int>(const AlertBox&)>;
-void msg_set_alert_presenter(AlertPresenter presenter);
+void msg_set_alert_presenter(AlertPresenter installed);
 
 // Shows a box through the presenter; takes its default button when there is none, or when the display is one that
 // nobody sees (SDL_VIDEODRIVER=dummy). Echoes the text to standard error.

@@ -26,7 +26,6 @@ struct WindowTable {
     std::vector<WindowEntry> entries;
     WindowId main;
     WindowId active_floating;
-    WindowId captured;
 };
 
 WindowTable& table() {
@@ -105,17 +104,9 @@ void wnd_destroy(WindowId window) {
     }
 }
 
-void wnd_set_capture(WindowId window) {
-    ui::set_capture(window);
-    table().captured = window;
-}
+void wnd_set_capture(WindowId window) { ui::set_capture(window); }
 
-void wnd_release_capture() {
-    ui::release_capture();
-    table().captured = WindowId::none;
-}
-
-WindowId wnd_captured() { return table().captured; }
+void wnd_release_capture() { ui::release_capture(); }
 
 WindowId wnd_get_parent(WindowId window) {
     return (ui::window_style(window) & ui::WS_CHILD) != 0 ? ui::parent_window(window) : WindowId::none;

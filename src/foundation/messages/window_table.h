@@ -51,7 +51,6 @@ void wnd_destroy(WindowId window);
 
 void wnd_set_capture(WindowId window);
 void wnd_release_capture();
-WindowId wnd_captured();
 
 // The parent of a child window, none for any other.
 WindowId wnd_get_parent(WindowId window);

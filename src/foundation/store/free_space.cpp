@@ -169,16 +169,14 @@ Error rm_place_record(RecordFileSlot& slot, std::optional<RecordId> record, Byte
     }
     if (mode == PlaceMode::reserve) {
         placed = Placed::reserved;
-    } else if (!slot.writes_file()) {
-        // Read-only stores, and stores without a file, keep the new contents pinned in memory for as long as they
-        // are open; nothing reaches a file.
-        placed = Placed::pinned;
-    } else if (mode == PlaceMode::write_now) {
+    } else if (slot.writes_file() && mode == PlaceMode::write_now) {
         if (const Error error = rm_write_at(slot, bytes.first(std::min<size_t>(bytes.size(), length)), offset);
             failed(error)) {
             return give_back(error);
         }
     } else {
+        // The new contents stay pinned in the cache until they are written; read-only stores, and stores without a
+        // file, keep them so for as long as they are open, and nothing reaches a file.
         placed = Placed::pinned;
     }
     if (record) {

@@ -269,7 +269,6 @@ int64_t rm_lru_bytes() {
     return total;
 }
 
-int32_t rm_lru_count() { return cache().chain_count; }
 int64_t rm_get_cache_bytes() { return cache().bytes; }
 void rm_add_cache_bytes(int64_t delta) { cache().bytes += delta; }
 

@@ -65,7 +65,6 @@ int32_t rm_lru_purge(int32_t count, int slot, bool discarded_only, int64_t goal)
 // Visits the chain from the newest end while the callback answers true; the number visited.
 int32_t rm_lru_walk(const std::function<bool(uint16_t, const CacheEntry&)>& visit);
 int64_t rm_lru_bytes();
-int32_t rm_lru_count();
 int64_t rm_get_cache_bytes();
 void rm_add_cache_bytes(int64_t delta);
 // Every used entry of a slot (0: of all slots): the overflow entries first, then the buckets.

@@ -97,7 +97,8 @@ Error rm_dir_add(RecordId id, const DirectoryEntry& entry) {
         slot->directory[static_cast<size_t>(index)] = stored;
         return Error::none;
     }
-    return rm_dir_insert_at(*slot, static_cast<size_t>(~index), stored);
+    const int32_t insert_at = ~index;  // a search that misses answers the complement of where the entry goes
+    return rm_dir_insert_at(*slot, static_cast<size_t>(insert_at), stored);
 }
 
 void rm_dir_remove(int slot_number, RecordId id) {

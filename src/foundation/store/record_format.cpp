@@ -52,10 +52,6 @@ StoreHeader StoreHeader::decode(ByteReader& in) {
     return header;
 }
 
-int32_t older_directory_offset(const StoreHeader& header, int32_t base) {
-    return wrap32(int64_t{base} + header.data_size + StoreHeader::size);
-}
-
 std::optional<std::vector<DirectoryEntry>> decode_directory(ByteSpan bytes, int32_t count, DirectoryForm form) {
     const int64_t entry_size =
         form.version == store_version::oldest ? DirectoryEntry::version_2_size : DirectoryEntry::size;

@@ -123,9 +123,6 @@ std::optional<std::vector<DirectoryEntry>> decode_directory(ByteSpan bytes, int3
 // The current form, `capacity` bytes: the entries, then zeros.
 Bytes encode_directory(std::span<const DirectoryEntry> entries, int32_t capacity, bool dense);
 
-// Where the directory of an older version lies: right after the records.
-int32_t older_directory_offset(const StoreHeader& header, int32_t base);
-
 // Element n of an offset-indexed table: a run of i32 offsets, element n being the bytes from offset n to offset
 // n + 1. A new block, or none when the element is empty or lies outside the table.
 MemHandle rm_get_table_item(MemHandle table, int32_t n);

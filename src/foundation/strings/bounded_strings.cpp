@@ -71,15 +71,17 @@ bool str_first_char_equal(std::string_view a, std::string_view b) {
     return !a.empty() && !b.empty() && a[0] != '\0' && a[0] == b[0];
 }
 
-bool str_char_in_list(char c, std::string_view list) { return c != '\0' && before_nul(list).find(c) != list.npos; }
+bool str_char_in_list(char c, std::string_view list) {
+    return c != '\0' && before_nul(list).find(c) != std::string_view::npos;
+}
 
 int32_t str_to_int(std::string_view text) {
     text = before_nul(text);
     size_t i = std::min(text.find_first_not_of(white_space), text.size());
     const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && sign_set.find(text[i]) != sign_set.npos) ++i;
+    if (i < text.size() && sign_set.find(text[i]) != std::string_view::npos) ++i;
     int32_t value = 0;
-    for (; i < text.size() && digit_set.find(text[i]) != digit_set.npos; ++i) {
+    for (; i < text.size() && digit_set.find(text[i]) != std::string_view::npos; ++i) {
         value = wrapping_add(wrapping_mul(value, 10), text[i] - '0');
     }
     return negative ? wrapping_sub(0, value) : value;
@@ -90,9 +92,9 @@ std::string str_keep_number_chars(std::string_view text, size_t size) {
     if (size == 0) return out;
     const std::string_view decimals = intl_decimal_set();
     for (const char c : before_nul(text).substr(0, size - 1)) {
-        if (digit_set.find(c) != digit_set.npos || sign_set.find(c) != sign_set.npos) {
+        if (digit_set.find(c) != std::string_view::npos || sign_set.find(c) != std::string_view::npos) {
             out += c;
-        } else if (decimals.find(c) != decimals.npos) {
+        } else if (decimals.find(c) != std::string_view::npos) {
             out += '.';
         }
     }

@@ -52,9 +52,9 @@ const IntlSettings& intl_settings() { return settings; }
 
 char intl_decimal_char(uint32_t flags) {
     switch (flags & number_format::decimal_char_mask) {
-        case number_format::decimal_point: return '.';
-        case number_format::decimal_comma: return ',';
+        case number_format::decimal_point:
         case number_format::decimal_point_too: return '.';
+        case number_format::decimal_comma: return ',';
         default: return settings.decimal;
     }
 }
@@ -62,14 +62,12 @@ char intl_decimal_char(uint32_t flags) {
 char intl_thousands_char(uint32_t flags) {
     switch (flags & number_format::thousands_char_mask) {
         case number_format::thousands_point: return '.';
-        case number_format::thousands_comma: return ',';
+        case number_format::thousands_comma:
         case number_format::thousands_comma_too: return ',';
         default: return settings.thousands;
     }
 }
 
 std::string_view intl_decimal_set() { return settings.decimal_set; }
-std::string_view intl_thousands_set() { return settings.thousands_set; }
-std::string_view intl_list_set() { return settings.list_set; }
 
 }  // namespace qs

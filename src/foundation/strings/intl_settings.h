@@ -36,7 +36,5 @@ const IntlSettings& intl_settings();
 char intl_decimal_char(uint32_t format_flags);
 char intl_thousands_char(uint32_t format_flags);
 std::string_view intl_decimal_set();
-std::string_view intl_thousands_set();
-std::string_view intl_list_set();
 
 }  // namespace qs

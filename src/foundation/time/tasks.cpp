@@ -164,11 +164,6 @@ void task_tick(uint16_t event_mask) {
     purge();
 }
 
-bool task_any_active() {
-    return std::any_of(list().tasks.begin(), list().tasks.end(),
-                       [](const std::unique_ptr<Task>& task) { return !task->removed && !task->suspended; });
-}
-
 std::optional<uint32_t> task_next_due(uint16_t event_mask) {
     const uint32_t now = clk_now_ms();
     std::optional<uint32_t> soonest;

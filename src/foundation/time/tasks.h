@@ -62,9 +62,7 @@ TaskId task_for_each(const std::function<TaskResult(Task&)>& visit);
 // Runs every task that is due, not suspended, and shares a bit with the event mask.
 void task_tick(uint16_t event_mask);
 
-// Whether any task is waiting to run; and the milliseconds until the first of them for the mask is due, 0 when one
-// is due now, for sleeping until then.
-bool task_any_active();
+// The milliseconds until the first task for the mask is due, 0 when one is due now, for sleeping until then.
 std::optional<uint32_t> task_next_due(uint16_t event_mask);
 
 }  // namespace qs

@@ -127,7 +127,7 @@ private:
     std::optional<Span> frames_to_apply() const;
     template <typename Visit>
     bool for_each_applied(const Span& span, Visit&& visit) const;
-    bool apply(const FrameEntry& entry);
+    bool apply(const FrameEntry& found);
     const std::vector<Pixel>* frame_colors(uint16_t table);
     const std::vector<Pixel>* mask_colors(uint16_t table);
     bool has_mask() const;

@@ -63,6 +63,4 @@ void snd_release_source() {
     source.records.reset();
 }
 
-bool snd_has_source() { return source.records.has_value(); }
-
 }  // namespace qs

@@ -21,6 +21,5 @@ void snd_set_source(ChunkList records, const SoundHeader& header);
 [[nodiscard]] bool snd_read_sound_bytes(uint32_t position, MutableByteSpan destination);
 // Releases the loaded record and forgets the sound.
 void snd_release_source();
-bool snd_has_source();
 
 }  // namespace qs

@@ -102,8 +102,6 @@ int32_t snd_codec_load() {
     return 0;
 }
 
-bool snd_codec_loaded() { return codec.decode != nullptr; }
-
 void snd_codec_unload() {
     codec.decode = nullptr;
     codec.samples = {};

@@ -33,7 +33,6 @@ uint32_t snd_packet_bytes(const SoundHeader& header);
 void snd_codec_set_module_path(std::string host_path);
 // Loads the module when it is not loaded yet: 0, or the sound error of a module that is missing or unusable.
 [[nodiscard]] int32_t snd_codec_load();
-bool snd_codec_loaded();
 // Forgets the module, so that the next load looks for it again; the module itself stays mapped.
 void snd_codec_unload();
 

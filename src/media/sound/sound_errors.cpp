@@ -5,6 +5,7 @@
 
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/string_table.h"
+#include "platform/audio/wave_out.h"
 
 namespace qs {
 
@@ -23,6 +24,11 @@ bool suppressed = false;
 }  // namespace
 
 std::string_view snd_error_text(int32_t code) {
+    // The wave device's own codes read as the system words them; the player's strings stand in where it has no text.
+    if (code > 0) {
+        if (const std::string_view text = audio::wave_out_error_text(static_cast<audio::MmResult>(code)); !text.empty())
+            return text;
+    }
     uint16_t n = 0;
     for (size_t i = 0; i < coded.size(); ++i) {
         if (coded[i] == code) n = static_cast<uint16_t>(i + 1);

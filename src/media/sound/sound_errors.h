@@ -17,7 +17,7 @@ inline constexpr int32_t driver_not_found = -5;
 inline constexpr int32_t bad_header = -6;  // the header record is short, of another version, or gives no chunk size
 }  // namespace sound_error
 
-// The text of a code, "unspecified error" for one without its own.
+// The text of a code: the wave device's for its own codes, else the player's, "unspecified error" for one without.
 std::string_view snd_error_text(int32_t code);
 // Shows alert 90 unless the user has suppressed sound alerts.
 void snd_show_error(std::string_view icon_title, int32_t code);

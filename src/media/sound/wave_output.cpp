@@ -381,8 +381,6 @@ int32_t snd_out_set_rate(uint32_t rate) {
     return wave_result::ok;
 }
 
-bool snd_out_is_playing() { return wave.playing; }
-
 WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulated_rate) {
     WaveFormat format;
     const bool adpcm = header.format_kind == SoundFormatKind::adpcm;

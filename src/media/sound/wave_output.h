@@ -39,7 +39,6 @@ void snd_out_set_end_hook(std::function<void()> end);
 bool snd_out_service();
 [[nodiscard]] int32_t snd_out_stop(bool force);
 [[nodiscard]] int32_t snd_out_set_rate(uint32_t rate);
-bool snd_out_is_playing();
 // Ends an endless sound after what is queued, as an until-condition that became true does.
 void snd_out_end_repeats();
 

@@ -215,21 +215,32 @@ bool vdo_devices_usable() {
            vdo_player_call(VDO_STATUS) == 0;
 }
 
+namespace {
+
+// Finds and opens the player, then the overlay; the result names the device whose step failed. A device that is
+// not found is a failure, not a ready device behind the failing stub.
+int32_t open_player_and_overlay() {
+    if (!find_device(record.player_entry, record.player_data, VDO_KIND_PLAYER, record.player_name)) {
+        return video_result::player_failed;
+    }
+    if (!find_device(record.overlay_entry, record.overlay_data, VDO_KIND_OVERLAY, record.overlay_name)) {
+        return video_result::overlay_failed;
+    }
+    if (vdo_player_call(VDO_OPEN, reinterpret_cast<uintptr_t>(record.port.c_str())) != 0) {
+        return video_result::player_failed;
+    }
+    if (vdo_overlay_call(VDO_OVERLAY_OPEN) != 0) return video_result::overlay_failed;
+    return video_result::ready;
+}
+
+}  // namespace
+
 int32_t vdo_open_devices() {
     if (vdo_devices_open()) return video_result::ready;
     vdo_read_settings();
     if (const int32_t loaded = vdo_load_drivers(); loaded != video_result::ready) return loaded;
-    int32_t failed_step = video_result::ready;
-    if (!find_device(record.player_entry, record.player_data, VDO_KIND_PLAYER, record.player_name)) {
-        // A device that is not found is a failure, not a ready device behind the failing stub.
-        failed_step = video_result::player_failed;
-    } else if (!find_device(record.overlay_entry, record.overlay_data, VDO_KIND_OVERLAY, record.overlay_name)) {
-        failed_step = video_result::overlay_failed;
-    } else if (vdo_player_call(VDO_OPEN, reinterpret_cast<uintptr_t>(record.port.c_str())) != 0) {
-        failed_step = video_result::player_failed;
-    } else if (vdo_overlay_call(VDO_OVERLAY_OPEN) != 0) {
-        failed_step = video_result::overlay_failed;
-    } else {
+    const int32_t failed_step = open_player_and_overlay();
+    if (failed_step == video_result::ready) {
         VdoOverlayInfo info{};
         info.index = 0;
         if (vdo_overlay_call_with(VDO_OVERLAY_INFO, info) == 0) record.no_chroma_key = info.chroma_key == 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/messages/alert_template.h"
 #include "platform/os/modules.h"
 #include "quillscape/video_driver.h"
 
@@ -39,6 +40,15 @@ inline constexpr int32_t overlay_failed = 2;
 inline constexpr int32_t not_usable = 1;
 inline constexpr int32_t given_up = 2;
 }  // namespace video_result
+
+// The alert that tells what went wrong with the video devices, and its subtexts.
+inline constexpr AlertNumber video_setup_alert{19};
+namespace video_setup_problem {
+inline constexpr int32_t nothing_selected = 1;
+inline constexpr int32_t no_answer = 2;
+inline constexpr int32_t driver_not_loaded = 3;
+inline constexpr int32_t no_chroma_key = 5;
+}  // namespace video_setup_problem
 
 VideoDeviceRecord& vdo_record();
 

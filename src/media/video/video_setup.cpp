@@ -38,11 +38,6 @@ constexpr int32_t no_ports = 1;
 constexpr int32_t no_memory = 2;
 constexpr int32_t no_drivers = 3;
 
-inline constexpr AlertNumber setup_failed_alert{19};
-constexpr int32_t nothing_selected = 1;
-constexpr int32_t no_answer = 2;
-constexpr int32_t driver_not_loaded = 3;
-
 constexpr std::string_view no_device = "None";
 constexpr size_t name_size = 22;
 constexpr size_t device_index_at = 4;
@@ -183,7 +178,7 @@ bool try_choice(WindowId dialog, const SetupState& state) {
     const DeviceEntry* overlay = chosen_device(dialog, overlay_list, state);
     const int32_t port_item = dlg_list_get_selection(dialog, port_list);
     if (!player || !overlay || port_item < 1) {
-        (void)msg_alert(setup_failed_alert, nothing_selected);
+        (void)msg_alert(video_setup_alert, video_setup_problem::nothing_selected);
         return false;
     }
     const auto port = static_cast<int>(dlg_list_get_data(dialog, port_list, port_item));
@@ -210,14 +205,14 @@ bool try_choice(WindowId dialog, const SetupState& state) {
     if (const int32_t loaded = vdo_load_drivers(); loaded != video_result::ready) {
         const DeviceEntry& failed = loaded == video_result::player_failed ? *player : *overlay;
         keep_old(record, std::move(old));
-        (void)msg_alert(setup_failed_alert, driver_not_loaded, failed.driver_file.c_str());
+        (void)msg_alert(video_setup_alert, video_setup_problem::driver_not_loaded, failed.driver_file.c_str());
         return false;
     }
     if (vdo_player_call(VDO_OPEN, reinterpret_cast<uintptr_t>(record.port.c_str())) != 0 ||
         vdo_player_call(VDO_STATUS) != 0) {
         const std::string name = record.player_name;
         keep_old(record, std::move(old));
-        (void)msg_alert(setup_failed_alert, no_answer, name.c_str());
+        (void)msg_alert(video_setup_alert, video_setup_problem::no_answer, name.c_str());
         return false;
     }
     VdoOverlayInfo info{};
@@ -226,7 +221,7 @@ bool try_choice(WindowId dialog, const SetupState& state) {
         (void)vdo_player_call(VDO_CLOSE);
         const std::string name = record.overlay_name;
         keep_old(record, std::move(old));
-        (void)msg_alert(setup_failed_alert, no_answer, name.c_str());
+        (void)msg_alert(video_setup_alert, video_setup_problem::no_answer, name.c_str());
         return false;
     }
     record.no_chroma_key = info.chroma_key == 0;

@@ -2,6 +2,7 @@
 // and 1 meaning white. Rows run top to bottom and are padded to 4 bytes. A bitmap owns its pixels.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -86,5 +87,15 @@ private:
     size_t stride_ = 0;
     std::vector<uint32_t, ZeroedAllocator<uint32_t>> words_;  // words, so that colour rows are read as pixels
 };
+
+// A 32-bit picture given another size: the pixels that still fit stay where they were, the new area is black.
+inline Bitmap resized_picture(const Bitmap& picture, Size size) {
+    Bitmap resized(PixelFormat::rgb32, size);
+    if (picture.format() != PixelFormat::rgb32) return resized;
+    const Rect kept = resized.bounds().intersection(picture.bounds());
+    for (int32_t y = kept.top; y < kept.bottom; ++y)
+        std::copy_n(picture.row32(y), static_cast<size_t>(kept.width()), resized.row32(y));
+    return resized;
+}
 
 }  // namespace qs::gfx

@@ -75,7 +75,7 @@ std::shared_ptr<Bitmap> DeviceContext::select_bitmap(std::shared_ptr<Bitmap> bit
     return previous;
 }
 
-Pen DeviceContext::select_pen(Pen pen) { return std::exchange(state_.pen, std::move(pen)); }
+Pen DeviceContext::select_pen(Pen pen) { return std::exchange(state_.pen, pen); }
 Brush DeviceContext::select_brush(Brush brush) { return std::exchange(state_.brush, std::move(brush)); }
 FontId DeviceContext::select_font(FontId font) { return std::exchange(state_.font, font); }
 
@@ -338,6 +338,9 @@ constexpr std::array<std::array<uint8_t, 8>, 6> hatches{{
     {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
 }};
 
+// Where pattern pixel (x, y) of an 8 by 8 brush is kept.
+constexpr size_t pattern_cell(int32_t x, int32_t y) { return static_cast<size_t>(y) * 8 + static_cast<size_t>(x); }
+
 }  // namespace
 
 Paint DeviceContext::paint_of(const Brush& brush) const {
@@ -361,7 +364,7 @@ Paint DeviceContext::paint_of(const Brush& brush) const {
         for (int32_t y = 0; y < 8; ++y) {
             for (int32_t x = 0; x < 8; ++x) {
                 const bool on = rows[static_cast<size_t>(y)] >> (7 - x) & 1;
-                pattern[static_cast<size_t>(y * 8 + x)] = on ? line : background;
+                pattern[pattern_cell(x, y)] = on ? line : background;
                 if (!on && state_.background_mode == BackgroundMode::transparent) {
                     opaque &= ~(uint64_t{1} << (y * 8 + x));
                 }
@@ -382,16 +385,15 @@ Paint DeviceContext::paint_of(const Brush& brush) const {
                 } else if (mono_target) {
                     pixel = nearer_white(pixel) ? white_pixel : 0;
                 }
-                pattern[static_cast<size_t>(y * 8 + x)] = pixel;
+                pattern[pattern_cell(x, y)] = pixel;
             }
         }
     }
     uint64_t placed_opaque = 0;
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 8; ++x) {
-            const auto source =
-                static_cast<size_t>((wrapping_sub(y, origin.y) & 7) * 8 + (wrapping_sub(x, origin.x) & 7));
-            paint.pattern[static_cast<size_t>(y * 8 + x)] = pattern[source];
+            const size_t source = pattern_cell(wrapping_sub(x, origin.x) & 7, wrapping_sub(y, origin.y) & 7);
+            paint.pattern[pattern_cell(x, y)] = pattern[source];
             if (opaque >> source & 1) placed_opaque |= uint64_t{1} << (y * 8 + x);
         }
     }
@@ -414,7 +416,7 @@ void DeviceContext::fill_span(int32_t y, int32_t x_begin, int32_t x_end, const P
         const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
         if (!target.is_mono() && row_opaque == 0xFF) {
             Pixel* row = target.row32(y);
-            const Pixel* pattern = paint.solid ? nullptr : &paint.pattern[static_cast<size_t>((y & 7) * 8)];
+            const Pixel* pattern = paint.solid ? nullptr : &paint.pattern[pattern_cell(0, y & 7)];
             if (paint.mode == Rop2::copy_pen) {
                 for (int32_t x = from; x < to; ++x) row[x] = pattern[x & 7];
             } else {

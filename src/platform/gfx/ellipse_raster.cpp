@@ -80,26 +80,35 @@ public:
         right_half_start_ = left + (a2_ + 1) / 2 + gap_x_;
         top_half_end_ = top + b2_ / 2;
         bottom_half_start_ = top + (b2_ + 1) / 2 + gap_y_;
+        reaching_->clear();
     }
 
     Rect bounds() const override { return {left_, top_, right_ + 1, bottom_ + 1}; }
 
+    // Left to right as far as the picks allow, so that the row seldom needs sorting: the picks of the left half,
+    // the straight edge across the gap at the top and the bottom, and the right half's mirror images.
     void outline_row(int32_t y, Runs& out) const override {
         if (y < top_ || y > bottom_) return;
-        const int64_t left_pick = row_left(y);
-        out.add_pixel(left_pick);
-        out.add_pixel(mirrored(left_pick));
-        for (const Run& run : left_column_picks(y)) {
-            out.add(run.left, run.right);
-            out.add(mirrored(run.right - 1), mirrored(run.left) + 1);
-        }
+        const RowPicks& row = picks(y);
+        std::array<Run, 3> left{Run{row.left, row.left + 1}, row.columns[0], row.columns[1]};
+        const auto order = [](Run& a, Run& b) {
+            if (b.left < a.left) std::swap(a, b);
+        };
+        order(left[0], left[1]);
+        order(left[1], left[2]);
+        order(left[0], left[1]);
+        for (const Run& run : left) out.add(run.left, run.right);
         if (y == top_ || y == bottom_) out.add(left_half_end_ + 1, right_half_start_);
+        for (auto run = left.rbegin(); run != left.rend(); ++run) {
+            if (run->left < run->right) out.add(mirrored(run->right - 1), mirrored(run->left) + 1);
+        }
     }
 
     void inside_row(int32_t y, Runs& out) const override {
         if (y <= top_ || y >= bottom_) return;
-        int64_t inner = row_left(y);
-        for (const Run& run : left_column_picks(y)) {
+        const RowPicks& row = picks(y);
+        int64_t inner = row.left;
+        for (const Run& run : row.columns) {
             if (run.left < run.right) inner = std::max<int64_t>(inner, run.right - 1);
         }
         out.add(inner + 1, mirrored(inner));
@@ -180,6 +189,20 @@ private:
     // The column of the right half that mirrors column x of the left half.
     int64_t mirrored(int64_t x) const { return cx2_ + gap_x_ - x; }
 
+    // What a row's outline and inside are made from, kept for the row last asked about: the pick of the row left of
+    // the centre, and the columns of the left half picked on the row.
+    struct RowPicks {
+        int32_t left = 0;
+        std::array<Run, 2> columns;
+    };
+    const RowPicks& picks(int32_t y) const {
+        if (y != picked_row_) {
+            picked_ = {clamp32(row_left(y)), left_column_picks(y)};
+            picked_row_ = y;
+        }
+        return picked_;
+    }
+
     // The left-half columns whose pick above the centre is on row y, and those whose pick below it is; the picks
     // of a column below the centre mirror those above, row y below matching row cy2 + gap_y - y above.
     std::array<Run, 2> left_column_picks(int64_t y) const {
@@ -193,15 +216,40 @@ private:
     // there is none. Nearer the centre the picks are higher, so the answer is first guessed from the curve and then
     // checked against the picks themselves.
     int64_t first_column_reaching(int64_t v) const {
-        // Each row asks for four of these and a filled shape is walked twice, so the answers of a figure of a
-        // usual size are kept.
+        const auto slot = static_cast<uint64_t>(v - (int64_t{top_} - 1));
+        if (slot < reaching_->size()) return (*reaching_)[slot];
+        return first_column_unswept(v);
+    }
+
+    [[gnu::noinline]] int64_t first_column_unswept(int64_t v) const {
         const int64_t slot = v - (int64_t{top_} - 1);
+        if (!reaching_->empty()) return search_first_column(v);
+        // Each row asks for four of these; once a figure has been asked often enough that one pass over all its
+        // rows and columns costs less than the searches to come, every answer is worked out in that pass.
         const int64_t rows = int64_t{bottom_} - top_ + 2;
-        if (rows > max_cached_rows || slot < 0 || slot >= rows) return search_first_column(v);
-        if (reaching_.empty()) reaching_.assign(static_cast<size_t>(rows), not_cached);
-        int64_t& known = reaching_[static_cast<size_t>(slot)];
-        if (known == not_cached) known = search_first_column(v);
-        return known;
+        const int64_t columns = left_half_end_ + 1 - left_;
+        if (rows <= max_swept && columns <= max_swept && ++searches_ * searches_per_sweep >= rows + columns) {
+            sweep_columns(rows);
+            if (slot >= 0 && slot < rows) return (*reaching_)[static_cast<size_t>(slot)];
+        }
+        return search_first_column(v);
+    }
+
+    // Every answer of first_column_reaching, from row top - 1 down: as the row goes down, columns further from the
+    // centre reach it, so one pass right to left over the left half's columns gives them all.
+    void sweep_columns(int64_t rows) const {
+        std::vector<int64_t>& table = *reaching_;
+        table.resize(static_cast<size_t>(rows));
+        int64_t x = left_half_end_ + 1;
+        int64_t next_top = x > left_ ? column_top(x - 1) : 0;
+        for (int64_t slot = 0; slot < rows; ++slot) {
+            const int64_t v = int64_t{top_} - 1 + slot;
+            while (x > left_ && next_top <= v) {
+                --x;
+                if (x > left_) next_top = column_top(x - 1);
+            }
+            table[static_cast<size_t>(slot)] = x;
+        }
     }
 
     int64_t search_first_column(int64_t v) const {
@@ -217,11 +265,12 @@ private:
             left_, end, [&](int64_t x) { return column_top(x) <= v; }, guess);
     }
 
-    static int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-    static constexpr int64_t max_cached_rows = 4096;
-    static constexpr int64_t not_cached = INT64_MIN;
-    mutable std::vector<int64_t> reaching_;
+    static constexpr int64_t max_swept = 1 << 14;
+    static constexpr int64_t searches_per_sweep = 16;
+    const Borrowed<std::vector<int64_t>> reaching_;  // empty until swept
+    mutable int64_t searches_ = 0;
+    mutable int64_t picked_row_ = INT64_MIN;
+    mutable RowPicks picked_;
 
     int32_t left_, top_, right_, bottom_;
     int64_t a2_, b2_;  // the corner ellipse's width and height less one: its diameters between pixel centres

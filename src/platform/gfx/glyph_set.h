@@ -59,7 +59,8 @@ struct GlyphImage {
     std::vector<uint8_t> bits;  // leftmost pixel in the highest bit, 1 where there is ink
 
     bool ink(int32_t x, int32_t y) const {
-        return (bits[static_cast<size_t>(y * pitch + x / 8)] >> (7 - x % 8) & 1) != 0;
+        const size_t byte = static_cast<size_t>(y) * static_cast<size_t>(pitch) + static_cast<size_t>(x / 8);
+        return (bits[byte] >> (7 - x % 8) & 1) != 0;
     }
 };
 
@@ -106,7 +107,7 @@ const FaceDesign* face_design(const FaceFile& file);
 
 // The glyphs of a face at a size and style, shared by every font that asks for the same; none when the file cannot
 // be read. Sets nobody holds any more are dropped once more than a few dozen have been made.
-std::shared_ptr<GlyphSet> glyph_set(const FaceFile& file, const GlyphStyle& style);
+std::shared_ptr<GlyphSet> glyph_set(const FaceFile& file, const GlyphStyle& wanted);
 
 // Sizes beyond this are drawn at this size: no screen needs more, and a glyph's image grows with its square.
 inline constexpr int32_t max_pixels_per_em = 1024;

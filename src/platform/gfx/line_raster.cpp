@@ -83,9 +83,33 @@ public:
 
     void solid_row(int32_t y, Runs& out) const override { inside_row(y, out); }
 
+    // Edge by edge, each without its last pixel.
+    void stroke_row(int32_t y, Rect area, SpanSink& sink, Runs& outline) const override {
+        for (const PolygonEdge& edge : edges_) {
+            if (y < std::min(edge.from.y, edge.to.y) || y > std::max(edge.from.y, edge.to.y)) continue;
+            const Run run = DigitalLine{edge.from, edge.to}.row_run(y);
+            if (run.left >= run.right) continue;
+            outline.add(run.left, run.right);
+            Run painted = run;
+            if (y == edge.to.y) {
+                // The last pixel lies at the end the edge runs to.
+                if (painted.left == edge.to.x) {
+                    ++painted.left;
+                } else {
+                    --painted.right;
+                }
+            }
+            painted.left = std::max(painted.left, area.left);
+            painted.right = std::min(painted.right, area.right);
+            if (painted.left < painted.right) sink.span(Ink::pen, y, painted.left, painted.right);
+        }
+        outline.normalize();
+        outline.clip(area.left, area.right);
+    }
+
     // Edge by edge, each without its last pixel; the dashes run on from one edge to the next of a contour.
-    void stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const override {
-        const StylePattern pattern{pen.styled() ? pen.style : PenStyle::solid};
+    bool stroke_styled(const Stroke& pen, Rect clip, SpanSink& sink) const override {
+        const StylePattern pattern{pen.style};
         PixelRuns runs{sink};
         uint64_t travelled = 0;
         size_t contour = 0;
@@ -105,6 +129,7 @@ public:
             }
             travelled += static_cast<uint64_t>(line.steps());
         }
+        return true;
     }
 
 private:
@@ -160,17 +185,23 @@ void DigitalLine::steps_within(Rect clip, int64_t& first, int64_t& last) const {
 }
 
 void DigitalLine::row(int32_t y, Runs& out) const {
+    const Run run = row_run(y);
+    out.add(run.left, run.right);
+}
+
+Run DigitalLine::row_run(int32_t y) const {
     if (!x_major_) {
         const int64_t step = (y - int64_t{from_.y}) * sign(dy_);
-        if (step >= 0 && step <= major_) out.add_pixel(pixel(step).x);
-        return;
+        if (step < 0 || step > major_) return {};
+        const int32_t x = pixel(step).x;
+        return {x, x + 1};
     }
     // Row k of the line (counted from its start) holds the steps s with round_half_down(s dy, major) = k, that is
     // 2k major <= 2 s dy + major - 1 < 2k major + 2 major.
     const int64_t k = y - int64_t{from_.y};
     int64_t begin = 0, end = major_ + 1;
     if (dy_ == 0) {
-        if (k != 0) return;
+        if (k != 0) return {};
     } else if (dy_ > 0) {
         begin = ceil_div(2 * k * major_ - major_ + 1, 2 * dy_);
         end = ceil_div(2 * k * major_ + major_ + 1, 2 * dy_);
@@ -180,10 +211,11 @@ void DigitalLine::row(int32_t y, Runs& out) const {
     }
     begin = std::max<int64_t>(begin, 0);
     end = std::min(end, major_ + 1);
-    if (begin >= end) return;
-    const int64_t x0 = pixel(begin).x;
-    const int64_t x1 = pixel(end - 1).x;
-    out.add(std::min(x0, x1), std::max(x0, x1) + 1);
+    if (begin >= end) return {};
+    // Along the major axis x moves one pixel a step.
+    const int64_t x0 = from_.x + begin * sign(dx_);
+    const int64_t x1 = from_.x + (end - 1) * sign(dx_);
+    return {static_cast<int32_t>(std::min(x0, x1)), static_cast<int32_t>(std::max(x0, x1) + 1)};
 }
 
 }  // namespace qs::gfx::raster
@@ -198,11 +230,7 @@ Error raster_polyline(std::span<const Point> points, Stroke pen, Rect clip, Span
     pen = bounded(pen);
     const size_t count = points.size();
     const PolyFigure figure{points, {&count, 1}, false, PolygonRule::alternate};
-    if (pen.wide()) {
-        paint_figure(figure, pen, false, clip, sink);
-    } else {
-        figure.stroke_thin(pen, clip, sink);
-    }
+    paint_figure(figure, pen, false, clip, sink);
     return Error::none;
 }
 

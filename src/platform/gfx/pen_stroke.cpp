@@ -9,8 +9,6 @@ namespace qs::gfx::raster {
 
 namespace {
 
-int32_t clamp32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 void emit(SpanSink& sink, Ink ink, int32_t y, const Runs& runs) {
     for (const Run& run : runs.runs()) sink.span(ink, y, run.left, run.right);
 }
@@ -22,11 +20,6 @@ constexpr std::array<uint8_t, 4> dash_dot_lengths{9, 6, 3, 6};
 constexpr std::array<uint8_t, 6> dash_dot_dot_lengths{9, 3, 3, 3, 3, 3};
 
 }  // namespace
-
-void Runs::add(int64_t left, int64_t right) {
-    if (right <= left) return;
-    runs_.push_back({clamp32(left), clamp32(right)});
-}
 
 void Runs::normalize() {
     if (runs_.size() < 2) return;
@@ -97,28 +90,45 @@ void Figure::solid_row(int32_t y, Runs& out) const {
     inside_row(y, out);
 }
 
-bool Figure::walk(std::vector<Point>&) const { return false; }
-
-void Figure::stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const {
-    std::vector<Point> path;
-    if (pen.styled() && walk(path)) {
-        const StylePattern pattern{pen.style};
-        for (size_t i = 0; i < path.size(); ++i) {
-            const Point p = path[i];
-            if (clip.contains(p)) sink.span(pattern.on(i) ? Ink::pen : Ink::pen_gap, p.y, p.x, p.x + 1);
-        }
-        return;
-    }
-    const Rect area = bounds().intersection(clip);
-    Runs row;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        row.clear();
-        outline_row(y, row);
-        row.normalize();
-        row.clip(area.left, area.right);
-        emit(sink, Ink::pen, y, row);
-    }
+void Figure::stroke_row(int32_t y, Rect area, SpanSink& sink, Runs& outline) const {
+    outline_row(y, outline);
+    outline.normalize();
+    outline.clip(area.left, area.right);
+    emit(sink, Ink::pen, y, outline);
 }
+
+bool Figure::stroke_styled(const Stroke& pen, Rect clip, SpanSink& sink) const {
+    const Borrowed<std::vector<Point>> path;
+    path->clear();
+    if (!walk(*path)) return false;
+    const StylePattern pattern{pen.style};
+    // Pixels side by side on a row reach the sink as one run.
+    Ink ink = Ink::pen;
+    Point open{};
+    int32_t open_right = 0;
+    bool is_open = false;
+    const auto flush = [&] {
+        if (is_open) sink.span(ink, open.y, open.x, open_right);
+    };
+    for (size_t i = 0; i < path->size(); ++i) {
+        const Point p = (*path)[i];
+        if (!clip.contains(p)) continue;
+        const Ink here = pattern.on(i) ? Ink::pen : Ink::pen_gap;
+        if (is_open && here == ink && p.y == open.y && p.x == open_right) {
+            ++open_right;
+            continue;
+        }
+        flush();
+        is_open = true;
+        ink = here;
+        open = p;
+        open_right = p.x + 1;
+    }
+    flush();
+    return true;
+}
+
+bool Figure::walk(std::vector<Point>&) const { return false; }
 
 // The pixels whose centres lie inside a circle `width` across; for an even width its centre is half a pixel up and
 // to the left of the origin.
@@ -139,43 +149,26 @@ Nib::Nib(int32_t width) : top_(-(width / 2)) {
     }
 }
 
-void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink& sink) {
+namespace {
+
+// The rows of a figure's outline, one after another in one buffer.
+struct OutlineRows {
+    std::vector<Run> runs;
+    std::vector<size_t> starts;  // where each row's runs begin, and after the last where they end
+
+    std::span<const Run> row(size_t index) const {
+        return std::span<const Run>{runs}.subspan(starts[index], starts[index + 1] - starts[index]);
+    }
+};
+
+struct PaintRows {
+    Runs row, outline, stroke;
+    OutlineRows outline_rows;
+};
+
+// A wide pen is its nib stamped on every pixel of the thin outline; the brush fills what it leaves inside.
+void paint_wide(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink& sink, PaintRows& rows) {
     const Rect shape = figure.bounds();
-    Runs row;
-    Runs outline;
-    if (!pen.draws()) {
-        if (!fill) return;
-        const Rect area = shape.intersection(clip);
-        for (int32_t y = area.top; y < area.bottom; ++y) {
-            row.clear();
-            figure.solid_row(y, row);
-            row.normalize();
-            row.clip(area.left, area.right);
-            emit(sink, Ink::brush, y, row);
-        }
-        return;
-    }
-
-    if (!pen.wide()) {
-        if (fill) {
-            const Rect area = shape.intersection(clip);
-            for (int32_t y = area.top; y < area.bottom; ++y) {
-                row.clear();
-                outline.clear();
-                figure.inside_row(y, row);
-                figure.outline_row(y, outline);
-                row.normalize();
-                outline.normalize();
-                row.subtract(outline);
-                row.clip(area.left, area.right);
-                emit(sink, Ink::brush, y, row);
-            }
-        }
-        figure.stroke_thin(pen, clip, sink);
-        return;
-    }
-
-    // A wide pen is its nib stamped on every pixel of the thin outline; the brush fills what it leaves inside.
     const Nib nib{pen.width};
     const int32_t reach_before = pen.width / 2;
     const int32_t reach_after = (pen.width - 1) / 2;
@@ -185,22 +178,31 @@ void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSi
     if (area.empty()) return;
 
     const int32_t first_outline_row = area.top - reach_after;
-    std::vector<Runs> outline_rows(static_cast<size_t>(area.height()) + static_cast<size_t>(pen.width));
-    for (size_t i = 0; i < outline_rows.size(); ++i) {
+    const size_t outline_count = static_cast<size_t>(area.height()) + static_cast<size_t>(pen.width);
+    OutlineRows& outline_rows = rows.outline_rows;
+    outline_rows.runs.clear();
+    outline_rows.starts.clear();
+    for (size_t i = 0; i < outline_count; ++i) {
+        outline_rows.starts.push_back(outline_rows.runs.size());
         const int32_t y = first_outline_row + static_cast<int32_t>(i);
         if (y < shape.top || y >= shape.bottom) continue;
-        figure.outline_row(y, outline_rows[i]);
-        outline_rows[i].normalize();
+        Runs& outline = rows.outline;
+        outline.clear();
+        figure.outline_row(y, outline);
+        outline.normalize();
         // What lies further from the area than the pen reaches cannot paint in it.
-        outline_rows[i].clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
+        outline.clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
+        outline_rows.runs.insert(outline_rows.runs.end(), outline.runs().begin(), outline.runs().end());
     }
+    outline_rows.starts.push_back(outline_rows.runs.size());
 
-    Runs stroke;
+    Runs& stroke = rows.stroke;
+    Runs& row = rows.row;
     for (int32_t y = area.top; y < area.bottom; ++y) {
         stroke.clear();
         for (int32_t dy = nib.top(); dy < nib.bottom(); ++dy) {
             const Run tip = nib.row(dy);
-            for (const Run& run : outline_rows[static_cast<size_t>(y - dy - first_outline_row)].runs()) {
+            for (const Run& run : outline_rows.row(static_cast<size_t>(y - dy - first_outline_row))) {
                 stroke.add(int64_t{run.left} + tip.left, int64_t{run.right} - 1 + tip.right);
             }
         }
@@ -215,6 +217,50 @@ void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSi
         }
         stroke.clip(area.left, area.right);
         emit(sink, Ink::pen, y, stroke);
+    }
+}
+
+}  // namespace
+
+void paint_figure(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink& sink) {
+    const Borrowed<PaintRows> rows;
+    if (pen.wide()) {
+        paint_wide(figure, pen, fill, clip, sink, *rows);
+        return;
+    }
+    const Rect area = figure.bounds().intersection(clip);
+    Runs& row = rows->row;
+    Runs& outline = rows->outline;
+    if (!pen.draws()) {
+        if (!fill) return;
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            row.clear();
+            figure.solid_row(y, row);
+            row.normalize();
+            row.clip(area.left, area.right);
+            emit(sink, Ink::brush, y, row);
+        }
+        return;
+    }
+
+    // A thin pen: each row's outline is worked out once, for the pen to paint and the brush to leave out.
+    const bool stroked = pen.styled() && figure.stroke_styled(pen, clip, sink);
+    if (stroked && !fill) return;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        outline.clear();
+        if (stroked) {
+            figure.outline_row(y, outline);
+            outline.normalize();
+        } else {
+            figure.stroke_row(y, area, sink, outline);
+        }
+        if (!fill) continue;
+        row.clear();
+        figure.inside_row(y, row);
+        row.normalize();
+        row.subtract(outline);
+        row.clip(area.left, area.right);
+        emit(sink, Ink::brush, y, row);
     }
 }
 

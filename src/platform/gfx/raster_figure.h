@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,15 +19,22 @@ constexpr int64_t floor_div(int64_t n, int64_t d) {
 constexpr int64_t ceil_div(int64_t n, int64_t d) { return -floor_div(-n, d); }
 constexpr int64_t round_half_down(int64_t n, int64_t d) { return floor_div(2 * n + d - 1, 2 * d); }
 
+constexpr int32_t clamp32(int64_t value) {
+    return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+}
+
 struct Run {
-    int32_t left;
-    int32_t right;  // not included
+    int32_t left = 0;
+    int32_t right = 0;  // not included
 };
 
 // The pixels of one row as runs; normalize() sorts them and merges what touches.
 class Runs {
 public:
-    void add(int64_t left, int64_t right);
+    void add(int64_t left, int64_t right) {
+        if (right <= left) return;
+        runs_.push_back({clamp32(left), clamp32(right)});
+    }
     void add_pixel(int64_t x) { add(x, x + 1); }
     void normalize();
     // Both normalised.
@@ -39,6 +47,36 @@ public:
 private:
     std::vector<Run> runs_;
     std::vector<Run> spare_;  // what subtract() builds, kept so that a row reused for each line allocates once
+};
+
+// A T borrowed from this thread's pool for the time of one shape and given back after it, so that drawing shape
+// after shape allocates only while the buffers grow. A shape drawn while another is borrows another T. What it
+// holds is left as the last borrower left it.
+template <typename T>
+class Borrowed {
+public:
+    Borrowed() {
+        std::vector<std::unique_ptr<T>>& free = pool();
+        if (free.empty()) {
+            item_ = std::make_unique<T>();
+        } else {
+            item_ = std::move(free.back());
+            free.pop_back();
+        }
+    }
+    ~Borrowed() { pool().push_back(std::move(item_)); }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+
+    T& operator*() const { return *item_; }
+    T* operator->() const { return item_.get(); }
+
+private:
+    static std::vector<std::unique_ptr<T>>& pool() {
+        thread_local std::vector<std::unique_ptr<T>> free;
+        return free;
+    }
+    std::unique_ptr<T> item_;
 };
 
 // The dashes of a thin styled pen: whether it paints the pixel so many steps along its path.
@@ -65,6 +103,8 @@ public:
     void steps_within(Rect clip, int64_t& first, int64_t& last) const;
     // The pixels on row `y`, which always lie side by side.
     void row(int32_t y, Runs& out) const;
+    // The same as one run, empty when the line misses the row.
+    Run row_run(int32_t y) const;
 
 private:
     Point from_;
@@ -83,10 +123,13 @@ public:
     virtual void inside_row(int32_t y, Runs& out) const = 0;
     // What the brush covers when there is no pen.
     virtual void solid_row(int32_t y, Runs& out) const;
-    // Paints the outline with a thin pen.
-    virtual void stroke_thin(const Stroke& pen, Rect clip, SpanSink& sink) const;
-    // The outline's pixels in the order a pen travels them, for dashes and dots; false when the figure gives no
-    // walk (too large to walk, or stroked by its own stroke_thin), and its outline is then drawn solid.
+    // Paints row y of the outline with a thin solid pen, within `area`, and leaves in `outline` (empty on entry) the
+    // outline's pixels on the row, normalised and cut to `area`, for the brush to leave out.
+    virtual void stroke_row(int32_t y, Rect area, SpanSink& sink, Runs& outline) const;
+    // Paints the whole outline with a thin styled pen, or answers false when the figure gives no walk for its dashes
+    // (it is too large to walk) and its outline is to be drawn solid.
+    virtual bool stroke_styled(const Stroke& pen, Rect clip, SpanSink& sink) const;
+    // The outline's pixels in the order a pen travels them, for dashes and dots; false when the figure gives none.
     virtual bool walk(std::vector<Point>& out) const;
 };
 

@@ -194,14 +194,8 @@ void ScriptedHost::set_window_content(HostWindow window, Rect content) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return;
     WindowState& state = found->second;
-    if (content.size() != state.spec.content.size()) {
-        // The desktop keeps what it can of the old picture, as a real one would until the next paint.
-        gfx::Bitmap resized(gfx::PixelFormat::rgb32, content.size());
-        const Rect common = resized.bounds().intersection(state.frame.bounds());
-        for (int32_t y = common.top; y < common.bottom; ++y)
-            std::memcpy(resized.row32(y), state.frame.row32(y), static_cast<size_t>(common.width()) * 4);
-        state.frame = std::move(resized);
-    }
+    // The desktop keeps what it can of the old picture, as a real one would until the next paint.
+    if (content.size() != state.spec.content.size()) state.frame = gfx::resized_picture(state.frame, content.size());
     state.spec.content = content;
 }
 

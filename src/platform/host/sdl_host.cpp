@@ -127,25 +127,21 @@ public:
         return screen;
     }
 
+    // A window made hidden is only a record until it is first shown; it is made then, at the place and size it has
+    // by then, so that the desktop maps it once rather than placing it and following every move before it shows.
     Result<HostWindow> create_window(const WindowSpec& spec) override {
-        const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
-        SDL_Window* window = reuse(spec.decorated, spec.takes_focus);
-        if (window) {
-            SDL_SetWindowTitle(window, os::utf8_from_ansi(spec.title).c_str());
-            SDL_SetWindowPosition(window, spec.content.left, spec.content.top);
-            SDL_SetWindowSize(window, size.width, size.height);
-            if (spec.visible) SDL_ShowWindow(window);
-        } else {
-            Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-            if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-            if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
-            window = SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left, spec.content.top,
-                                      size.width, size.height, flags);
-            if (!window) return Error::out_of_memory;
-        }
         const HostWindow id{next_window_++};
-        windows_[id] = window;
         kinds_[id] = {spec.decorated, spec.takes_focus};
+        if (!spec.visible) {
+            unmade_[id] = {spec};
+            return id;
+        }
+        SDL_Window* window = make(spec);
+        if (!window) {
+            kinds_.erase(id);
+            return Error::out_of_memory;
+        }
+        windows_[id] = window;
         return id;
     }
 
@@ -154,6 +150,10 @@ public:
     // connection to the display; a window destroyed just after such a wait could be gone by the time the
     // display reads the message, and the display would report a bad window.
     void destroy_window(HostWindow window) override {
+        if (unmade_.erase(window) != 0) {
+            forget(window);
+            return;
+        }
         SDL_Window* sdl = find(window);
         if (!sdl) return;
         SDL_HideWindow(sdl);
@@ -163,27 +163,40 @@ public:
             SDL_DestroyWindow(sdl);
         }
         windows_.erase(window);
-        kinds_.erase(window);
-        owners_.erase(window);
-        std::erase_if(owners_, [&](const auto& owned) { return owned.second == window; });
+        forget(window);
     }
 
     void set_window_title(HostWindow window, std::string_view title) override {
+        if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) unmade->second.spec.title = title;
         if (SDL_Window* sdl = find(window)) SDL_SetWindowTitle(sdl, os::utf8_from_ansi(title).c_str());
     }
 
     void set_window_content(HostWindow window, Rect content) override {
+        if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) unmade->second.spec.content = content;
         SDL_Window* sdl = find(window);
         if (!sdl) return;
         SDL_SetWindowPosition(sdl, content.left, content.top);
-        SDL_SetWindowSize(sdl, std::max(content.width(), 1), std::max(content.height(), 1));
+        const Size size{std::max(content.width(), 1), std::max(content.height(), 1)};
+        int width = 0, height = 0;
+        SDL_GetWindowSize(sdl, &width, &height);
+        if (size == Size{width, height}) return;
+        SDL_SetWindowSize(sdl, size.width, size.height);
+        presented_.erase(window);
     }
 
     void show_window(HostWindow window, bool visible) override {
+        if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) {
+            if (visible) make_shown(window);
+            return;
+        }
         if (SDL_Window* sdl = find(window)) visible ? SDL_ShowWindow(sdl) : SDL_HideWindow(sdl);
     }
 
     void raise_window(HostWindow window) override {
+        if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) {
+            unmade->second.raised = true;
+            return;
+        }
         SDL_Window* sdl = find(window);
         if (!sdl) return;
         SDL_RaiseWindow(sdl);
@@ -197,15 +210,17 @@ public:
     }
 
     void minimize_window(HostWindow window, bool minimized) override {
+        if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) unmade->second.minimized = minimized;
         if (SDL_Window* sdl = find(window)) minimized ? SDL_MinimizeWindow(sdl) : SDL_RestoreWindow(sdl);
     }
 
+    // Kept also while either window is still unmade, and told to the desktop once both are made.
     void set_window_owner(HostWindow window, HostWindow owner) override {
+        if (!kinds_.count(window) || !kinds_.count(owner)) return;
+        owners_[window] = owner;
         SDL_Window* sdl = find(window);
         SDL_Window* sdl_owner = find(owner);
-        if (!sdl || !sdl_owner) return;
-        SDL_SetWindowModalFor(sdl, sdl_owner);
-        owners_[window] = owner;
+        if (sdl && sdl_owner) SDL_SetWindowModalFor(sdl, sdl_owner);
     }
 
     void present(HostWindow window, const gfx::Bitmap& pixels, Rect area) override {
@@ -213,6 +228,12 @@ public:
         if (!sdl || pixels.is_mono()) return;
         SDL_Surface* surface = SDL_GetWindowSurface(sdl);
         if (!surface) return;
+        // A surface made for a new size starts black: it takes the whole picture, which kept what still fits.
+        const Size surface_size{surface->w, surface->h};
+        if (const auto last = presented_.find(window); last == presented_.end() || last->second != surface_size) {
+            area = pixels.bounds();
+            presented_[window] = surface_size;
+        }
         const Rect common = area.intersection(pixels.bounds()).intersection(Rect{0, 0, surface->w, surface->h});
         if (common.empty()) return;
         const bool same_layout = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
@@ -253,7 +274,7 @@ public:
         // 1 0 inverted; a Windows AND/XOR pair maps onto it as mask = ~AND, data = ~(AND ^ XOR).
         const int32_t width = image.size.width, height = image.size.height;
         if (width <= 0 || height <= 0 || width > 256 || height > 256) return Error::invalid_parameter;
-        const size_t windows_row = static_cast<size_t>((width + 15) / 16 * 2);
+        const size_t windows_row = static_cast<size_t>((width + 15) / 16) * 2;
         const size_t sdl_row = static_cast<size_t>((width + 7) / 8);
         const size_t needed = windows_row * static_cast<size_t>(height);
         if (image.and_mask.size() < needed || image.xor_mask.size() < needed) return Error::invalid_parameter;
@@ -424,6 +445,52 @@ private:
         return window;
     }
 
+    // A new window, shown or hidden as the spec says; a hidden one of the same kind is taken again when there is one.
+    SDL_Window* make(const WindowSpec& spec) {
+        const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
+        SDL_Window* window = reuse(spec.decorated, spec.takes_focus);
+        if (window) {
+            SDL_SetWindowTitle(window, os::utf8_from_ansi(spec.title).c_str());
+            SDL_SetWindowPosition(window, spec.content.left, spec.content.top);
+            SDL_SetWindowSize(window, size.width, size.height);
+            if (spec.visible) SDL_ShowWindow(window);
+            return window;
+        }
+        Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+        if (!spec.decorated) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+        if (!spec.takes_focus) flags |= SDL_WINDOW_POPUP_MENU;
+        return SDL_CreateWindow(os::utf8_from_ansi(spec.title).c_str(), spec.content.left, spec.content.top, size.width,
+                                size.height, flags);
+    }
+
+    // The window first shown: made hidden where it now lies, given to its owner, then shown, raised and minimized
+    // as it was asked to be meanwhile.
+    void make_shown(HostWindow id) {
+        const Unmade unmade = unmade_[id];
+        unmade_.erase(id);
+        SDL_Window* window = make(unmade.spec);
+        if (!window) {
+            forget(id);
+            return;
+        }
+        windows_[id] = window;
+        for (const auto& [owned, owner] : owners_) {
+            SDL_Window* sdl_owned = find(owned);
+            SDL_Window* sdl_owner = find(owner);
+            if ((owned == id || owner == id) && sdl_owned && sdl_owner) SDL_SetWindowModalFor(sdl_owned, sdl_owner);
+        }
+        SDL_ShowWindow(window);
+        if (unmade.raised) raise_window(id);
+        if (unmade.minimized) SDL_MinimizeWindow(window);
+    }
+
+    void forget(HostWindow window) {
+        kinds_.erase(window);
+        presented_.erase(window);
+        owners_.erase(window);
+        std::erase_if(owners_, [&](const auto& owned) { return owned.second == window; });
+    }
+
     // Whether the desktop frames its windows, as a window manager does: a shown window with a title bar has
     // borders around it then.
     bool window_manager_present() {
@@ -517,6 +584,8 @@ private:
         switch (window.event) {
             case SDL_WINDOWEVENT_CLOSE: return WindowChanged{id, WindowChange::close_requested};
             case SDL_WINDOWEVENT_EXPOSED: return WindowChanged{id, WindowChange::exposed};
+            // The desktop gave the window another size: its next surface is a new one.
+            case SDL_WINDOWEVENT_SIZE_CHANGED: presented_.erase(id); return std::nullopt;
             case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowChanged{id, WindowChange::focus_gained};
             case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChanged{id, WindowChange::focus_lost};
             case SDL_WINDOWEVENT_MINIMIZED: return WindowChanged{id, WindowChange::minimized};
@@ -534,6 +603,13 @@ private:
     };
     std::map<HostWindow, Kind> kinds_;
     std::map<HostWindow, HostWindow> owners_;  // owned window to its owner
+    std::map<HostWindow, Size> presented_;     // the size of the surface each window was last presented on
+    struct Unmade {
+        WindowSpec spec;
+        bool raised = false;
+        bool minimized = false;
+    };
+    std::map<HostWindow, Unmade> unmade_;  // windows not shown yet
     struct Retired {
         SDL_Window* window = nullptr;
         Kind kind;

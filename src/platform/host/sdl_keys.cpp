@@ -29,7 +29,7 @@ WindowsKey key_at(SDL_Scancode code, bool num_lock) {
         case SDL_SCANCODE_APOSTROPHE: return {VK_OEM_7, 0x28};
         case SDL_SCANCODE_GRAVE: return {VK_OEM_3, 0x29};
         case SDL_SCANCODE_LSHIFT: return {VK_SHIFT, 0x2A};
-        case SDL_SCANCODE_BACKSLASH: return {VK_OEM_5, 0x2B};
+        case SDL_SCANCODE_BACKSLASH:
         case SDL_SCANCODE_NONUSHASH: return {VK_OEM_5, 0x2B};
         case SDL_SCANCODE_COMMA: return {VK_OEM_COMMA, 0x33};
         case SDL_SCANCODE_PERIOD: return {VK_OEM_PERIOD, 0x34};

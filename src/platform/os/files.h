@@ -38,27 +38,27 @@ Result<FileId> open_file(std::string_view path, const OpenRequest& request);
 Error close_file(FileId file);
 
 // Reading at or past the end reads nothing.
-Result<size_t> read_file(FileId file, MutableByteSpan buffer);
+Result<size_t> read_file(FileId id, MutableByteSpan buffer);
 
 // Writes all of `bytes` or nothing; writing past the end fills the gap with zeros.
-Result<size_t> write_file(FileId file, ByteSpan bytes);
+Result<size_t> write_file(FileId id, ByteSpan bytes);
 
 enum class SeekOrigin : uint32_t { begin = 0, current = 1, end = 2 };
 
 // The new position; a target before the start fails with negative_seek and leaves the position.
-Result<int64_t> seek_file(FileId file, int64_t offset, SeekOrigin origin);
+Result<int64_t> seek_file(FileId id, int64_t offset, SeekOrigin origin);
 
 // The length, without moving the position.
-Result<int64_t> file_size(FileId file);
+Result<int64_t> file_size(FileId id);
 
 // Ends the file at its current position, shortening or lengthening it.
-Error set_end_of_file(FileId file);
+Error set_end_of_file(FileId id);
 
 // Writes the file's buffers through to its medium.
-Error flush_file(FileId file);
+Error flush_file(FileId id);
 
-Result<FileInfo> open_file_info(FileId file);
-Error set_file_write_time(FileId file, FileTime time);
+Result<FileInfo> open_file_info(FileId id);
+Error set_file_write_time(FileId id, FileTime time);
 
 enum class FileUse { none, reading, writing };
 

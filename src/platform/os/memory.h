@@ -22,33 +22,33 @@ MemHandle global_alloc(uint32_t size, uint16_t flags);
 // Gives the block exactly `size` bytes, keeping its handle and the bytes that both sizes hold; the new bytes are
 // zeroed when `flags` has memory_flag::zero_init. A discarded block comes back with fresh bytes. On failure the block
 // is left as it was. Any pointer into the block must be taken again afterwards.
-[[nodiscard]] bool global_resize(MemHandle block, uint32_t size, uint16_t flags);
+[[nodiscard]] bool global_resize(MemHandle handle, uint32_t size, uint16_t flags);
 
 // Frees the block, whatever its lock count; an invalid handle is ignored.
-void global_free(MemHandle block);
+void global_free(MemHandle handle);
 
 // The block's address, pinned until the matching unlock; null for an invalid or discarded block.
-uint8_t* global_lock(MemHandle block);
+uint8_t* global_lock(MemHandle handle);
 // The lock count left; 0 also for a block that was not locked.
-uint32_t global_unlock(MemHandle block);
-uint32_t global_lock_count(MemHandle block);
+uint32_t global_unlock(MemHandle handle);
+uint32_t global_lock_count(MemHandle handle);
 
 // The block's current address without locking it, for a moment in which nothing can resize it.
-uint8_t* global_address(MemHandle block);
+uint8_t* global_address(MemHandle handle);
 
-bool global_is_valid(MemHandle block);
+bool global_is_valid(MemHandle handle);
 // The size in bytes; 0 for an invalid or discarded block.
-uint32_t global_size(MemHandle block);
-uint16_t global_flags(MemHandle block);
-bool global_is_discarded(MemHandle block);
+uint32_t global_size(MemHandle handle);
+uint16_t global_flags(MemHandle handle);
+bool global_is_discarded(MemHandle handle);
 // Sets or clears memory_flag::discardable in place; the previous state.
-bool global_set_discardable(MemHandle block, bool discardable);
+bool global_set_discardable(MemHandle handle, bool discardable);
 
 // The block whose bytes start at `address`; none when no block does.
 MemHandle global_handle(const void* address);
 
 // Throws the bytes of an unlocked block away, keeping its handle: what the system does under memory pressure.
-bool global_discard(MemHandle block);
+bool global_discard(MemHandle handle);
 // Discards every unlocked discardable block; how many were.
 uint32_t discard_discardable_blocks();
 

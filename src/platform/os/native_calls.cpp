@@ -62,6 +62,7 @@ NativeValue result_of(NativeType type, const ffi_arg& raw, const uint8_t* bytes)
     switch (type) {
         case NativeType::none: value.integer = 0; break;
         case NativeType::u8: value.integer = static_cast<uint8_t>(raw); break;
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): an i8 result is signed, so its sign is extended
         case NativeType::i8: value.integer = static_cast<int8_t>(raw); break;
         case NativeType::u16: value.integer = static_cast<uint16_t>(raw); break;
         case NativeType::i16: value.integer = static_cast<int16_t>(raw); break;

@@ -13,8 +13,6 @@
 #include "platform/os/scope.h"
 #include "platform/os/windows_paths.h"
 
-extern char** environ;
-
 namespace qs::os {
 namespace {
 
@@ -76,6 +74,7 @@ Error start_program(std::span<const std::string> arguments, std::string_view wor
     }
     for (const std::string& argument : arguments.subspan(1)) texts.push_back(utf8_from_ansi(argument));
     std::vector<char*> argv;
+    argv.reserve(texts.size() + 1);
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
 

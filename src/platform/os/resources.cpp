@@ -6,7 +6,7 @@
 namespace qs::os {
 namespace {
 
-using std::string_view_literals::operator""sv;
+using std::string_view_literals::operator""sv;  // NOLINT(misc-unused-using-decls): every row of the table ends in sv
 
 const std::initializer_list<Resource> resources = {
 #include <resource_table.inc>

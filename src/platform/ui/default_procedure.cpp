@@ -175,9 +175,6 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
                 case SC_MOUSEMENU: menu_bar_clicked(id, lparam_point(lparam)); return 0;
                 default: return 0;
             }
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSTATIC: return 0;
         default: return 0;
     }
 }

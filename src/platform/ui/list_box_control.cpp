@@ -552,7 +552,7 @@ LResult procedure(WindowId window, MessageId message, WParam wparam, LParam lpar
             if (index < 0 || !valid(state, wparam)) {
                 state.current = -1;
                 refresh(window);
-                return index == -1 ? LB_ERR : LB_ERR;
+                return LB_ERR;  // clearing the selection with -1 answers it too
             }
             state.current = state.caret = index;
             show_item(window, index);
@@ -647,7 +647,5 @@ void register_list_box_class() {
 }
 
 bool is_list_box(WindowId window) { return lists().count(window) != 0; }
-
-int32_t list_box_visible_rows(WindowId window) { return visible_rows(window); }
 
 }  // namespace qs::ui::detail

@@ -10,6 +10,5 @@ namespace qs::ui::detail {
 // The drop-down list tells its combo box of a selection change (LBN_SELCHANGE), a choice (LBN_DBLCLK) or a
 // dismissal (LBN_SELCANCEL).
 void combo_list_notice(WindowId combo, uint16_t code);
-int32_t list_box_visible_rows(WindowId list);
 
 }  // namespace qs::ui::detail

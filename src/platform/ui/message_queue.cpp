@@ -150,6 +150,10 @@ void pump_host() {
 
 void present_window(Window& top) {
     if (top.host == host::HostWindow::none || !top.pixels) return;
+    if (top.host_show_pending && top.rect.intersects(Rect::at({}, state().host->screen().size))) {
+        top.host_show_pending = false;
+        state().host->show_window(top.host, true);
+    }
     const gfx::Region area = top.dirty.united(top.open_area);
     top.dirty = {};
     if (area.empty()) return;

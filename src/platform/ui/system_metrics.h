@@ -21,7 +21,7 @@ struct SystemLook {
 
 const SystemLook& system_look();
 // Also sends WM_SYSCOLORCHANGE and WM_DISPLAYCHANGE to the top-level windows when something changed.
-void set_system_look(const SystemLook& look);
+void set_system_look(const SystemLook& changed);
 
 // GetVersion: 4.0, build 1381, platform NT (the high bit clear).
 uint32_t system_version();

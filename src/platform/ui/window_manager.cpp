@@ -114,8 +114,14 @@ Rect host_content(const Window& window) {
 void fit_pixels(Window& window) {
     const Rect content = host_content(window);
     window.content_offset = content.top_left() - window.rect.top_left();
-    if (!window.pixels || window.pixels->size() != content.size())
+    // What still fits of the old picture stays, as the desktop keeps a window's pixels; only the new area is
+    // painted afresh.
+    if (!window.pixels) {
         window.pixels = std::make_shared<gfx::Bitmap>(gfx::PixelFormat::rgb32, content.size());
+    } else if (window.pixels->size() != content.size()) {
+        window.pixels = std::make_shared<gfx::Bitmap>(gfx::resized_picture(*window.pixels, content.size()));
+        window.dirty = window.dirty.intersected(gfx::Region(window.pixels->bounds()));
+    }
     if (window.host != host::HostWindow::none) state().host->set_window_content(window.host, content);
 }
 
@@ -170,6 +176,21 @@ void invalidate_behind(const Window& window, const Rect& rect) {
 void invalidate_whole(Window& window) {
     window.frame_pending = true;
     invalidate_rect(window.id, nullptr, true);
+}
+
+// A top-level window given a new size keeps the pixels of its client area that still fit and paints only the rest,
+// unless its class redraws it whole when the width or the height changes, or its client area moved in the window.
+void invalidate_resized(Window& window, const Rect& old_client) {
+    const ClassStyle style = window.window_class ? window.window_class->style : 0;
+    const bool redraws = ((style & CS_HREDRAW) && window.client.width() != old_client.width()) ||
+                         ((style & CS_VREDRAW) && window.client.height() != old_client.height());
+    if (window.is_child() || redraws || window.client.top_left() != old_client.top_left()) {
+        invalidate_whole(window);
+        return;
+    }
+    window.frame_pending = true;
+    const Rect client = Rect::at({}, window.client.size());
+    invalidate_region(window.id, gfx::Region(client).subtracted(gfx::Region(Rect::at({}, old_client.size()))), true);
 }
 
 void destroy_tree(WindowId id);
@@ -607,10 +628,13 @@ bool set_window_pos(WindowId id, Placement placement, const Rect& requested, Pos
     if (!window) return false;
     if (!window->is_child() && (moved || sized || (flags & SWP_FRAMECHANGED))) fit_pixels(*window);
     if (!(flags & SWP_NOZORDER)) link(*window, placement);
-    if ((sized || (flags & SWP_FRAMECHANGED)) && redraw) {
-        invalidate_whole(*window);
-    } else if (moved && window->is_child() && redraw) {
-        invalidate_whole(*window);
+    if (redraw) {
+        const bool frame_changed = flags & SWP_FRAMECHANGED;
+        if (sized && !frame_changed) {
+            invalidate_resized(*window, old_client);
+        } else if (frame_changed || (moved && window->is_child())) {
+            invalidate_whole(*window);
+        }
     }
     if (flags & SWP_SHOWWINDOW) show_window(id, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
     if (flags & SWP_HIDEWINDOW) show_window(id, SW_HIDE);
@@ -668,7 +692,7 @@ bool show_window(WindowId id, ShowCommand command) {
         window->style &= ~WS_VISIBLE;
         if (window->is_child()) {
             invalidate_behind(*window, window->rect);
-        } else {
+        } else if (!std::exchange(window->host_show_pending, false)) {
             state().host->show_window(window->host, false);
         }
         if (state().focus == id || is_child(id, state().focus)) set_focus(WindowId::none);
@@ -726,7 +750,18 @@ bool show_window(WindowId id, ShowCommand command) {
     }
     if (!was_visible) {
         window->style |= WS_VISIBLE;
-        if (!window->is_child()) state().host->show_window(window->host, !window->minimized);
+        if (!window->is_child() && !window->minimized) {
+            // A window placed off the screen, as the main window waits until the piece sizes it, reaches the desktop
+            // only where it is first presented on the screen, so that the desktop neither pulls it into view nor
+            // shows it at each place and size it takes on the way.
+            if (window->rect.intersects(Rect::at({}, state().host->screen().size))) {
+                state().host->show_window(window->host, true);
+            } else {
+                window->host_show_pending = true;
+            }
+        } else if (!window->is_child()) {
+            state().host->show_window(window->host, false);
+        }
         invalidate_whole(*window);
     }
     const bool activate = !window->is_child() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&

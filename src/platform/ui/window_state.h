@@ -44,6 +44,7 @@ struct Window {
     std::shared_ptr<gfx::Bitmap> pixels;  // the host window's content
     Point content_offset;                 // of the host content in window coordinates
     gfx::Region dirty;                    // of `pixels`, not yet presented
+    bool host_show_pending = false;       // shown while wholly off the screen: the host shows it when it comes on
     int32_t open_contexts = 0;            // device contexts in use, whose drawing is presented every time
     gfx::Region open_area;
 
@@ -122,7 +123,7 @@ Rect default_client(const Rect& window, WindowStyle style, ExtendedStyle extende
 // Queue helpers used by input.
 void queue_input(const Message& message);
 void pump_host();
-void present_window(Window& window);
+void present_window(Window& top);
 void mark_dirty(Window& top, const gfx::Region& area);
 
 // Input.

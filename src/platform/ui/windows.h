@@ -86,70 +86,70 @@ struct CreateWindowSpec {
 WindowId create_window(const CreateWindowSpec& spec);
 // Sends WM_DESTROY to the window and then to its children, and WM_NCDESTROY from the children up; destroys
 // its owned windows first.
-bool destroy_window(WindowId window);
+bool destroy_window(WindowId id);
 bool is_window(WindowId window);
 
 // The procedure for everything a window leaves to the system.
-LResult def_window_proc(WindowId window, MessageId message, WParam wparam, LParam lparam);
+LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lparam);
 
 // Subclassing: the procedure that replaced it is answered, so that the new one can call on.
-WindowProc set_window_proc(WindowId window, WindowProc procedure);
-const WindowProc* window_proc(WindowId window);
+WindowProc set_window_proc(WindowId id, WindowProc procedure);
+const WindowProc* window_proc(WindowId id);
 
 // ---- Data of a window
 
-std::string window_text(WindowId window);
-bool set_window_text(WindowId window, std::string_view text);  // through WM_SETTEXT
-std::string_view window_class_name(WindowId window);
-WindowStyle window_style(WindowId window);
-void set_window_style(WindowId window, WindowStyle style);
-ExtendedStyle window_extended_style(WindowId window);
-void set_window_extended_style(WindowId window, ExtendedStyle style);
-int32_t window_control_id(WindowId window);
-void set_window_control_id(WindowId window, int32_t id);
+std::string window_text(WindowId id);
+bool set_window_text(WindowId id, std::string_view text);  // through WM_SETTEXT
+std::string_view window_class_name(WindowId id);
+WindowStyle window_style(WindowId id);
+void set_window_style(WindowId id, WindowStyle style);
+ExtendedStyle window_extended_style(WindowId id);
+void set_window_extended_style(WindowId id, ExtendedStyle style);
+int32_t window_control_id(WindowId id);
+void set_window_control_id(WindowId id, int32_t control_id);
 // The class's window data, 32 bits at a byte offset; 0 outside it.
-int32_t window_long(WindowId window, int32_t offset);
-int32_t set_window_long(WindowId window, int32_t offset, int32_t value);
+int32_t window_long(WindowId id, int32_t offset);
+int32_t set_window_long(WindowId id, int32_t offset, int32_t value);
 // A pointer's worth of data for the window's owner (GWL_USERDATA).
-intptr_t window_user_data(WindowId window);
-intptr_t set_window_user_data(WindowId window, intptr_t value);
+intptr_t window_user_data(WindowId id);
+intptr_t set_window_user_data(WindowId id, intptr_t value);
 
 // ---- Relations and stacking
 
 enum class Relation : uint8_t { first, last, next, previous, owner, child };
 
-WindowId parent_window(WindowId window);  // none for a top-level window
-WindowId set_parent(WindowId window, WindowId parent);
-WindowId owner_window(WindowId window);
-WindowId related_window(WindowId window, Relation relation);  // GetWindow
+WindowId parent_window(WindowId id);  // none for a top-level window
+WindowId set_parent(WindowId id, WindowId parent_id);
+WindowId owner_window(WindowId id);
+WindowId related_window(WindowId id, Relation relation);  // GetWindow
 // Front to back.
-std::vector<WindowId> child_windows(WindowId window);
+std::vector<WindowId> child_windows(WindowId id);
 std::vector<WindowId> top_level_windows();
 WindowId child_by_id(WindowId parent, int32_t id);
-WindowId top_level_of(WindowId window);
-bool is_child(WindowId parent, WindowId window);  // at any depth
+WindowId top_level_of(WindowId id);
+bool is_child(WindowId parent, WindowId id);  // at any depth
 // The desktop: the screen's size, the parent of nothing.
 WindowId desktop_window();
 
 // ---- Geometry
 
 // On the screen.
-Rect window_rect(WindowId window);
+Rect window_rect(WindowId id);
 // In the window's own client coordinates, so the top-left corner is (0, 0).
-Rect client_rect(WindowId window);
-Point client_to_screen(WindowId window, Point point);
-Point screen_to_client(WindowId window, Point point);
+Rect client_rect(WindowId id);
+Point client_to_screen(WindowId id, Point point);
+Point screen_to_client(WindowId id, Point point);
 Point map_point(WindowId from, WindowId to, Point point);
 // The window rectangle whose client area is `client`, for the style and with or without a menu bar.
 Rect adjust_window_rect(const Rect& client, WindowStyle style, bool has_menu, ExtendedStyle extended_style = 0);
 
 // `rect` is in the parent's client area for a child and on the screen otherwise.
-bool move_window(WindowId window, const Rect& rect, bool repaint = true);
+bool move_window(WindowId id, const Rect& rect, bool repaint = true);
 struct Placement {
     Stacking stacking = Stacking::behind;
     WindowId behind{};  // for Stacking::behind
 };
-bool set_window_pos(WindowId window, Placement placement, const Rect& rect, PositionFlags flags);
+bool set_window_pos(WindowId id, Placement placement, const Rect& requested, PositionFlags flags);
 // What WM_GETMINMAXINFO points to in its lParam: where a maximized window goes, and the tracking limits.
 struct MinMaxInfo {
     Size maximized_size;
@@ -164,31 +164,31 @@ struct WindowPos {
     Rect rect;
     PositionFlags flags = 0;
 };
-bool bring_to_top(WindowId window);
+bool bring_to_top(WindowId id);
 
 // The non-client area: a menu bar of the nominal height below the caption. The menus own what it shows.
-void set_window_has_menu(WindowId window, bool has_menu);
-bool window_has_menu(WindowId window);
+void set_window_has_menu(WindowId id, bool has_menu);
+bool window_has_menu(WindowId id);
 // The menu bar's rectangle in window coordinates (empty when there is none).
-Rect menu_bar_rect(WindowId window);
+Rect menu_bar_rect(WindowId id);
 
 // ---- Showing, enabling, activation, focus and capture
 
-bool show_window(WindowId window, ShowCommand command);  // answers whether it was visible before
-bool is_visible(WindowId window);                        // it and all its ancestors
-bool is_minimized(WindowId window);
-bool is_maximized(WindowId window);
-bool enable_window(WindowId window, bool enable);  // answers whether it was disabled before
-bool is_enabled(WindowId window);
+bool show_window(WindowId id, ShowCommand command);  // answers whether it was visible before
+bool is_visible(WindowId id);                        // it and all its ancestors
+bool is_minimized(WindowId id);
+bool is_maximized(WindowId id);
+bool enable_window(WindowId id, bool enable);  // answers whether it was disabled before
+bool is_enabled(WindowId id);
 
 // The active window is a top-level one: WM_NCACTIVATE and WM_ACTIVATE, and WM_ACTIVATEAPP when the player's
 // activation changes.
-WindowId set_active_window(WindowId window);
+WindowId set_active_window(WindowId id);
 WindowId active_window();
 bool set_foreground_window(WindowId window);
-WindowId set_focus(WindowId window);  // WM_KILLFOCUS and WM_SETFOCUS; answers the previous focus
+WindowId set_focus(WindowId id);  // WM_KILLFOCUS and WM_SETFOCUS; answers the previous focus
 WindowId focus_window();
-WindowId set_capture(WindowId window);
+WindowId set_capture(WindowId id);
 bool release_capture();
 WindowId capture_window();
 
@@ -200,16 +200,16 @@ WindowId child_window_from_point(WindowId parent, Point client);
 // ---- Update regions and painting
 
 // `rect` (client coordinates; nullptr: all of the client area) is added to the update region.
-bool invalidate_rect(WindowId window, const Rect* rect, bool erase);
-bool invalidate_region(WindowId window, const gfx::Region& region, bool erase);
-bool validate_rect(WindowId window, const Rect* rect);
+bool invalidate_rect(WindowId id, const Rect* rect, bool erase);
+bool invalidate_region(WindowId id, const gfx::Region& region, bool erase);
+bool validate_rect(WindowId id, const Rect* rect);
 // The bounds of the update region, and whether it is not empty; with `erase`, a background still to be erased is
 // erased now (WM_ERASEBKGND).
-bool update_rect(WindowId window, Rect* bounds, bool erase);
-gfx::Region update_region(WindowId window);
+bool update_rect(WindowId id, Rect* bounds, bool erase);
+gfx::Region update_region(WindowId id);
 // Sends WM_PAINT now when the window has an update region.
-bool update_window(WindowId window);
-bool redraw_window(WindowId window, const Rect* rect, const gfx::Region* region, RedrawFlags flags);
+bool update_window(WindowId id);
+bool redraw_window(WindowId id, const Rect* rect, const gfx::Region* region, RedrawFlags flags);
 
 // Where a window's pixels are: the back buffer of its top-level window, the offset of its client area (or of the
 // whole window) in it, and the part of the buffer that the window may draw on. WS_CLIPCHILDREN leaves out the
@@ -223,7 +223,7 @@ WindowSurface client_surface(WindowId window);
 WindowSurface window_surface(WindowId window);  // from the window's top-left corner, non-client area included
 // Tells the layer that pixels of a window's client area changed outside a device context; they reach the host at
 // the next present.
-void mark_drawn(WindowId window, const Rect& client);
+void mark_drawn(WindowId id, const Rect& client);
 
 // BeginPaint takes the update region (sending WM_ERASEBKGND first when it asks for erasing) and validates it.
 struct PaintInfo {
@@ -231,14 +231,14 @@ struct PaintInfo {
     gfx::Region region;  // client coordinates
     bool erase = false;  // the background still needs erasing (WM_ERASEBKGND answered 0)
 };
-PaintInfo take_update(WindowId window);
+PaintInfo take_update(WindowId id);
 // Fills `client` (client coordinates) with the class background.
-void erase_background(WindowId window, const Rect& client);
-void fill_client(WindowId window, const Rect& client, ColorRef color);
+void erase_background(WindowId id, const Rect& client);
+void fill_client(WindowId id, const Rect& client, ColorRef color);
 
 // ---- The message queue
 
-LResult send_message(WindowId window, MessageId message, WParam wparam = 0, LParam lparam = 0);
+LResult send_message(WindowId id, MessageId message, WParam wparam = 0, LParam lparam = 0);
 // A window of none posts to the player itself; the message then goes to no procedure.
 bool post_message(WindowId window, MessageId message, WParam wparam = 0, LParam lparam = 0);
 void post_quit_message(int32_t exit_code);
@@ -254,9 +254,9 @@ bool peek_message(Message& message, WindowId filter = {}, MessageId min = 0, Mes
                   PeekFlags flags = PM_NOREMOVE);
 // Waits for a message; false for WM_QUIT.
 bool get_message(Message& message, WindowId filter = {}, MessageId min = 0, MessageId max = 0);
-// Presents what was drawn, then sleeps until a message waits or the clock reaches `deadline` (clock milliseconds).
+// Presents what was drawn, then sleeps until a message waits or the clock reaches `until` (clock milliseconds).
 // Answers whether a message waits.
-bool wait_message(std::optional<uint32_t> deadline = std::nullopt);
+bool wait_message(std::optional<uint32_t> until = std::nullopt);
 // Queues the character messages of a key-down (WM_CHAR, WM_DEADCHAR and their Alt forms) so that they come next.
 bool translate_message(const Message& message);
 LResult dispatch_message(const Message& message);
@@ -297,7 +297,7 @@ void set_key_state(uint8_t virtual_key, bool down);
 void message_beep(uint32_t kind = 0);
 host::Host& ui_host();
 // The host window that shows a top-level window (none for children).
-host::HostWindow host_window_of(WindowId window);
+host::HostWindow host_window_of(WindowId id);
 WindowId window_of_host(host::HostWindow window);
 
 }  // namespace qs::ui

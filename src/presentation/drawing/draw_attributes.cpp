@@ -47,19 +47,6 @@ void encode_object(ByteWriter& out, const DrawAttributes& a) {
     write_pattern(out, a.pen_pattern);
 }
 
-DrawAttributes decode_picture(ByteReader& in) {
-    DrawAttributes a = decode_object(in);
-    a.color_table = MemHandle{in.u32()};
-    a.color_table_indices = in.i16();
-    in.skip(2);
-    return a;
-}
-
-void encode_picture(ByteWriter& out, const DrawAttributes& a) {
-    encode_object(out, a);
-    out.u32(static_cast<uint32_t>(a.color_table)).i16(a.color_table_indices).zeros(2);
-}
-
 }  // namespace draw_attributes
 
 void gfx_default_attributes(DrawAttributes& attributes) { attributes = DrawAttributes{}; }

@@ -9,7 +9,6 @@
 
 #include "platform/gfx/color.h"
 #include "platform/os/bytes.h"
-#include "platform/os/handles.h"
 
 namespace qs {
 
@@ -56,9 +55,6 @@ struct DrawAttributes {
     ColorRef pen_color = colors::black;
     ColorRef pen_background = colors::white;
     FillPattern pen_pattern = solid_pattern;
-    // Pictures only: the colour table of their 8-bit bitmaps, and whether it holds palette indices.
-    MemHandle color_table = MemHandle::none;
-    int16_t color_table_indices = 0;
 
     std::optional<DrawMode> draw_mode() const {
         return mode < draw_mode_count ? std::optional{static_cast<DrawMode>(mode)} : std::nullopt;
@@ -71,14 +67,11 @@ struct DrawAttributes {
 };
 
 namespace draw_attributes {
-// Draw objects keep the part up to the colour table; pictures keep it all.
+// The stored form that draw objects keep.
 inline constexpr size_t object_size = 48;
-inline constexpr size_t picture_size = 56;
 
 DrawAttributes decode_object(ByteReader& in);
 void encode_object(ByteWriter& out, const DrawAttributes& attributes);
-DrawAttributes decode_picture(ByteReader& in);
-void encode_picture(ByteWriter& out, const DrawAttributes& attributes);
 }  // namespace draw_attributes
 
 // Mode 4, solid black on white fill and pen, pen 1 x 1, no arrowheads.

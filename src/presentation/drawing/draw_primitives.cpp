@@ -112,6 +112,9 @@ struct LineStepper {
 };
 LineStepper stepper;
 
+// Adds a half and truncates, so a negative leg rounds toward zero: arrowheads have always been placed so.
+int32_t round_leg(double leg) { return static_cast<int32_t>(leg + 0.5); }  // NOLINT(bugprone-incorrect-roundings)
+
 int32_t arrow_size(int32_t pen_width) {
     if (pen_width <= 1) return 10;
     if (pen_width == 2) return 13;
@@ -335,8 +338,8 @@ void gfx_draw_line(gfx::DeviceContext& dc, const DrawAttributes& a, int32_t x1, 
 
             const double theta = std::atan2(static_cast<double>(dy), static_cast<double>(dx));
             const double reach = v + 1;
-            const auto c = static_cast<int32_t>(reach * std::cos(theta) + 0.5);
-            const auto s = static_cast<int32_t>(reach * std::sin(theta) + 0.5);
+            const int32_t c = round_leg(reach * std::cos(theta));
+            const int32_t s = round_leg(reach * std::sin(theta));
             const auto b = static_cast<int32_t>(reach * 0.4067366);  // sin 24 degrees
             const double across = theta - 1.57079635;
             const auto e = static_cast<int32_t>(b * std::cos(across));

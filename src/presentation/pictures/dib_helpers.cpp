@@ -35,13 +35,13 @@ bool dib_draw(gfx::DeviceContext& dc, ByteSpan packed, const Rect& source, const
 }
 
 Result<Bytes> dib_from_bitmap(const gfx::Bitmap& bitmap, uint16_t flags, int32_t bits_per_pixel,
-                              std::shared_ptr<gfx::Palette> palette) {
+                              const std::shared_ptr<gfx::Palette>& palette) {
     if (bitmap.empty()) return Error::invalid_parameter;
     const bool shorter = (flags & dib_flag::one_row_shorter) != 0;
     if (shorter && bitmap.height() < 2) return Error::invalid_parameter;
     const gfx::Display& screen = ui::screen_display();
     gfx::DeviceContext dc(&screen);
-    (void)dc.select_palette(palette ? std::move(palette) : gfx::default_palette(), false);
+    (void)dc.select_palette(palette ? palette : gfx::default_palette(), false);
     (void)dc.realize_palette();
     // A colour bitmap is as deep as the screen.
     if (bits_per_pixel == 0) bits_per_pixel = bitmap.is_mono() ? 1 : screen.bits_per_pixel;

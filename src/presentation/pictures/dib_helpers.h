@@ -30,7 +30,7 @@ inline constexpr uint16_t one_row_shorter = 0x8000;
 // bitmap's own depth for 0), its colours taken through `palette` (the default palette for none) as the screen
 // realises it. Any flag but one_row_shorter asks for run-length coding of 4- and 8-bit images.
 [[nodiscard]] Result<Bytes> dib_from_bitmap(const gfx::Bitmap& bitmap, uint16_t flags, int32_t bits_per_pixel,
-                                            std::shared_ptr<gfx::Palette> palette);
+                                            const std::shared_ptr<gfx::Palette>& palette);
 
 // A logical palette of a colour table (32-bit pixels as DIB colour tables hold them).
 std::vector<gfx::PaletteEntry> dib_logpalette_from_rgb(std::span<const Pixel> colors);

@@ -41,7 +41,7 @@ bool PigStream::next() {
         offset_ = next_offset_;
         ByteReader in(picture_, offset_);
         opcode_ = in.u16();
-        const int8_t size = opcode_ < pig_size_table.size() ? pig_size_table[opcode_] : 0;
+        const int size = opcode_ < pig_size_table.size() ? int{pig_size_table[opcode_]} : 0;
         size_t length = 0;
         if (opcode_ <= pig_op::highest_interpreted && size > 0) {
             length = static_cast<size_t>(size);

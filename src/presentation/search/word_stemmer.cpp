@@ -104,16 +104,15 @@ void present_participle(Stem& word) {
 }
 
 void plural(Stem& word) {
-    if (word.at(word.n - 2) != 'e') {
-        word.cut(word.n - 1);
-    } else if (ends_with(word, "ches") || ends_with(word, "shes") || ends_with(word, "sses") ||
-               ends_with(word, "zzes")) {
+    const bool es = word.at(word.n - 2) == 'e';
+    if (es &&
+        (ends_with(word, "ches") || ends_with(word, "shes") || ends_with(word, "sses") || ends_with(word, "zzes"))) {
         word.cut(word.n - 2);
-    } else if (ends_with(word, "ies") && word.n > 3) {
+    } else if (es && ends_with(word, "ies") && word.n > 3) {
         word.cut(word.n - 2);
         word.text[word.n - 1] = 'y';
     } else {
-        word.cut(word.n - 1);
+        word.cut(word.n - 1);  // a plain -s, and any other -es, loses the s alone
     }
 }
 

@@ -56,7 +56,7 @@ void clr_make_current(std::shared_ptr<gfx::Palette> palette, uint32_t hash, bool
 // The saved form of the current palette, and making a saved one current again; a block that cannot be read or
 // used brings back the piece's own palette, and answers false.
 Bytes clr_save_palette();
-[[nodiscard]] bool clr_restore_palette(ByteSpan block);
+[[nodiscard]] bool clr_restore_palette(ByteSpan bytes);
 // For external code: `palette` made current as it stands (`as_is`, with hash 0) or fitted first; `no_static`
 // gives up the static colours, else the current choice holds.
 [[nodiscard]] bool clr_set_palette(const gfx::Palette& palette, bool no_static, bool as_is);

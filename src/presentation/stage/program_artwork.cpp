@@ -141,7 +141,8 @@ std::optional<CursorArtwork> art_cursor(int32_t id) {
     CursorArtwork cursor;
     cursor.size = {art->width, static_cast<int32_t>(art->rows.size())};
     cursor.hot_spot = art->hot_spot.value_or(Point{});
-    const size_t row_bytes = static_cast<size_t>((cursor.size.width + 15) / 16 * 2);
+    const int32_t row_words = (cursor.size.width + 15) / 16;
+    const size_t row_bytes = static_cast<size_t>(row_words) * 2;
     cursor.and_mask.assign(row_bytes * static_cast<size_t>(cursor.size.height), 0);
     cursor.xor_mask.assign(cursor.and_mask.size(), 0);
     for (int32_t y = 0; y < cursor.size.height; ++y) {

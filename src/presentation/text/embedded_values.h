@@ -30,7 +30,7 @@ void ev_embed_evaluate_item(TextEdit& text, IconId icon, PropertyTag expression,
 // The first place of the expression shows the value.
 void ev_embed_set_value(TextEdit& text, PropertyTag expression, const Value& value);
 // The first place of the expression, from 1; 0 when there is none.
-int32_t ev_embed_find(const TextEdit& text, PropertyTag expression, TextItem* item = nullptr);
+int32_t ev_embed_find(const TextEdit& text, PropertyTag expression, TextItem* found = nullptr);
 int32_t ev_embed_count(const TextEdit& text);
 
 struct ExpressionRange {

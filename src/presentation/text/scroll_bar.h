@@ -51,7 +51,7 @@ inline constexpr int16_t down = 1;  // the down arrow, or the page area below th
 inline constexpr int16_t up = 2;
 }  // namespace scroll_press
 
-std::unique_ptr<ScrollBar> sb_create(WindowId owner, const Rect& bar, ScrollNotify notify,
+std::unique_ptr<ScrollBar> sb_create(WindowId owner, const Rect& rect, ScrollNotify notify,
                                      std::function<gfx::DeviceContext*()> text_context, bool old_look);
 void sb_set_range(ScrollBar& bar, int32_t count, int32_t unit, int32_t visible_amount, int32_t line_step,
                   int32_t page_step);

@@ -24,7 +24,7 @@ void txt_styles_startup();
 void txt_styles_shutdown();
 
 // Replaces the slot's list by the styles of a style table record. On failure the list is left empty.
-[[nodiscard]] Error txt_load_styles_from(int slot, ByteSpan record, const LinkCheck& link_allowed);
+[[nodiscard]] Error txt_load_styles_from(int slot, ByteSpan bytes, const LinkCheck& link_allowed);
 // Frees the slot's list; the shared font tables go with the last list that had styles.
 void txt_free_styles(int slot);
 

@@ -56,7 +56,7 @@ struct StyleRecord {
     Bytes font_block;
     Bytes name_block;
 
-    static Result<StyleRecord> decode(ByteSpan record);
+    static Result<StyleRecord> decode(ByteSpan bytes);
     Bytes encode() const;
 
     // Entry k (from 1) of a block; none when it lies outside the block.

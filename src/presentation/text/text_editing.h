@@ -1,6 +1,6 @@
-// Changing a text in answer to the user and to the program: typing, deleting and replacing, the cursor keys,
-// selection by mouse by characters or words, the selection hilite and the caret, the items, and cut, copy and
-// paste through the clipboard.
+// Changing a text in answer to the user and to the program: inserting, deleting and replacing, the items and
+// marked ranges, the style of the selection, the word at a point, and cut, copy and paste through the clipboard.
+// What the keys and the mouse do to a text is text_input.h.
 #pragma once
 
 #include <cstdint>
@@ -28,22 +28,6 @@ void ed_delete_selection(TextEdit& text);
 void ed_replace_selection(TextEdit& text, std::string_view characters);
 // Replaces [from, to) by a value; an empty value becomes the invisible stand-in.
 void ed_replace_range(TextEdit& text, std::string_view value, int32_t from, int32_t to);
-
-// Typing: whether the character was taken.
-bool ed_key_char(TextEdit& text, gfx::DeviceContext* dc, char c);
-// Editing and cursor keys: whether the text changed.
-bool ed_key_down(TextEdit& text, gfx::DeviceContext* dc, KeyCode key);
-
-void ed_mouse_down(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y, bool extend, bool word_mode);
-void ed_mouse_drag(TextEdit& text, gfx::DeviceContext* dc, int32_t x, int32_t y);
-
-// Sets the selection, held to the text, inverting only what changed when the text is active.
-void ed_set_selection(TextEdit& text, gfx::DeviceContext* dc, int32_t start, int32_t end);
-void ed_activate(TextEdit& text, gfx::DeviceContext* dc, bool active);
-void ed_invert_range(TextEdit& text, gfx::DeviceContext* dc, int32_t from, int32_t to);
-// Shows the caret at an empty selection of an active text, or takes it away.
-void ed_show_caret(TextEdit& text, gfx::DeviceContext* dc);
-void ed_destroy_caret(TextEdit& text);
 
 // Items are counted from 1; the new count, or 0 when the item cannot be added.
 int32_t ed_add_item(TextEdit& text, const TextItem& item);

@@ -11,6 +11,7 @@
 #include "presentation/text/embedded_values.h"
 #include "presentation/text/packed_text.h"
 #include "presentation/text/text_accessors.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "presentation/text/text_scrolling.h"

@@ -53,7 +53,7 @@ protected:
     void move_text_object_to(TextObject& copy);
 };
 
-int32_t txt_object_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
+int32_t txt_object_handler(DisplayObject& base, DisplayMessageCode code, DisplayMessage* message);
 
 // Reads the text object's part of saved class data into `object`, leaving `data` at the extension.
 void txt_object_decode_into(TextObject& object, ByteReader& data);

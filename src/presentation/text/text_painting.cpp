@@ -131,7 +131,7 @@ void draw_line(TextEdit& text, gfx::DeviceContext& dc, RunFonts& fonts, int32_t 
         if (!run.placeholder()) {
             std::vector<int32_t> advances;
             for (int32_t k = i; k < j; ++k)
-                advances.push_back(xs[static_cast<size_t>(k - first + 1)] - xs[static_cast<size_t>(k - first)]);
+                advances.push_back(xs[static_cast<size_t>(k - first) + 1] - xs[static_cast<size_t>(k - first)]);
             draw_segment(text, dc, fonts, run, xs[static_cast<size_t>(i - first)], l.baseline,
                          std::string_view(text.chars).substr(static_cast<size_t>(i), static_cast<size_t>(j - i)),
                          advances);

@@ -34,10 +34,10 @@ int32_t dlg_default_button_id(WindowId dialog);
 
 // Lists: list boxes, and combo boxes for any other class.
 int32_t dlg_list_add(WindowId dialog, int32_t id, std::string_view text, uintptr_t item_data);
-uintptr_t dlg_list_get_data(WindowId dialog, int32_t id, int32_t item);
+uintptr_t dlg_list_get_data(WindowId dialog, int32_t id, int32_t number);
 // In a multiple-selection list without a current item, its one selected item.
 int32_t dlg_list_get_selection(WindowId dialog, int32_t id);
-void dlg_list_set_selection(WindowId dialog, int32_t id, int32_t item);
+void dlg_list_set_selection(WindowId dialog, int32_t id, int32_t number);
 int32_t dlg_list_selection_count(WindowId dialog, int32_t id);
 void dlg_list_clear(WindowId dialog, int32_t id);
 // Off, or back on with the control repainted at once.

@@ -25,7 +25,8 @@ inline constexpr int32_t cancel = 3;  // 0: cancelling refused
 inline constexpr int32_t destroy = 4;
 inline constexpr int32_t before_show = 5;  // 0: creation fails
 inline constexpr int32_t closing = 9;
-inline constexpr int32_t control = 10;  // a control acted, or OK or Cancel closes
+inline constexpr int32_t control = 10;        // a control acted, or OK or Cancel closes
+inline constexpr int32_t unnamed_query = 11;  // sent by no layout; the default handler answers 1
 inline constexpr int32_t first_query = 12;
 inline constexpr int32_t last_query = 21;
 inline constexpr int32_t shown = 22;
@@ -47,7 +48,7 @@ inline constexpr int32_t activation = 51;
 inline constexpr int32_t creation_data = 53;
 }  // namespace woid_event
 
-// Why event 10 came.
+// Why a control event came.
 namespace woid_reason {
 inline constexpr int32_t other = 0;
 inline constexpr int32_t pressed = 2;
@@ -59,12 +60,12 @@ inline constexpr int32_t measure_item = 8;
 inline constexpr int32_t draw_item = 9;
 }  // namespace woid_reason
 
-// The answer of event 26 that keeps a floating dialog enabled when another one opens.
+// The answer to the modality query that keeps a floating dialog enabled when another one opens.
 inline constexpr int32_t woid_stays_enabled = 2;
 // A button numbered so reports itself as OK.
 inline constexpr int32_t woid_ok_alias = 99;
 
-// What event 10 with reason 9 points to.
+// What a control event for drawing an item points to.
 struct WoidDrawItem {
     int32_t item = 0;  // 1-based for list boxes, 0 for buttons
     bool whole = false;
@@ -83,8 +84,8 @@ struct WoidEvent {
     int32_t y = 0;
     int32_t item = 0;
     int32_t reason = 0;
-    // Event 24 and 30: a Size to change; event 10 reason 9: a WoidDrawItem; event 53: the creation data, a block
-    // from mem_alloc_lock that the dialog frees with its window.
+    // The size-limit events: a Size to change; a control event for drawing an item: a WoidDrawItem; the creation
+    // data event: the creation data, a block from mem_alloc_lock that the dialog frees with its window.
     void* pointer = nullptr;
     int32_t flag = 0;
 };
@@ -116,13 +117,10 @@ void dlg_set_user_data(WindowId window, intptr_t user_data);
 MemHandle dlg_get_group(WindowId window);
 void dlg_set_group(WindowId window, MemHandle group);
 void dlg_set_value(WindowId window, int32_t value);
-int32_t dlg_get_value(WindowId window);
 // The control remembered as the one with the focus; 0 when none.
 int32_t dlg_focus_item_id(WindowId dialog);
 bool dlg_is_modal_window(WindowId window);
 bool dlg_is_woid_template(WindowId window);
-// Whether the window is one of the player's dialogs, of either class.
-bool dlg_is_dialog_window(WindowId window);
 
 // Runs a modal dialog of a compiled-in layout with the caller's procedure, which calls dlg_modal_base_proc for every
 // message; the dialog's result, or -1 when it could not be made.

@@ -11,6 +11,7 @@
 #include "engine/kernel/kernel.h"
 #include "engine/navigation/navigation.h"
 #include "platform/ui/windows.h"
+#include "presentation/drawing/draw_objects.h"
 #include "presentation/pictures/picture_stream.h"
 #include "presentation/stage/display_objects.h"
 #include "presentation/transitions/transitions.h"
@@ -432,6 +433,29 @@ TEST(PresentationWindow, OnlyAWholeForwardedMouseRecordIsTaken) {
     for (const char* refused : {"0102 0100 1400 1E00 05", "0102 0100 1400 1E00 0500 00", "0001 0100 1400 1E00 0500"}) {
         EXPECT_FALSE(ForwardedMouse::decode(test::hex(refused))) << refused;
     }
+}
+
+// A repaint that the window asks for draws the stage again from the back plane up, not from what the planes held:
+// a look changed behind the planes' back shows in the area repainted.
+TEST(PresentationWindow, ARepaintDrawsTheAreaAgainInEveryPlane) {
+    PieceBuilder piece;
+    piece.root().add(test::wait("Press a key").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.run();
+    DrawAttributes blue;
+    blue.fill_color = blue.pen_color = rgb(0, 0, 255);
+    DisplayObject& box =
+        dsp_main_list().insert(gfx_new_rect(blue, {0, 0, 40, 40}, object_flag::back | object_flag::shown), nullptr);
+    (void)box.send(OBJ_INVALIDATE);
+    player.run();
+    ASSERT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF, 0x0000FFu);
+
+    static_cast<ShapeObject&>(box).attributes.fill_color = rgb(255, 0, 0);
+    const Rect lost{0, 0, 10, 10};
+    (void)ui::invalidate_rect(dsp_window(), &lost, true);
+    player.run();
+    EXPECT_EQ(player.ui.shown(dsp_window(), {5, 5}) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(player.ui.shown(dsp_window(), {20, 20}) & 0xFFFFFF, 0x0000FFu) << "outside the repaint";
 }
 
 TEST(PresentationWindow, AForwardedMouseMessageFromAStrangerReachesNothing) {

@@ -252,6 +252,30 @@ TEST_F(DriverMovies, AMovieWithItsSoundOnStopsTheSoundThatPlays) {
     }
 }
 
+// A driver that takes the mouse may hide the pointer over its movie: moving about over the movie keeps it hidden,
+// and beside the movie the arrow comes back.
+TEST_F(DriverMovies, APointerTheDriverHidesStaysHiddenWhileTheMouseMovesOverTheMovie) {
+    PieceBuilder piece;
+    piece.root().add(driver_movie("Clip", "hides.tmv", 1));
+    piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
+    Player player{piece};
+    player.drives.put("Lessons/hides.tmv", "movie");
+    player.run(idle_steps);
+    Rect bounds;
+    const auto clip = static_cast<IconId>(std::stoll(player.eval("IconID@\"Clip\"")));
+    ASSERT_TRUE(ex_obj_get_rect(clip, object_kind::display, bounds));
+    player.move(bounds.top_left() + Point{40, 0});
+    const host::HostCursor arrow = player.ui.host.cursor();
+    ASSERT_NE(arrow, host::HostCursor::none);
+
+    player.move(bounds.top_left() + Point{2, 2});
+    EXPECT_EQ(player.ui.host.cursor(), host::HostCursor::none);
+    player.move(bounds.top_left() + Point{5, 3});
+    EXPECT_EQ(player.ui.host.cursor(), host::HostCursor::none) << "a move over the movie keeps it hidden";
+    player.move(bounds.top_left() + Point{40, 0});
+    EXPECT_EQ(player.ui.host.cursor(), arrow);
+}
+
 // Movie files made here by the ffmpeg command, played by the driver that ships with the player.
 class MovieFiles : public ::testing::Test {
 protected:

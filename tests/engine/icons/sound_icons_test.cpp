@@ -124,6 +124,20 @@ TEST_F(SoundIcons, ASoundWithAShortHeaderIsSkippedWithAlert90AndThePieceGoesOn) 
               "reports the following error:  \"bad sound driver interface version\".");
 }
 
+TEST_F(SoundIcons, AFormatTheDeviceRefusesIsReportedInTheDevicesOwnWordsAndThePieceGoesOn) {
+    SoundHeader header = pcm_header();
+    header.bits_per_sample = 12;
+    PieceBuilder piece;
+    piece.root().add(piece.sound("Odd", header, ramp(600)));
+    piece.root().add(calc("After"));
+    Player player{piece};
+    player.run();
+    EXPECT_TRUE(ex_kernel_at_end());
+    ASSERT_EQ(player.alerts.size(), 1u);
+    EXPECT_NE(player.alerts[0].find("\"The specified format is not supported or cannot be translated.\""),
+              std::string::npos);
+}
+
 TEST_F(SoundIcons, APlaybackRateThatIsNotANumberPlaysAtTheLowestRate) {
     const Expressions expression{{}};
     PieceBuilder piece;

@@ -10,8 +10,9 @@
 #include "engine/display/engine_objects.h"
 #include "engine/icons/branch_data.h"
 #include "engine/interaction/entry_field.h"
-#include "engine/interaction/responses.h"
+#include "engine/interaction/response_areas.h"
 #include "engine/kernel/kernel.h"
+#include "engine/session/session.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"
 #include "foundation/keys/key_codes.h"
@@ -20,6 +21,7 @@
 #include "presentation/stage/display_objects.h"
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_object.h"
 #include "support/hex.h"
 #include "support/player.h"
@@ -306,6 +308,32 @@ TEST(EntryField, WithoutAStyleOfItsOwnItTypesInThePiecesDefaultStyle) {
     EXPECT_EQ(style.size, txt_style_size(txt_default_style(1), 1));
     EXPECT_EQ(style.font_flags, 0);
     EXPECT_GT(field()->line_height, 20) << "the line of a 20-pixel font and its leading";
+}
+
+TEST(EntryField, AFieldMadeWhileThePieceIsPausedIsFramedInDottedGrey) {
+    PieceBuilder piece;
+    piece.root().add(interaction("Capital?")).add(answer("Paris"));
+    Player player{piece};
+    player.run();
+    ex_module_broadcast(ModuleCode::pause);
+    ex_obj_erase(icon(quiz_number), object_kind::text_entry);
+    ex_textq_create(icon(quiz_number));
+    player.run();
+    ASSERT_NE(field(), nullptr);
+    ASSERT_TRUE(field()->frame_shown);
+    // The frame's top edge, one pixel above the field and clear of the marker: grey dots on the paper, never ink.
+    int grey = 0;
+    int other = 0;
+    for (int32_t x = 170; x < 320; ++x) {
+        const auto shown = player.ui.shown(dsp_window(), {x, 149});
+        if (shown == pixel_of(rgb(127, 127, 127))) {
+            ++grey;
+        } else if (shown != pixel_of(colors::white)) {
+            ++other;
+        }
+    }
+    EXPECT_GT(grey, 30);
+    EXPECT_EQ(other, 0);
 }
 
 TEST(EntryField, ItsStoredFieldsFollowTheTextsPlaceAndHoldNoHandles) {

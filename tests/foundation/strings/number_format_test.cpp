@@ -65,7 +65,7 @@ TEST(NumberFormat, TheSettingsChooseTheCharacters) {
     EXPECT_EQ(intl_format_real(1234.5, default_real | group_thousands), "1.234,5");
     EXPECT_EQ(intl_format_real(1234.5, default_real | decimal_point | thousands_comma | group_thousands), "1,234.5");
     EXPECT_EQ(intl_decimal_set(), ",.");
-    EXPECT_EQ(intl_list_set(), ",,");
+    EXPECT_EQ(intl_settings().list_set, ",,");
     intl_init({});
     EXPECT_EQ(intl_format_real(0.25, default_real), ".25");
 }

@@ -87,7 +87,6 @@ TEST_F(TasksTest, ReschedulingAnIdLeavesOneTask) {
     task_remove(id);
     tick_at(2000);
     EXPECT_EQ(log, "new");
-    EXPECT_FALSE(task_any_active());
 }
 
 TEST_F(TasksTest, CallbacksRemoveTheirTaskOrEndThePass) {

@@ -201,6 +201,65 @@ TEST_F(Windows, ScrollingMovesThePixelsAndLeavesTheUncoveredPartToPaint) {
     EXPECT_EQ(bounds, (Rect{0, 0, 20, 20}));
 }
 
+// A top-level window given another size keeps what still fits of its picture, on the desktop too, and paints only
+// the new area; a class that redraws on a change of width or height paints the whole client area again.
+TEST_F(Windows, ANewSizeKeepsThePictureThatStillFitsAndPaintsOnlyTheRest) {
+    WindowClass redrawing{.name = "Redrawing", .style = CS_HREDRAW | CS_VREDRAW, .procedure = def_window_proc};
+    redrawing.background = ClassBackground::of_color(rgb(0, 0, 255));
+    ASSERT_TRUE(register_class(redrawing));
+    const struct {
+        const char* class_name;
+        Rect painted;
+    } cases[] = {{"Recording", {40, 0, 60, 30}}, {"Redrawing", {0, 0, 60, 30}}};
+    for (const auto& c : cases) {
+        const WindowId window =
+            create_window({.class_name = c.class_name, .style = WS_POPUP | WS_VISIBLE, .rect = {0, 0, 40, 30}});
+        drain();
+        fill_client(window, {0, 0, 40, 30}, rgb(255, 0, 0));
+        present();
+        ASSERT_TRUE(move_window(window, {0, 0, 60, 30}, true));
+        EXPECT_EQ(update_region(window).bounds(), c.painted) << c.class_name;
+        present();
+        EXPECT_EQ(shown(window, {39, 29}), 0xFF0000u) << "kept until painted: " << c.class_name;
+        EXPECT_EQ(host.frame(host_of(window)).row32(29)[39], 0xFF0000u) << c.class_name;
+        drain();
+        EXPECT_EQ(shown(window, {59, 29}), blue) << c.class_name;
+        EXPECT_EQ(shown(window, {39, 29}), c.painted.left == 0 ? blue : 0xFF0000u) << c.class_name;
+
+        fill_client(window, {0, 0, 60, 30}, rgb(255, 0, 0));
+        ASSERT_TRUE(move_window(window, {0, 0, 30, 20}, true));
+        EXPECT_EQ(update_region(window).empty(), c.painted.left != 0) << "a smaller one: " << c.class_name;
+        drain();
+        EXPECT_EQ(shown(window, {29, 19}), c.painted.left == 0 ? blue : 0xFF0000u) << c.class_name;
+        (void)destroy_window(window);
+    }
+}
+
+// A window shown off the screen, where the main window waits for its piece, is visible and active at once, but the
+// desktop is asked to show it only when it is presented on the screen, at the place and size it has by then.
+TEST_F(Windows, AWindowShownOffTheScreenReachesTheDesktopWhereItIsFirstPresented) {
+    const WindowId window = top({-150, -150, -100, -100});
+    const auto on_desktop = [&] { return host.window(host_of(window))->spec; };
+    drain();
+    EXPECT_TRUE(is_visible(window));
+    EXPECT_EQ(active_window(), window);
+    EXPECT_FALSE(on_desktop().visible);
+
+    ASSERT_TRUE(move_window(window, {0, 0, 40, 30}, true));
+    ASSERT_TRUE(move_window(window, {20, 20, 60, 50}, true));
+    EXPECT_FALSE(on_desktop().visible) << "not before it is presented";
+    drain();
+    EXPECT_TRUE(on_desktop().visible);
+    EXPECT_EQ(on_desktop().content, (Rect{20, 20, 60, 50}));
+    EXPECT_EQ(shown(window, {10, 10}), blue);
+
+    const WindowId hidden = top({-150, -150, -100, -100});
+    (void)show_window(hidden, SW_HIDE);
+    ASSERT_TRUE(move_window(hidden, {0, 0, 40, 30}, true));
+    drain();
+    EXPECT_FALSE(host.window(host_of(hidden))->spec.visible) << "hidden before it came on the screen";
+}
+
 TEST_F(Windows, TheDesktopContextReadsTheScreenAsTheWindowsMakeItUp) {
     const WindowId window = top({10, 10, 30, 30});
     drain();

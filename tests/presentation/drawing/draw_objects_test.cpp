@@ -133,7 +133,7 @@ TEST_F(DrawObjects, MembersAreSavedWithTheirKindNumbers) {
     EXPECT_EQ(restored.last()->send(OBJ_PEN_WIDTH), 1);
 }
 
-TEST(DrawAttributesCodec, ObjectsKeepTheFirst48BytesAndPicturesAll56) {
+TEST(DrawAttributesCodec, ObjectsKeep48Bytes) {
     DrawAttributes a;
     a.arrowheads = arrowheads::at_end;
     a.fill_color = ColorRef{0x00112233};
@@ -141,8 +141,6 @@ TEST(DrawAttributesCodec, ObjectsKeepTheFirst48BytesAndPicturesAll56) {
     a.pen_width = 3;
     a.pen_height = 2;
     a.pen_color = rgb(255, 0, 0);
-    a.color_table = MemHandle{7};
-    a.color_table_indices = 1;
     const Bytes object =
         hex("04 01 00 02 0100 33221100 FFFFFF00 00000000 AA55AA55AA55AA55"
             "0100 0300 0200 FF000000 FFFFFF00 0000000000000000");
@@ -152,15 +150,7 @@ TEST(DrawAttributesCodec, ObjectsKeepTheFirst48BytesAndPicturesAll56) {
     ByteReader in(object);
     DrawAttributes read = draw_attributes::decode_object(in);
     EXPECT_TRUE(in.ok() && in.at_end());
-    read.color_table = a.color_table;
-    read.color_table_indices = a.color_table_indices;
     EXPECT_EQ(read, a);
-
-    ByteWriter picture;
-    draw_attributes::encode_picture(picture, a);
-    Bytes expected = object;
-    for (const uint8_t byte : hex("07000000 0100 0000")) expected.push_back(byte);
-    EXPECT_EQ(picture.take(), expected);
 }
 
 TEST_F(DrawObjects, HitsFollowTheShapeAndItsFill) {

@@ -1,4 +1,5 @@
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 
 #include <gtest/gtest.h>
 

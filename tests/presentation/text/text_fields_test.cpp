@@ -7,6 +7,7 @@
 #include "platform/ui/windows.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_editing.h"
+#include "presentation/text/text_input.h"
 #include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "presentation/text/text_scrolling.h"
