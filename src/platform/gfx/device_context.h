@@ -197,7 +197,6 @@ public:
     bool fill_rect(const Rect& logical, const Brush& brush);
     bool invert_rect(const Rect& logical);
     bool fill_region(const Region& device, const Brush& brush);
-    bool invert_region(const Region& device);
     // ScrollDC: moves the pixels of `scroll` (all of the context without one) by `delta` inside `clip`, and
     // answers in `update` (device coordinates) what was uncovered.
     bool scroll(Point delta, const Rect* scroll, const Rect* clip, Region* update);
@@ -237,7 +236,6 @@ public:
     TextMetrics text_metrics() const;
     // GetCharWidth for one character, GetTextFace, and GetOutlineTextMetrics (none for a face without outlines).
     int32_t char_width(uint8_t code) const;
-    std::string text_face() const;
     std::optional<OutlineMetrics> outline_text_metrics() const;
 
     // For the rasterisers: drawing in surface coordinates (device coordinates plus the device origin), always
