@@ -46,7 +46,6 @@ namespace qs {
 
 namespace {
 
-constexpr WorldNumber piece_world = 1;
 // The sub-text of alert 15 that names the file and the error.
 constexpr int32_t cannot_open_subtext = 1;
 // Names and titles are kept in buffers of these sizes, terminator included.
@@ -116,10 +115,6 @@ void report_missing_piece(const FileSpec& piece) {
     std::fprintf(stderr, "quillscape: %s: there is no such piece\n", shown.c_str());
 }
 
-bool resumes_sessions() {
-    return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0;
-}
-
 // Records that hold no session to resume: none there, none saved, or one saved with another build of the piece or
 // damaged since. A session record that names a slot outside the table, or whose header has the wrong size, is damage
 // too: refusing to open on it would lock the learner out of the piece for good.
@@ -136,7 +131,7 @@ Error start_session(const CurrentFileState& record, uint32_t flags) {
     if (!failed(resumed)) return Error::none;
     if (!holds_no_session(resumed)) return resumed;
     (void)fs_delete(*record.records);
-    return ex_session_begin(resumes_sessions() ? record.records.get() : nullptr);
+    return ex_session_begin(nd_piece_setting(selector::piece::resumes) ? record.records.get() : nullptr);
 }
 
 }  // namespace
@@ -187,13 +182,13 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     CurrentFileState& record = app_current_file();
     record.piece = std::make_unique<FileSpec>();
     record.piece->CopyFrom(piece);
-    record.world_slot = piece_world;
+    record.world_slot = running_piece_world;
     const std::string name = cut(name_of(piece), message_name_size);
     if (const Error error = opn_open_store(record, false, name); failed(error)) {
         record = CurrentFileState{};
         return error;
     }
-    lib_open_world_libraries(piece_world, false, false);
+    lib_open_world_libraries(running_piece_world, false, false);
     if (records != nullptr) {
         record.records = std::make_unique<FileSpec>();
         record.records->CopyFrom(*records);
