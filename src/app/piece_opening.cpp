@@ -46,8 +46,6 @@ namespace qs {
 
 namespace {
 
-// The sub-text of alert 15 that names the file and the error.
-constexpr int32_t cannot_open_subtext = 1;
 // Names and titles are kept in buffers of these sizes, terminator included.
 constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
@@ -69,7 +67,7 @@ std::string name_of(const FileSpec& spec) {
 void alert_cannot_open(std::string_view name, Error error) {
     const std::string file{name};
     const std::string why = err_os_text(static_cast<int32_t>(error));
-    (void)msg_alert(alert::file_problem, cannot_open_subtext, file.c_str(), why.c_str());
+    (void)msg_alert(alert::file_problem, alert::cannot_open_subtext, file.c_str(), why.c_str());
 }
 
 // The user-record file of a piece opened without one: the piece's name with its own extension, in the folder the
