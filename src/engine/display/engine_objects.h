@@ -146,6 +146,9 @@ DisplayHandler ex_obj_handler_from_index(uint32_t slot);
 // The classes the main display list is saved with; what was restored is then given its handlers back (objects that
 // were saved without a tail keep only the default behaviour and are removed).
 std::span<const StoredClass> ex_obj_stored_classes();
+// Any other element of a stored list is stored as slot 1's number, which no procedure uses, so that it comes back
+// with the default behaviour.
+inline constexpr uint32_t stored_other_object = 1;
 void ex_obj_after_restore(ObjectList& list);
 
 // The first step of the type handlers of objects that move but keep their size: OBJ_SET_RECT's rectangle becomes the
