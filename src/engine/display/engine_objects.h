@@ -155,8 +155,10 @@ void ex_obj_after_restore(ObjectList& list);
 // bounds re-centred on it. Always 0.
 int32_t ex_obj_move_keep_size(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
-// The shapes the graphics functions draw for an icon, made when missing.
+// The shapes the graphics functions draw for an icon, made when missing. The graphics functions and external code
+// make them in function_picture_layer.
 EngineObject* ex_fcnpic_get_object(IconId icon, int32_t layer);
+inline constexpr int32_t function_picture_layer = 2;
 int32_t ex_fcnpic_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
 }  // namespace qs
