@@ -26,7 +26,6 @@ namespace qs {
 
 namespace {
 
-constexpr int32_t cannot_open_subtext = 1;
 constexpr size_t search_path_size = 30000;
 
 const FileSpec* running_piece() {
@@ -97,7 +96,7 @@ bool find_library(WorldNumber slot, LibraryEntry& entry) {
             return true;
         }
         const std::string why = err_os_text(static_cast<int32_t>(error));
-        (void)msg_alert(alert::file_problem, cannot_open_subtext, chosen.GetText().c_str(), why.c_str());
+        (void)msg_alert(alert::file_problem, alert::cannot_open_subtext, chosen.GetText().c_str(), why.c_str());
     }
 }
 

@@ -14,9 +14,6 @@ namespace qs {
 
 namespace {
 
-// Every task, whatever event it waits for: the idle loop serves them all.
-constexpr uint16_t all_task_events = 0xFFFF;
-
 // External code and drivers may unmask floating-point traps; the player's arithmetic expects them masked, giving
 // infinities and NaNs rather than signals.
 void mask_float_exceptions() { fedisableexcept(FE_ALL_EXCEPT); }

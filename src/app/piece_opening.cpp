@@ -46,9 +46,6 @@ namespace qs {
 
 namespace {
 
-constexpr WorldNumber piece_world = 1;
-// The sub-text of alert 15 that names the file and the error.
-constexpr int32_t cannot_open_subtext = 1;
 // Names and titles are kept in buffers of these sizes, terminator included.
 constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
@@ -70,7 +67,7 @@ std::string name_of(const FileSpec& spec) {
 void alert_cannot_open(std::string_view name, Error error) {
     const std::string file{name};
     const std::string why = err_os_text(static_cast<int32_t>(error));
-    (void)msg_alert(alert::file_problem, cannot_open_subtext, file.c_str(), why.c_str());
+    (void)msg_alert(alert::file_problem, alert::cannot_open_subtext, file.c_str(), why.c_str());
 }
 
 // The user-record file of a piece opened without one: the piece's name with its own extension, in the folder the
@@ -116,10 +113,6 @@ void report_missing_piece(const FileSpec& piece) {
     std::fprintf(stderr, "quillscape: %s: there is no such piece\n", shown.c_str());
 }
 
-bool resumes_sessions() {
-    return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0;
-}
-
 // Records that hold no session to resume: none there, none saved, or one saved with another build of the piece or
 // damaged since. A session record that names a slot outside the table, or whose header has the wrong size, is damage
 // too: refusing to open on it would lock the learner out of the piece for good.
@@ -136,7 +129,7 @@ Error start_session(const CurrentFileState& record, uint32_t flags) {
     if (!failed(resumed)) return Error::none;
     if (!holds_no_session(resumed)) return resumed;
     (void)fs_delete(*record.records);
-    return ex_session_begin(resumes_sessions() ? record.records.get() : nullptr);
+    return ex_session_begin(nd_piece_setting(selector::piece::resumes) ? record.records.get() : nullptr);
 }
 
 }  // namespace
@@ -187,13 +180,13 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     CurrentFileState& record = app_current_file();
     record.piece = std::make_unique<FileSpec>();
     record.piece->CopyFrom(piece);
-    record.world_slot = piece_world;
+    record.world_slot = running_piece_world;
     const std::string name = cut(name_of(piece), message_name_size);
     if (const Error error = opn_open_store(record, false, name); failed(error)) {
         record = CurrentFileState{};
         return error;
     }
-    lib_open_world_libraries(piece_world, false, false);
+    lib_open_world_libraries(running_piece_world, false, false);
     if (records != nullptr) {
         record.records = std::make_unique<FileSpec>();
         record.records->CopyFrom(*records);

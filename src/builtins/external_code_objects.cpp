@@ -28,8 +28,6 @@ inline constexpr size_t object_name_limit = 255;
 // The plane numbers of the creation record.
 inline constexpr int32_t plane_middle = 1;
 inline constexpr int32_t plane_front = 2;
-// The shapes of the icon that external code adds to sit above those of the graphics functions, in the same layer.
-inline constexpr int32_t function_picture_layer = 2;
 // The tag of the library's saved state among the object's blocks.
 inline constexpr int32_t saved_state_tag = 1;
 // A code that senders may not pass on to the callback.
@@ -299,6 +297,7 @@ int32_t uc_create_object(const QsObjectCreation& record, IconId file_icon) {
     object->callback = find_callback(object->library, object->callback_name, file_icon, library_found);
     if (!library_found) return QS_CREATE_NO_LIBRARY;
     if (object->callback == nullptr) return QS_CREATE_NO_CALLBACK;
+    // The shapes external code adds sit above those of the graphics functions, in the same layer.
     EngineObject* picture = ex_fcnpic_get_object(file_icon, function_picture_layer);
     if (picture == nullptr) return QS_CREATE_NO_MEMORY;
     DisplayObject& member = picture->list.insert(std::move(object), nullptr);

@@ -32,9 +32,6 @@ namespace {
 
 enum class Shape { line, rectangle, oval };
 
-// The layer a function picture is made with.
-constexpr int32_t function_picture_layer = 2;
-
 // ZoomRect: 17 growing rectangles at 1, 3, 6 ... 136 136ths of the way, each removed six steps after it came.
 constexpr int32_t zoom_rect_growing_steps = 16;
 constexpr int32_t zoom_rect_trail = 6;

@@ -17,7 +17,6 @@ namespace qs {
 
 namespace {
 
-constexpr uint16_t all_task_events = 0xFFFF;
 constexpr double ms_per_second = 1000.0;
 
 // SyncPoint's argument: 1 the icon's end, 2 an Interaction's matched response (another icon's end); anything else

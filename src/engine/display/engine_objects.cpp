@@ -409,10 +409,8 @@ std::unique_ptr<DisplayObject> decode_engine_object(ByteReader& data) {
     return object;
 }
 
-// Engine objects are stored with procedure 0 and their type in the tail; any other element as slot 1's number,
-// which no procedure uses, so that it comes back with the default behaviour.
+// Engine objects are stored with procedure 0 and their type in the tail.
 constexpr uint32_t stored_engine_object = 0;
-constexpr uint32_t stored_other_object = 1;
 const std::array<StoredClass, 2> stored_classes = {
     StoredClass{stored_engine_object, ex_obj_dispatch, decode_engine_object},
     StoredClass{stored_other_object, dsp_default_handler, nullptr},

@@ -146,14 +146,19 @@ DisplayHandler ex_obj_handler_from_index(uint32_t slot);
 // The classes the main display list is saved with; what was restored is then given its handlers back (objects that
 // were saved without a tail keep only the default behaviour and are removed).
 std::span<const StoredClass> ex_obj_stored_classes();
+// Any other element of a stored list is stored as slot 1's number, which no procedure uses, so that it comes back
+// with the default behaviour.
+inline constexpr uint32_t stored_other_object = 1;
 void ex_obj_after_restore(ObjectList& list);
 
 // The first step of the type handlers of objects that move but keep their size: OBJ_SET_RECT's rectangle becomes the
 // bounds re-centred on it. Always 0.
 int32_t ex_obj_move_keep_size(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
-// The shapes the graphics functions draw for an icon, made when missing.
+// The shapes the graphics functions draw for an icon, made when missing. The graphics functions and external code
+// make them in function_picture_layer.
 EngineObject* ex_fcnpic_get_object(IconId icon, int32_t layer);
+inline constexpr int32_t function_picture_layer = 2;
 int32_t ex_fcnpic_handler(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 
 }  // namespace qs

@@ -45,8 +45,6 @@ struct WindowState {
 
 WindowState state;
 
-constexpr uint32_t stored_other_object = 1;
-
 TransitionUse use_of(PropertyTag property) {
     return property == tag::icon::erase_transition_name ? TransitionUse::leaving : TransitionUse::showing;
 }

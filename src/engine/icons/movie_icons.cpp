@@ -86,6 +86,46 @@ struct GivenRange {
     int32_t last = 0;
 };
 
+// A movie that plays while its object moves is finished while the object stands still. One that plays during a
+// motion to a point spreads its repeats over the motion's time: whether it took its pace from the motion, or none
+// when it stands.
+std::optional<bool> follow_motion(MovieObject& movie, GivenRange given) {
+    if (movie.tail.motion == MotionKind::still) {
+        movie.finished = true;
+        if (movie.current < 0) show_frame(movie, given.first);
+        ex_obj_set_active(movie, false);
+        return std::nullopt;
+    }
+    if (movie.play_mode != MoviePlayMode::during_motion || movie.tail.motion != MotionKind::to_point) {
+        movie.repeat_count = 0;
+        return false;
+    }
+    movie.repeat_count = movie.motion_repeat;
+    movie.pass_ms = movie.repeat_count > 0
+                        ? ex_motion_get_point_motion(movie).duration / static_cast<uint32_t>(movie.repeat_count)
+                        : 0;
+    movie.current = -1;
+    return true;
+}
+
+// The movie shows where it stands in its new range: the first frame when it stood outside it, else its own frame,
+// with the clock set to that frame's place in the pass.
+void show_where_it_stands(MovieObject& movie) {
+    if (movie.movie_kind == MovieKind::driver && movie.instance) movie.current = xmo_driver_current_frame(movie);
+    clk_sw_command(movie.timer, StopwatchCommand::reset);
+    movie.last_shown_ms = 0;
+    if (movie.current < 0 || outside_range(movie, movie.current)) {
+        show_frame(movie, movie.range_start);
+    } else if (movie.current != movie.range_start && movie.pass_ms != 0) {
+        clk_sw_set_elapsed(movie.timer, elapsed_for_frame(movie, movie.current));
+        movie.last_shown_ms = clk_sw_elapsed(movie.timer);
+        // The picture may stand for another frame (after a restore, say).
+        show_frame(movie, movie.current);
+    } else {
+        show_frame(movie, movie.current);
+    }
+}
+
 // The play state from the range the icon gives: what the object's motion, the direction and the rate make of it.
 void apply_play_state(MovieObject& movie, GivenRange given) {
     const IconId icon = movie.tail.icon;
@@ -93,22 +133,9 @@ void apply_play_state(MovieObject& movie, GivenRange given) {
         movie.play_mode == MoviePlayMode::while_moving || movie.play_mode == MoviePlayMode::during_motion;
     bool duration_set = false;
     if (motion_mode) {
-        if (movie.tail.motion == MotionKind::still) {
-            movie.finished = true;
-            if (movie.current < 0) show_frame(movie, given.first);
-            ex_obj_set_active(movie, false);
-            return;
-        }
-        if (movie.play_mode == MoviePlayMode::during_motion && movie.tail.motion == MotionKind::to_point) {
-            movie.repeat_count = movie.motion_repeat;
-            movie.pass_ms = movie.repeat_count > 0
-                                ? ex_motion_get_point_motion(movie).duration / static_cast<uint32_t>(movie.repeat_count)
-                                : 0;
-            duration_set = true;
-            movie.current = -1;
-        } else {
-            movie.repeat_count = 0;
-        }
+        const std::optional<bool> paced = follow_motion(movie, given);
+        if (!paced) return;
+        duration_set = *paced;
     }
 
     const bool backwards = movie.rate < 0;
@@ -125,20 +152,7 @@ void apply_play_state(MovieObject& movie, GivenRange given) {
         movie.pass_ms = instant ? 0 : static_cast<uint32_t>(frames * 1000.0 / rate);
     }
 
-    if (movie.movie_kind == MovieKind::driver && movie.instance) movie.current = xmo_driver_current_frame(movie);
-    clk_sw_command(movie.timer, StopwatchCommand::reset);
-    movie.last_shown_ms = 0;
-    if (movie.current < 0 || outside_range(movie, movie.current)) {
-        show_frame(movie, movie.range_start);
-    } else if (movie.current != movie.range_start && movie.pass_ms != 0) {
-        clk_sw_set_elapsed(movie.timer, elapsed_for_frame(movie, movie.current));
-        movie.last_shown_ms = clk_sw_elapsed(movie.timer);
-        // The picture may stand for another frame (after a restore, say).
-        show_frame(movie, movie.current);
-    } else {
-        show_frame(movie, movie.current);
-    }
-
+    show_where_it_stands(movie);
     movie.passes = 0;
     movie.stopped = false;
     movie.resume_frame = -1;

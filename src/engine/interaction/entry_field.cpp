@@ -51,7 +51,6 @@ constexpr size_t text_part_size = EntryFieldObject::stored_size - 36;
 
 constexpr char backspace = 8;
 constexpr char tab = 9;
-constexpr KeyCode enter_key = 13;
 
 EntryFieldObject* field_of(IconId interaction) {
     return dynamic_cast<EntryFieldObject*>(ex_obj_find(interaction, object_kind::text_entry));

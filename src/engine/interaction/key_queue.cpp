@@ -15,7 +15,6 @@ namespace qs {
 
 namespace {
 
-constexpr KeyCode enter_key = 13;
 constexpr KeyCode filtered_bits = key_bit::caps_lock | (1u << 21);
 // PressKey types a character along with a key below this, when the key is one.
 constexpr KeyCode character_limit = 0x20000;

@@ -12,6 +12,8 @@
 namespace qs {
 
 inline constexpr size_t key_queue_capacity = 20;
+// The Enter key, which judges an entry, presses the default button and is never a menu accelerator.
+inline constexpr KeyCode enter_key = 13;
 
 // Whether the event is kept, adjusting its code: key-downs of real keys without the Caps Lock bit (nor Shift on
 // a visible character), every character, and the key-ups of command keys.

@@ -7,6 +7,7 @@
 #include "engine/display/presentation_window.h"
 #include "engine/interaction/hot_keys.h"
 #include "engine/interaction/interaction_icon.h"
+#include "engine/interaction/key_queue.h"
 #include "engine/interaction/responses.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/kernel.h"
@@ -32,7 +33,6 @@ namespace {
 constexpr StringId file_title{51};
 constexpr StringId quit_text{52};
 constexpr KeyCode tab_key = 9;
-constexpr KeyCode enter_key = 13;
 // Bits that keep a menu's key as it is typed: a virtual key, or one with a modifier.
 constexpr KeyCode held_bits = key_bit::virtual_key | key_bit::shift | key_bit::ctrl | key_bit::alt;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "foundation/flowline/node_record.h"
+#include "foundation/flowline/worlds.h"
 #include "language/variable_names.h"
 #include "language/variable_store.h"
 #include "language/wildcard_match.h"
@@ -11,11 +12,10 @@ namespace qs {
 
 namespace {
 
-constexpr WorldNumber piece_world = 1;
 // Carried by every jump, after the author's.
 constexpr std::array<std::string_view, 3> always_carried = {"UserName", "FirstName", "OrigWorkingDirectory"};
 
-IconId root() { return icon_id(piece_world, icon_number::root); }
+IconId root() { return icon_id(running_piece_world, icon_number::root); }
 
 bool matches(std::string_view name, const std::vector<std::string>& patterns) {
     for (const std::string& pattern : patterns) {

@@ -39,7 +39,6 @@ inline constexpr uint16_t with_return = 4;
 }  // namespace request_tag
 
 constexpr std::string_view program_extension = "EXE";
-constexpr WorldNumber piece_world = 1;
 
 PieceShell shell;
 
@@ -55,8 +54,6 @@ const FileSpec* running_records() { return shell.records ? shell.records() : nul
 
 // A store that lives only in memory is saved nowhere unless a jump writes it out.
 bool store_is_detached() { return ex_rec_store_open() && rm_get_file_handle(records_slot).handle == 0; }
-
-bool piece_resumes() { return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0; }
 
 FileSpec copy_of(const FileSpec& spec) {
     FileSpec copy;
@@ -271,7 +268,7 @@ void jmp_crs_save_resume() {
     if (piece == nullptr || records == nullptr) return;
     FileSpec resume_file = copy_of(*records);
     if (failed(jmp_crs_resume_name(resume_file))) return;
-    if (jmp_stk_is_empty() && !piece_resumes()) {
+    if (jmp_stk_is_empty() && !nd_piece_setting(selector::piece::resumes)) {
         (void)fs_delete(resume_file);
         return;
     }

@@ -17,8 +17,6 @@
 namespace qs {
 namespace {
 
-constexpr Error bad_group{5001};
-
 bool poll_trigger(int32_t icon, int32_t property) {
     return ex_trig_evaluate_property(icon, static_cast<PropertyTag>(property));
 }
@@ -134,7 +132,7 @@ Error ex_task_decode(ByteSpan stored) {
     };
     std::vector<Stored> tasks;
     Result<MemHandle> group = mg_from_bytes(stored);
-    if (!group) return bad_group;
+    if (!group) return session_error::size_mismatch;
     bool bad = false;
     mg_for_each(*group, [&](uint16_t, MutableByteSpan data, bool&) {
         ByteReader in{data};
@@ -151,7 +149,7 @@ Error ex_task_decode(ByteSpan stored) {
         return !bad;
     });
     mg_free(*group);
-    if (bad) return bad_group;
+    if (bad) return session_error::size_mismatch;
     // They wait for the session's resume message.
     for (const Stored& task : tasks) queue(task.kind, task.first, task.second, task.period, true);
     return Error::none;

@@ -18,7 +18,9 @@ void ex_on_window_size();
 
 // One kernel step, when a session is open: whether the engine has nothing more to do now.
 bool ex_run_step();
-// A kernel step and the due tasks: true when the engine is idle and no task is due.
+// The event mask of every task, whatever event it waits for.
+inline constexpr uint16_t all_task_events = 0xFFFF;
+// A kernel step and the due tasks of the mask: true when the engine is idle and no task is due.
 bool ex_idle_step(uint16_t event_mask);
 // Whether the flowline itself has more to do at once: a kernel step to run or a key to take. Tasks that are due at
 // every tick (a motion's or a movie's steps) are not such work.

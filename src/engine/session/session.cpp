@@ -10,6 +10,7 @@
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
+#include "foundation/flowline/worlds.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/error_text.h"
@@ -24,7 +25,6 @@ namespace qs {
 
 namespace {
 
-constexpr WorldNumber piece_world = 1;
 // The room a module is given for its initial block is zero-filled; anything it reports beyond it is a fault.
 using InitialBlock = std::array<uint8_t, module_block_capacity>;
 
@@ -33,8 +33,6 @@ struct SessionState {
     bool saving = false;
 };
 SessionState session_state;
-
-bool piece_resumes() { return nd_get_property(icon_id(piece_world, icon_number::root), selector::piece::resumes) != 0; }
 
 // Ends the modules that were started, the last one first.
 void end_modules(const std::vector<int>& started) {
@@ -167,8 +165,8 @@ SessionHeader SessionHeader::decode(ByteReader& in) {
 void SessionHeader::encode(ByteWriter& out) const { out.i32(piece_used_end).u32(kernel_check).i32(0).i16(mark); }
 
 SessionHeader ex_session_header_for(ByteSpan kernel_block) {
-    const RecordFileSlot* piece = rm_open_slot(piece_world);
-    return {.piece_used_end = piece ? rm_get_used_end(piece_world) : -1,
+    const RecordFileSlot* piece = rm_open_slot(running_piece_world);
+    return {.piece_used_end = piece ? rm_get_used_end(running_piece_world) : -1,
             .kernel_check = ut_checksum(kernel_block, static_cast<uint16_t>(kernel_block.size()))};
 }
 
@@ -233,7 +231,7 @@ Error ex_session_resume(const FileSpec& records, bool force) {
         close_failed_session();
         return error;
     }
-    if (!piece_resumes() && !force) return begin_with_timing(records, *record);
+    if (!nd_piece_setting(selector::piece::resumes) && !force) return begin_with_timing(records, *record);
     if (error = restore_modules(*record); failed(error)) {
         close_failed_session();
         return error;
@@ -270,7 +268,7 @@ Error ex_session_save(bool force) {
     }
     if (!failed(error)) error = ex_rec_save_store();
     // A learner who meant to keep this session is told that it was not kept: the records hold the last good one.
-    if (failed(error) && (piece_resumes() || force)) {
+    if (failed(error) && (nd_piece_setting(selector::piece::resumes) || force)) {
         (void)msg_alert(engine_alert::save_failed, err_os_text(static_cast<int32_t>(error)));
     }
     if (was_running) ex_set_running(true);

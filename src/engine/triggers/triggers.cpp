@@ -18,7 +18,6 @@
 namespace qs {
 namespace {
 
-constexpr Error bad_block{5001};
 // The stored block starts this large and keeps this much free room, growing by the start size.
 constexpr size_t block_start_size = 480;
 constexpr size_t block_free_room = 240;
@@ -441,7 +440,7 @@ Error ex_trig_decode_block(ByteSpan stored) {
             (size - trig_record_header) % trig_dependency_size != 0 ||
             start + static_cast<size_t>(size) > stored.size() || kind < 0 ||
             kind > static_cast<int32_t>(TriggerKind::video)) {
-            return bad_block;
+            return session_error::size_mismatch;
         }
         if (kind == static_cast<int32_t>(TriggerKind::end)) break;
         TriggerRecord record;
@@ -459,9 +458,9 @@ Error ex_trig_decode_block(ByteSpan stored) {
             entry.kind = in.i16();
             entry.value = in.i32();
         }
-        if (!in.ok()) return bad_block;
+        if (!in.ok()) return session_error::size_mismatch;
         restored.used += record.stored_size();
-        if (restored.used > trig_block_limit) return bad_block;
+        if (restored.used > trig_block_limit) return session_error::size_mismatch;
         if (record.live()) restored.records.push_back(std::move(record));
     }
     for (const TriggerRecord& record : restored.records) restored.mask |= record.mask;

@@ -22,6 +22,8 @@ enum class AlertNumber : uint16_t {};
 namespace alert {
 inline constexpr AlertNumber dialog_problem{9};
 inline constexpr AlertNumber file_problem{15};
+// The sub-text of file_problem that names a file that could not be opened, and the error.
+inline constexpr int32_t cannot_open_subtext = 1;
 inline constexpr AlertNumber missing_alert{207};
 }  // namespace alert
 

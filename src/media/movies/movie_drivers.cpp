@@ -55,14 +55,13 @@ int32_t add_formats(const std::string& path, XmoEntry entry) {
         XmoFormatName name{};
         name.format = format;
         XmoFormatDetails details{};
+        // Asking the format's name chooses the format whose details come next; the name itself is not kept.
         if (entry(nullptr, XMO_FORMAT_NAME, reinterpret_cast<uintptr_t>(&name)) != 0) continue;
         if (entry(nullptr, XMO_FORMAT_DETAILS, reinterpret_cast<uintptr_t>(&details)) != 0) continue;
         if (drivers.formats.size() == drivers.formats.capacity()) {
             drivers.formats.reserve(drivers.formats.size() + formats_step);
         }
-        drivers.formats.push_back({.format_name = field_text(name.name, sizeof name.name),
-                                   .driver_path = path,
-                                   .format_index = format,
+        drivers.formats.push_back({.driver_path = path,
                                    .description = field_text(details.description, sizeof details.description),
                                    .extension = field_text(details.extension, sizeof details.extension)});
     }

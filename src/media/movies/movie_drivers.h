@@ -19,9 +19,7 @@ namespace qs {
 
 // One movie format of a driver. The table keeps one for each format of every version-2 driver found.
 struct MovieDriverRecord {
-    std::string format_name;
     std::string driver_path;  // Windows path of the module
-    uint16_t format_index = 0;
     std::string description;
     int32_t use_count = 0;
     std::string extension;  // without the dot

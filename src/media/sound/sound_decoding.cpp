@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "media/sound/sound_errors.h"
 #include "platform/os/modules.h"
 #include "platform/os/windows_paths.h"
 #include "quillscape/sound_codec.h"
@@ -20,10 +21,6 @@ struct CodecModule {
     std::vector<int16_t> samples;
 };
 CodecModule codec;
-
-// Sound errors of the module, as the old sound drivers' loader reported them.
-constexpr int32_t driver_not_found = -5;
-constexpr int32_t library_failed = -4;
 
 Result<std::string> module_path() {
     if (!codec.host_path.empty()) return os::windows_path_of_host(codec.host_path);
@@ -78,23 +75,23 @@ void snd_codec_set_module_path(std::string host_path) { codec.host_path = std::m
 int32_t snd_codec_load() {
     if (codec.decode) return 0;
     const auto path = module_path();
-    if (!path) return driver_not_found;
+    if (!path) return sound_error::driver_not_found;
     if (codec.module != os::ModuleId::none && codec.module_path == *path) {
         codec.decode = reinterpret_cast<QsSoundDecode>(os::module_symbol(codec.module, QS_SOUND_DECODE_SYMBOL));
-        return codec.decode ? 0 : library_failed;
+        return codec.decode ? 0 : sound_error::library_failed;
     }
     if (const Error checked = os::check_module_image(*path);
         checked == Error::file_not_found || checked == Error::path_not_found) {
-        return driver_not_found;
+        return sound_error::driver_not_found;
     }
     auto loaded = os::load_module(*path);
-    if (!loaded) return library_failed;
+    if (!loaded) return sound_error::library_failed;
     const auto version =
         reinterpret_cast<QsSoundCodecVersion>(os::module_symbol(*loaded, QS_SOUND_CODEC_VERSION_SYMBOL));
     const auto decode = reinterpret_cast<QsSoundDecode>(os::module_symbol(*loaded, QS_SOUND_DECODE_SYMBOL));
     if (!version || !decode || version() != QS_SOUND_CODEC_VERSION) {
         (void)os::free_module(*loaded);
-        return library_failed;
+        return sound_error::library_failed;
     }
     codec.module = *loaded;
     codec.module_path = *path;

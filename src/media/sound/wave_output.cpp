@@ -439,7 +439,7 @@ WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulated_rate)
 }
 
 WaveOutFacts snd_out_facts() {
-    return {wave.wanted_buffers, wave.buffer_size, buffer_count(), wave.device_open, wave.format, wave.emulated_rate};
+    return {wave.wanted_buffers, wave.buffer_size, wave.device_open, wave.format, wave.emulated_rate};
 }
 
 }  // namespace qs

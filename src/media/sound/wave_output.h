@@ -49,7 +49,6 @@ audio::WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulate
 struct WaveOutFacts {
     uint32_t wanted_buffers = 0;
     uint32_t buffer_size = 0;
-    uint32_t allocated_buffers = 0;
     bool device_open = false;
     audio::WaveFormat format;
     uint32_t emulated_rate = 0;

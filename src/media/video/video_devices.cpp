@@ -20,12 +20,11 @@ constexpr std::string_view player_key = "Player";
 constexpr std::string_view overlay_key = "Overlay";
 constexpr std::string_view player_driver_key = "PlayerDriver32";
 constexpr std::string_view overlay_driver_key = "OverlayDriver32";
-constexpr std::string_view no_device = "None";
 // Resource string 1535, which the five-byte port field cuts to "Prin".
 constexpr std::string_view default_port = "Printer Port";
 constexpr size_t port_size = 5;
 constexpr size_t path_size = 261;
-constexpr size_t name_size = 22;
+// The chosen device's number lies here in a driver's instance data.
 constexpr size_t device_index_at = 4;
 constexpr int16_t failed_open = -3;
 constexpr int32_t no_video_length = 65535;
@@ -56,7 +55,7 @@ int16_t silent_stub(void*, int32_t message, uint64_t parameter) {
 int16_t failing_stub(void* instance, int32_t message, uint64_t parameter) {
     if (message == VDO_OPEN) {
         const uint16_t index = 1;
-        if (instance) std::memcpy(static_cast<uint8_t*>(instance) + device_index_at, &index, sizeof index);
+        if (instance) vdo_set_device_index(static_cast<uint8_t*>(instance), index);
         return failed_open;
     }
     return silent_stub(instance, message, parameter);
@@ -64,7 +63,7 @@ int16_t failing_stub(void* instance, int32_t message, uint64_t parameter) {
 
 bool is_stub(VdoEntry entry) { return entry == silent_stub || entry == failing_stub; }
 
-bool is_none(const std::string& name) { return os::equal_case_blind(name, no_device); }
+bool is_none(const std::string& name) { return os::equal_case_blind(name, no_video_device); }
 
 // A driver module's entry, with the module that holds it; none when it would not load or lacks the entry.
 VdoEntry load_entry(const std::string& path, os::ModuleId& module) {
@@ -92,7 +91,7 @@ bool find_device(VdoEntry entry, std::array<uint8_t, VDO_INSTANCE_SIZE>& data, u
         device.kind = kind;
         if (entry(data.data(), VDO_DEVICE_NAME, reinterpret_cast<uintptr_t>(&device)) != 0) continue;
         if (os::equal_case_blind(std::string(device.name, strnlen(device.name, sizeof device.name)), name)) {
-            std::memcpy(data.data() + device_index_at, &index, sizeof index);
+            vdo_set_device_index(data.data(), index);
             return true;
         }
     }
@@ -117,14 +116,18 @@ int32_t run_setup() {
 
 VideoDeviceRecord& vdo_record() { return record; }
 
+void vdo_set_device_index(uint8_t* instance, uint16_t index) {
+    std::memcpy(instance + device_index_at, &index, sizeof index);
+}
+
 void vdo_init() { record = VideoDeviceRecord{}; }
 
 void vdo_read_settings() {
     vdo_unload_drivers();
     record = VideoDeviceRecord{};
     record.port = ini_get_string(video_section, port_key, default_port, port_size);
-    record.player_name = ini_get_string(video_section, player_key, no_device, name_size);
-    record.overlay_name = ini_get_string(video_section, overlay_key, no_device, name_size);
+    record.player_name = ini_get_string(video_section, player_key, no_video_device, video_device_name_size);
+    record.overlay_name = ini_get_string(video_section, overlay_key, no_video_device, video_device_name_size);
     const std::optional<std::string> folder = vdo_driver_folder();
     const auto driver_path = [&](std::string_view key) {
         const std::string file = ini_get_string(video_section, key, "", path_size);

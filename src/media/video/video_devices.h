@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/messages/alert_template.h"
 #include "platform/os/modules.h"
@@ -40,6 +41,13 @@ inline constexpr int32_t overlay_failed = 2;
 inline constexpr int32_t not_usable = 1;
 inline constexpr int32_t given_up = 2;
 }  // namespace video_result
+
+// The device a setting names when there is none, and the room of a device's name, terminator included.
+inline constexpr std::string_view no_video_device = "None";
+inline constexpr size_t video_device_name_size = 22;
+
+// Puts the driver's number of the chosen device into the driver's instance data, where the driver looks for it.
+void vdo_set_device_index(uint8_t* instance, uint16_t index);
 
 // The alert that tells what went wrong with the video devices, and its subtexts.
 inline constexpr AlertNumber video_setup_alert{19};

@@ -38,10 +38,6 @@ constexpr int32_t no_ports = 1;
 constexpr int32_t no_memory = 2;
 constexpr int32_t no_drivers = 3;
 
-constexpr std::string_view no_device = "None";
-constexpr size_t name_size = 22;
-constexpr size_t device_index_at = 4;
-
 // A device a driver offers. The first two entries are the "None" player and the "None" overlay.
 struct DeviceEntry {
     uint16_t kind = VDO_KIND_PLAYER;
@@ -93,8 +89,8 @@ int configured_port() {
 
 // Fills the three lists; false (after alert 17) when there is nothing to choose.
 bool fill_lists(WindowId dialog, SetupState& state) {
-    state.devices = {{VDO_KIND_PLAYER, std::string(no_device), {}, 0, false},
-                     {VDO_KIND_OVERLAY, std::string(no_device), {}, 0, false}};
+    state.devices = {{VDO_KIND_PLAYER, std::string(no_video_device), {}, 0, false},
+                     {VDO_KIND_OVERLAY, std::string(no_video_device), {}, 0, false}};
     const int32_t walked = vdo_enum_driver_dlls("*.vdr", VDO_ENTRY_SYMBOL, [&](const std::string& path, void* entry) {
         add_driver_devices(state.devices, path, reinterpret_cast<VdoEntry>(entry));
         return 0;
@@ -161,10 +157,6 @@ const DeviceEntry* chosen_device(WindowId dialog, int32_t list, const SetupState
     return &picked;
 }
 
-void set_device_index(std::array<uint8_t, VDO_INSTANCE_SIZE>& data, uint16_t index) {
-    std::memcpy(data.data() + device_index_at, &index, sizeof index);
-}
-
 // Gives up on the new devices: the live choice stays, behind the failing stub, until a setup succeeds.
 void keep_old(VideoDeviceRecord& record, VideoDeviceRecord old) {
     vdo_unload_drivers();
@@ -194,13 +186,13 @@ bool try_choice(WindowId dialog, const SetupState& state) {
         return device.driver_file.empty() ? std::string{} : folder + device.driver_file;
     };
     record = VideoDeviceRecord{};
-    record.player_name = player->name.substr(0, name_size - 1);
-    record.overlay_name = overlay->name.substr(0, name_size - 1);
+    record.player_name = player->name.substr(0, video_device_name_size - 1);
+    record.overlay_name = overlay->name.substr(0, video_device_name_size - 1);
     record.port = "Com" + std::to_string(port);
     record.player_driver = driver_path(*player);
     record.overlay_driver = driver_path(*overlay);
-    set_device_index(record.player_data, player->index);
-    set_device_index(record.overlay_data, overlay->index);
+    vdo_set_device_index(record.player_data.data(), player->index);
+    vdo_set_device_index(record.overlay_data.data(), overlay->index);
 
     if (const int32_t loaded = vdo_load_drivers(); loaded != video_result::ready) {
         const DeviceEntry& failed = loaded == video_result::player_failed ? *player : *overlay;
