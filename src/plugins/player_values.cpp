@@ -159,19 +159,20 @@ BoaResult utils_value_to_rect(IBoaUtils*, const BoaValue* value, BoaRect* out) {
     *out = *value->payload.rect;
     return PLG_OK;
 }
-BoaResult utils_integer_to_value(IBoaUtils*, int32_t integer, BoaValue* out) {
+// A value that holds its payload itself.
+template <typename Field>
+BoaResult plain_value(Field field, uint32_t type, Field BoaValuePayload::*member, BoaValue* out) {
     if (out == nullptr) return PLG_E_INVALID_ARG;
     *out = BoaValue{};
-    out->type = BOA_VALUE_INTEGER;
-    out->payload.integer = integer;
+    out->type = type;
+    out->payload.*member = field;
     return PLG_OK;
 }
+BoaResult utils_integer_to_value(IBoaUtils*, int32_t integer, BoaValue* out) {
+    return plain_value(integer, BOA_VALUE_INTEGER, &BoaValuePayload::integer, out);
+}
 BoaResult utils_symbol_to_value(IBoaUtils*, BoaSymbol symbol, BoaValue* out) {
-    if (out == nullptr) return PLG_E_INVALID_ARG;
-    *out = BoaValue{};
-    out->type = BOA_VALUE_SYMBOL;
-    out->payload.symbol = symbol;
-    return PLG_OK;
+    return plain_value(symbol, BOA_VALUE_SYMBOL, &BoaValuePayload::symbol, out);
 }
 // A value whose payload is a new block of the player's holding a copy of `payload`.
 template <typename Payload>
@@ -203,11 +204,7 @@ BoaResult utils_string_to_value(IBoaUtils*, const char* text, BoaValue* out) {
     return PLG_OK;
 }
 BoaResult utils_string_handle_to_value(IBoaUtils*, uint32_t block, BoaValue* out) {
-    if (out == nullptr) return PLG_E_INVALID_ARG;
-    *out = BoaValue{};
-    out->type = BOA_VALUE_STRING;
-    out->payload.string = block;
-    return PLG_OK;
+    return plain_value(block, BOA_VALUE_STRING, &BoaValuePayload::string, out);
 }
 BoaResult utils_point_to_value(IBoaUtils* self, const BoaPoint* point, BoaValue* out) {
     if (point == nullptr || out == nullptr) return PLG_E_INVALID_ARG;
