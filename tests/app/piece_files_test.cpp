@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/session/user_records.h"
 #include "foundation/files/named_files.h"
 #include "foundation/files/open_files.h"
 #include "foundation/store/record_api.h"
@@ -15,7 +16,6 @@
 namespace qs::test {
 namespace {
 
-constexpr int records_slot = 23;
 constexpr int copy_slot = 3;
 
 class SavingACopy : public ::testing::Test {

@@ -2,51 +2,30 @@
 // block and the engine tasks. Whatever the bytes, each is restored or refused, and what is restored saves again.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 
 #include "engine/session/engine_tasks.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/time/tasks.h"
 #include "language/variable_chunks.h"
 #include "language/variable_store.h"
+#include "support/memory_chunks.h"
 
 namespace qs {
 namespace {
 
 // Chunks 2, 3 ... cut from the input, each a u16 length and its bytes.
-class CutChunks final : public VariableChunks {
-public:
-    explicit CutChunks(ByteReader& in) {
-        for (RecordNumber number = 2; !in.at_end(); ++number) {
-            const uint16_t length = in.u16();
-            chunks_[number] = copy_of(in.bytes(std::min<size_t>(length, in.remaining())));
-        }
+void cut_chunks(ByteReader& in, test::MemoryChunks& chunks) {
+    for (RecordNumber number = 2; !in.at_end(); ++number) {
+        const uint16_t length = in.u16();
+        chunks.chunks[number] = copy_of(in.bytes(std::min<size_t>(length, in.remaining())));
     }
-    RecordNumber new_chunk() override {
-        RecordNumber number = 2;
-        while (chunks_.count(number) != 0) ++number;
-        chunks_[number] = {};
-        return number;
-    }
-    Result<Bytes> read(RecordNumber chunk) override {
-        const auto it = chunks_.find(chunk);
-        if (it == chunks_.end()) return Error{5001};
-        return it->second;
-    }
-    Error write(RecordNumber chunk, ByteSpan contents) override {
-        chunks_[chunk] = copy_of(contents);
-        return Error::none;
-    }
-    void remove(RecordNumber chunk) override { chunks_.erase(chunk); }
-
-private:
-    std::map<RecordNumber, Bytes> chunks_;
-};
+}
 
 void variables(ByteSpan bytes) {
     ByteReader in{bytes};
     const ByteSpan block = in.bytes(std::min(bytes.size(), var_saved_block_size));
-    CutChunks chunks{in};
+    test::MemoryChunks chunks;
+    cut_chunks(in, chunks);
     if (failed(var_restore(chunks, block, 1))) return;
     Value value;
     Value index = Value::of_int(2500);

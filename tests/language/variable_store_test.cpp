@@ -12,6 +12,7 @@
 #include "support/flowline_session.h"
 #include "support/hex.h"
 #include "support/language_world.h"
+#include "support/memory_chunks.h"
 
 namespace qs {
 namespace {
@@ -24,32 +25,6 @@ Bytes stored(const Value& value) {
     EXPECT_TRUE(ValueRecord::encode(value, out));
     return out.take();
 }
-
-// The user-record file's chunks, in memory.
-class MemoryChunks final : public VariableChunks {
-public:
-    RecordNumber new_chunk() override {
-        RecordNumber number = 2;
-        while (chunks.count(number) != 0) ++number;
-        chunks[number] = {};
-        return number;
-    }
-    Result<Bytes> read(RecordNumber chunk) override {
-        const auto it = chunks.find(chunk);
-        if (it == chunks.end()) return Error{5001};
-        return it->second;
-    }
-    Error write(RecordNumber chunk, ByteSpan contents) override {
-        if (writes_before_failure == 0) return Error::disk_full;
-        if (writes_before_failure > 0) --writes_before_failure;
-        chunks[chunk] = copy_of(contents);
-        return Error::none;
-    }
-    void remove(RecordNumber chunk) override { chunks.erase(chunk); }
-
-    std::map<RecordNumber, Bytes> chunks;
-    int writes_before_failure = -1;
-};
 
 // A piece with Score, Name and a text kept in one of its records; the store runs its session, and source text
 // compiled for the piece's root reaches the store through the language.
@@ -108,7 +83,7 @@ protected:
     test::PieceBuilder piece;
     test::LanguageWorld language;
     test::FlowlineSession flowline;
-    MemoryChunks chunks;
+    test::MemoryChunks chunks;
     uint8_t block[var_saved_block_size] = {};
     IconId icon = 0;
     VariableId score = 0;

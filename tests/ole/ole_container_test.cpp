@@ -269,12 +269,10 @@ void watch(IconId, PropertyTag, const Value& value) { watched_values.push_back(e
 
 TEST(OleContainer, ShowingAnObjectTellsTriggersOnTheFunctionsThatAskAboutIt) {
     // The Watcher's expression depends on OLEGetTrigger alone, as its dependency list says.
-    ByteWriter dependencies;
-    dependencies.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::function_value));
-    dependencies.i16(static_cast<int16_t>(TriggerEvent::function_value)).i32(sfn_find_id("OLEGetTrigger"));
+    const Bytes dependencies = stored_dependencies(0, {{TriggerEvent::function_value, sfn_find_id("OLEGetTrigger")}});
     const auto piece = [&](Player& first) {
         return box_piece(true, OleTriggerKind::double_click,
-                         std::pair{first.compiled(R"(OLEGetTrigger(IconID@"Chart"))"), dependencies.take()});
+                         std::pair{first.compiled(R"(OLEGetTrigger(IconID@"Chart"))"), dependencies});
     };
     const auto add_trigger = [] {
         ex_trig_set_apply(TriggerKind::motion, watch);

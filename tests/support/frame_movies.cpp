@@ -2,20 +2,16 @@
 
 #include "foundation/containers/sets.h"
 #include "foundation/flowline/selectors.h"
+#include "media/movies/frame_movie.h"
 #include "platform/gfx/dib.h"
 
 namespace qs::test {
 
 namespace {
 
-constexpr uint16_t frame_movie_type = 4098;
 constexpr size_t index_fields_size = 36;
 constexpr size_t header_size = 40;
 constexpr size_t rgb_table_size = 256 * 4;
-
-constexpr uint16_t bits_rle8 = 0x0001;
-constexpr uint16_t mask_rle8 = 0x0002;
-constexpr uint16_t key_frame = 0x0040;
 
 // The rectangle around the pixels that differ (all of them without a frame before).
 Rect changed_rect(const std::vector<uint8_t>& frame, const std::vector<uint8_t>* before, uint16_t width,
@@ -31,8 +27,7 @@ Rect changed_rect(const std::vector<uint8_t>& frame, const std::vector<uint8_t>*
     return changed;
 }
 
-}  // namespace
-
+// RLE8 bits of `frame` over `before` (none: every pixel), bottom row first, as a DIB stores them.
 Bytes rle8_difference(const std::vector<uint8_t>& frame, const std::vector<uint8_t>* before, uint16_t width,
                       uint16_t height) {
     Bytes out;
@@ -56,6 +51,12 @@ Bytes rle8_difference(const std::vector<uint8_t>& frame, const std::vector<uint8
     return out;
 }
 
+// The movie data item (item 28) and the chunk list (item 35) of a Movie icon.
+struct StoredFrameMovie {
+    Bytes data;
+    Bytes chunks;
+};
+
 StoredFrameMovie store_frame_movie(PieceBuilder& piece, const FrameMovieSpec& spec) {
     const size_t tables = spec.color_tables.size();
     const size_t header_at = index_fields_size;
@@ -76,8 +77,8 @@ StoredFrameMovie store_frame_movie(PieceBuilder& piece, const FrameMovieSpec& sp
         const Bytes bits = rle8_difference(frame.pixels, before, spec.width, spec.height);
         const Rect rect = changed_rect(frame.pixels, before, spec.width, spec.height);
         ByteWriter entry;
-        entry.u16(static_cast<uint16_t>(bits_rle8 | (frame.key || n == 0 ? key_frame : 0) |
-                                        (frame.mask.empty() ? 0 : mask_rle8)));
+        entry.u16(static_cast<uint16_t>(frame_flag::bits_rle8 | (frame.key || n == 0 ? frame_flag::key_frame : 0) |
+                                        (frame.mask.empty() ? 0 : frame_flag::mask_rle8)));
         entry.i16(static_cast<int16_t>(rect.left)).i16(static_cast<int16_t>(rect.top));
         entry.i16(static_cast<int16_t>(rect.right)).i16(static_cast<int16_t>(rect.bottom));
         entry.u16(frame.color_table);
@@ -122,11 +123,13 @@ StoredFrameMovie store_frame_movie(PieceBuilder& piece, const FrameMovieSpec& sp
 
     const auto count = static_cast<uint32_t>(spec.frames.size() - (spec.wrap ? 1 : 0));
     ByteWriter data;
-    data.u16(frame_movie_type).u32(count);
+    data.u16(MovieData::frame_movie_type).u32(count);
     data.zeros(10);
     data.u16(spec.width).u16(spec.height).u16(spec.wrap ? 1 : 0);
     return {data.take(), chunks.take()};
 }
+
+}  // namespace
 
 IconSpec frame_movie(PieceBuilder& piece, std::string title, const FrameMovieSpec& spec, uint8_t draw_mode,
                      uint8_t concurrency) {

@@ -32,19 +32,8 @@ struct FrameMovieSpec {
     std::vector<std::vector<uint16_t>> index_tables;  // palette indices, one table per colour table
 };
 
-// The movie data item (item 28) and the chunk list (item 35) of a Movie icon.
-struct StoredFrameMovie {
-    Bytes data;
-    Bytes chunks;
-};
-StoredFrameMovie store_frame_movie(PieceBuilder& piece, const FrameMovieSpec& spec);
-
 // A Movie icon with its frames; play mode 1 and the given concurrency (0 waits) and draw mode.
 IconSpec frame_movie(PieceBuilder& piece, std::string title, const FrameMovieSpec& spec, uint8_t draw_mode = 3,
                      uint8_t concurrency = 0);
-
-// RLE8 bits of `frame` over `before` (none: every pixel), bottom row first, as a DIB stores them.
-Bytes rle8_difference(const std::vector<uint8_t>& frame, const std::vector<uint8_t>* before, uint16_t width,
-                      uint16_t height);
 
 }  // namespace qs::test

@@ -1,7 +1,5 @@
 #include "support/language_world.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "builtins/function_handlers.h"
@@ -155,9 +153,7 @@ bool LanguageWorld::is_assignable_system(VariableId id) {
     return v && v->assignable;
 }
 
-bool LanguageWorld::is_refused_system(VariableId id) {
-    return std::find(refused_.begin(), refused_.end(), id) != refused_.end();
-}
+bool LanguageWorld::is_refused_system(VariableId) { return false; }
 
 int LanguageWorld::reference_mode(VariableId id) {
     const Variable* v = variable(id);

@@ -31,14 +31,12 @@ public:
     VariableId add_variable(std::string_view name);
     VariableId add_system_variable(std::string_view name, bool assignable, int reference_mode);
     VariableId add_runtime_variable(std::string_view name);
-    void refuse(VariableId id) { refused_.push_back(id); }
     void add_function(std::string_view name, FunctionId id, FunctionSignature signature, Handler handler);
     // The player's own system functions, after the world's: names the world lacks are looked up in the table.
     void use_system_functions();
     // An icon of the piece, in its library area or not; the piece opens as world 1 on open_piece().
     IconId add_icon(std::string title, bool in_library = false);
     void open_piece();
-    void set_paused(bool paused) { paused_ = paused; }
     void set_window(WindowId window) { window_ = window; }
 
     // The value that the variable holds now, as text, and as the value itself.
@@ -76,7 +74,7 @@ public:
     void call(IconId caller, FunctionId id, std::span<Value> arguments, Value& result) override;
 
     // PieceContext
-    bool kernel_paused() override { return paused_; }
+    bool kernel_paused() override { return false; }
     WindowId presentation_window() override { return window_; }
 
 private:
@@ -104,12 +102,10 @@ private:
     std::vector<Function> functions_;
     PieceBuilder piece_;
     std::optional<FlowlineSession> session_;
-    std::vector<VariableId> refused_;
     std::vector<IconId> reference_icons_;
     VariableId next_user_ = variable_id::first_user;
     VariableId next_system_ = variable_id::first_system;
     VariableId next_runtime_ = variable_id::first_runtime;
-    bool paused_ = false;
     bool system_functions_ = false;
     WindowId window_ = WindowId{1};
     int reads_ = 0;

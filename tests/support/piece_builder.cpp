@@ -12,7 +12,9 @@
 #include "foundation/files/file_spec.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_block.h"
+#include "platform/gfx/geometry_codec.h"
 #include "platform/os/codepage.h"
+#include "presentation/text/style_record.h"
 #include "support/store_builder.h"
 #include "support/word_sets.h"
 
@@ -21,7 +23,6 @@ namespace qs::test {
 namespace {
 
 constexpr size_t framework_lists_size = 4;
-constexpr int16_t style_record_type = 19;
 
 size_t list_index(ChildList list) { return static_cast<size_t>(list) - static_cast<size_t>(ChildList::ordinary); }
 
@@ -191,6 +192,15 @@ Bytes stored_file_reference(std::string_view path) {
     return out.take();
 }
 
+Bytes stored_dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& events) {
+    uint32_t mask = 0;
+    for (const auto& [kind, value] : events) mask |= 1u << static_cast<int>(kind);
+    ByteWriter out;
+    out.i32(0).u32(period).u32(mask);
+    for (const auto& [kind, value] : events) out.i16(static_cast<int16_t>(kind)).i32(value);
+    return out.take();
+}
+
 Bytes display_objects(std::initializer_list<IconNumber> icons) {
     ByteWriter out;
     for (const IconNumber number : icons) out.i16(static_cast<int16_t>(number)).i16(object_kind::display);
@@ -199,7 +209,13 @@ Bytes display_objects(std::initializer_list<IconNumber> icons) {
 
 Bytes stage_point(Point at) {
     ByteWriter out;
-    out.i16(static_cast<int16_t>(at.x)).i16(static_cast<int16_t>(at.y));
+    write_point16(out, at);
+    return out.take();
+}
+
+Bytes stage_rect(const Rect& rect) {
+    ByteWriter out;
+    write_rect16(out, rect);
     return out.take();
 }
 
@@ -261,11 +277,6 @@ PieceBuilder& PieceBuilder::without_name_index() {
     return *this;
 }
 
-PieceBuilder& PieceBuilder::without_flag_table() {
-    flag_table_ = false;
-    return *this;
-}
-
 PieceBuilder& PieceBuilder::node_count(uint16_t count) {
     node_count_ = count;
     return *this;
@@ -324,11 +335,9 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         if (built.spec.world_flag) flag_words[number] |= 1;
     }
     store(header_word::name_table, titles.bytes());
-    if (flag_table_) {
-        ByteWriter flags;
-        for (uint32_t word : flag_words) flags.u32(word);
-        store(header_word::flag_table, flags.take());
-    }
+    ByteWriter flags;
+    for (uint32_t word : flag_words) flags.u32(word);
+    store(header_word::flag_table, flags.take());
     if (!link_names.empty()) store(header_word::link_names, link_names.bytes());
     if (name_index_) {
         ByteWriter index;

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
 #include "foundation/flowline/node_record.h"
 #include "foundation/flowline/property_tags.h"
@@ -77,12 +78,16 @@ IconSpec icon_of(IconKind kind, std::string title);
 IconSpec response(ResponseType type, std::string title, IconKind kind = IconKind::map);
 
 // Values that icons keep in their properties: a text with its terminator; the reference of a file (made while the
-// drives are there); the displays of icons, as hot objects and the objects of target areas name them; a point on
-// the stage.
+// drives are there); the displays of icons, as hot objects and the objects of target areas name them; a point and a
+// rectangle on the stage.
 Bytes stored_text(std::string_view text);
 Bytes stored_file_reference(std::string_view path);
+// The dependency list of an expression: the period of its timer (0 for none), then each event that it waits on, with
+// what the event is of (a variable, a key, an icon, a function).
+Bytes stored_dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& events);
 Bytes display_objects(std::initializer_list<IconNumber> icons);
 Bytes stage_point(Point at);
+Bytes stage_rect(const Rect& rect);
 // A sound's header for 8-bit mono at 11025 Hz, cut into records of 1000 bytes.
 SoundHeader pcm_header();
 
@@ -142,7 +147,6 @@ public:
     // No ready-made table of the variable names, so that the player builds its own.
     PieceBuilder& without_variable_hash();
     PieceBuilder& without_name_index();
-    PieceBuilder& without_flag_table();
     // A node count larger than the icons need.
     PieceBuilder& node_count(uint16_t count);
     // A record of the piece's own, such as a picture or the bitmap a picture refers to, numbered from
@@ -201,7 +205,6 @@ private:
     std::map<PropertyTag, Bytes> buttons_;
     IconNumber next_number_ = icon_number::first_author;
     bool name_index_ = true;
-    bool flag_table_ = true;
     uint16_t node_count_ = 0;
     std::map<RecordNumber, Bytes> own_records_;
     std::optional<Bytes> styles_;

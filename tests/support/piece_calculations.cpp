@@ -36,9 +36,9 @@ Bytes CalculationCompiler::compile(std::string_view source, ScanMode mode) {
     return result.block;
 }
 
-Bytes compiled_calculation(const PieceBuilder& piece, std::string_view source) {
+Bytes compiled_calculation(const PieceBuilder& piece, std::string_view source, ScanMode mode) {
     FlowlineSession flowline;
-    return CalculationCompiler{flowline, 20, piece}.compile(source);
+    return CalculationCompiler{flowline, 20, piece}.compile(source, mode);
 }
 
 }  // namespace qs::test

@@ -33,7 +33,7 @@ private:
     LanguageSeams saved_;
 };
 
-// One calculation, compiled against the piece in a session of its own, for a test that needs no more.
-Bytes compiled_calculation(const PieceBuilder& piece, std::string_view source);
+// One calculation (or expression), compiled against the piece in a session of its own, for a test that needs no more.
+Bytes compiled_calculation(const PieceBuilder& piece, std::string_view source, ScanMode mode = ScanMode::script);
 
 }  // namespace qs::test

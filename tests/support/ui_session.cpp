@@ -32,6 +32,20 @@ void UiSession::then(const std::function<void(WindowId)>& act) {
     });
 }
 
+void UiSession::press_and_drag(WindowId window, Point from, Point to) {
+    const host::HostWindow pressed = host_of(window);
+    host.on_starved = [pressed, to, waits = 0](host::ScriptedHost& scripted) mutable {
+        if (++waits == 1) {
+            scripted.move_mouse(pressed, to);
+        } else {
+            scripted.release(pressed, to);
+        }
+    };
+    host.move_mouse(pressed, from);
+    host.press(pressed, from);
+    drain();
+}
+
 void UiSession::drain() {
     ui::Message message;
     while (ui::peek_message(message, {}, 0, 0, ui::PM_REMOVE)) {

@@ -26,6 +26,9 @@ public:
     // Where a point of a window's client area lies in the content of its top-level host window, which is where the
     // host's pointer events are placed.
     Point host_point(WindowId window, Point client);
+    // Presses at a point of the window's client area and takes the press in; once the loop that tracks it waits for
+    // input, the pointer moves to `to` and is released there.
+    void press_and_drag(WindowId window, Point from, Point to);
     // Acts on the active window from a timer, once a modal loop (a dialog's) is running; the act may call then again.
     static void then(const std::function<void(WindowId)>& act);
     // A visible pop-up window that draws nothing of its own, such as a stage for the drawing to go to.

@@ -25,6 +25,7 @@
 #include "platform/gfx/palette.h"
 #include "platform/gfx/raster_op.h"
 #include "platform/gfx/region.h"
+#include "platform/gfx/shape_raster.h"
 #include "platform/os/error.h"
 #include "platform/os/handles.h"
 
@@ -249,6 +250,8 @@ public:
     Pixel pixel_of(ColorRef color) const;
     // Paints pixels [x_begin, x_end) of row y.
     void fill_span(int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint);
+    // Paints runs of row y, given left to right; where two overlap, their shared pixels are painted once by each.
+    void fill_spans(int32_t y, std::span<const Run> runs, const Paint& paint);
     void fill_surface_rect(const Rect& surface_rect, const Paint& paint);
     void plot(Point surface_point, const Paint& paint);
     // Gives `color` to the pixels of `area` in `mask` (a monochrome bitmap) that are 1, with `area`'s top-left

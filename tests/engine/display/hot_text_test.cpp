@@ -4,6 +4,7 @@
 
 #include "engine/display/display_text.h"
 #include "engine/display/engine_objects.h"
+#include "engine/interaction/click_tracking.h"
 #include "engine/kernel/kernel.h"
 #include "language/variable_store.h"
 #include "presentation/pictures/picture_stream.h"
@@ -16,7 +17,6 @@ namespace qs::test {
 namespace {
 
 constexpr StyleNumber hot_style = 3;
-constexpr VariableId hot_text_clicked = variable_id::first_system + 173;
 const Rect text_area{10, 10, 300, 40};
 
 // "See the rivers", its last word in the hot style, shown by a Display, and a Navigate icon that it leads to.
@@ -50,7 +50,7 @@ std::string hot_text(Player& player) { return player.eval("HotTextClicked"); }
 void forget_hot_text() {
     Value empty;
     (void)ev_value_set_text(empty, "");
-    (void)var_set_runtime_value(hot_text_clicked, empty);
+    (void)var_set_runtime_value(click_variable::hot_text_clicked, empty);
 }
 
 TEST(HotText, AClickOnHotTextNamesItAndPlainTextDoesNot) {

@@ -202,15 +202,13 @@ TEST(MovieIcons, APerpetualMovieFollowsItsRateAndPlaysOnInANewSession) {
     PieceBuilder names;
     names.variable("Speed");
     Player compiler{names};
-    ByteWriter watches;
-    watches.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    watches.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    const Bytes watches = stored_dependencies(0, {{TriggerEvent::variable_changed, 1}});
     piece.root().add(frame_movie(piece, "Loop", solid_frames(10), frame_draw_mode::opaque, 2)
                          .with(selector::movie::play_mode, 2)
                          .with_property(tag::expression::first_frame, compiler.compiled("1"))
                          .with_property(tag::expression::last_frame, compiler.compiled("10"))
                          .with_property(tag::expression::frame_rate, compiler.compiled("Speed"))
-                         .with_property(dependency_tag(tag::expression::frame_rate), watches.take())
+                         .with_property(dependency_tag(tag::expression::frame_rate), watches)
                          .with_property(tag::expression::stop_condition, compiler.compiled("0")));
     piece.root().add(wait("Hold").with(selector::wait::ends_on_key, 1));
     Player player{piece};

@@ -48,12 +48,7 @@ struct Expressions {
 };
 
 // The dependency list of an expression that reads user variable 1, so that a trigger watches it.
-Bytes reads_first_variable() {
-    ByteWriter out;
-    out.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    out.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
-    return out.take();
-}
+Bytes reads_first_variable() { return stored_dependencies(0, {{TriggerEvent::variable_changed, 1}}); }
 
 // The samples the host has played on its first stream.
 const host::ScriptedHost::StreamState* played(Player& player) { return player.ui.host.stream(host::AudioStream{1}); }

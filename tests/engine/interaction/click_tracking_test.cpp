@@ -93,11 +93,17 @@ TEST(ClickTracking, AButtonErasedWithItsDisplayComesBackWhenTheInteractionWaitsA
     EXPECT_EQ(ex_brdata_get_tries(icon(7)), 2);
 }
 
-TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanTheFlash) {
+// An Interaction (7) with one hot spot that flashes when it matches.
+PieceBuilder highlighted_hot_spot() {
     PieceBuilder piece;
-    auto quiz = piece.root().add(interaction("Where?"));  // 7
-    quiz.add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
-    Player player{piece};
+    piece.root()
+        .add(interaction("Where?"))
+        .add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
+    return piece;
+}
+
+TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanTheFlash) {
+    Player player{highlighted_hot_spot()};
     player.run();
 
     player.press({120, 120});
@@ -118,10 +124,7 @@ TEST(ClickTracking, AHighlightedHotSpotIsChosenOnReleaseInsideAndNoSoonerThanThe
 }
 
 TEST(ClickTracking, APauseDuringAFlashEndsItWithoutAChoice) {
-    PieceBuilder piece;
-    auto quiz = piece.root().add(interaction("Where?"));  // 7
-    quiz.add(hot_spot("Spot", exit_branch).with(selector::response::highlight_when_matched, 1));
-    Player player{piece};
+    Player player{highlighted_hot_spot()};
     player.run();
     player.press({120, 120});
     ASSERT_EQ(ex_click_state(), ClickState::flashing);

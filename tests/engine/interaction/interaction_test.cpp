@@ -323,16 +323,14 @@ TEST(Interaction, AConditionThatTurnsTrueWhileTheInteractionWaitsChoosesItsRespo
         Player compiler{piece};
         condition = compiler.compiled("Ready = 1");
     }
-    ByteWriter depends_on_ready;  // no period, the variable-changed event, of variable 1
-    depends_on_ready.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    depends_on_ready.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    const Bytes depends_on_ready = stored_dependencies(0, {{TriggerEvent::variable_changed, 1}});
     auto quiz = piece.root().add(interaction("Waiting"));  // 7
     quiz.add(text("skip", exit_branch));
     quiz.add(response(ResponseType::conditional, "When ready")
                  .branching(exit_branch)
                  .with(selector::response::conditional_matching, 2)
                  .with_property(tag::expression::condition, condition)
-                 .with_property(dependency_tag(tag::expression::condition), depends_on_ready.take()));  // 9
+                 .with_property(dependency_tag(tag::expression::condition), depends_on_ready));  // 9
     Player player{piece};
     ex_kernel_set_icon_log_size(100);
     player.run();
@@ -356,15 +354,13 @@ TEST(Interaction, AConditionOnALayerIsJudgedAgainWhenTheDisplayIsRestacked) {
         Player compiler{piece};
         condition = compiler.compiled("Layer@\"Box\" = 5");
     }
-    ByteWriter depends_on_layer;  // no period, the variable-changed event, of Layer
-    depends_on_layer.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    depends_on_layer.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(system_variable::layer);
+    const Bytes depends_on_layer = stored_dependencies(0, {{TriggerEvent::variable_changed, system_variable::layer}});
     quiz.add(text("skip", exit_branch));
     quiz.add(response(ResponseType::conditional, "When on top")
                  .branching(exit_branch)
                  .with(selector::response::conditional_matching, 2)
                  .with_property(tag::expression::condition, condition)
-                 .with_property(dependency_tag(tag::expression::condition), depends_on_layer.take()));  // 10
+                 .with_property(dependency_tag(tag::expression::condition), depends_on_layer));  // 10
     Player player{piece};
     player.run();
     ASSERT_TRUE(waiting_in(8));

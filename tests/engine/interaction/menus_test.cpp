@@ -93,13 +93,11 @@ TEST(Menus, AnItemWhoseActiveIfIsFalseIsGreyedUntilItTurnsTrue) {
         Player compiler{piece};
         active_if = compiler.compiled("Ready = 1");
     }
-    ByteWriter depends_on_ready;  // no period, the variable-changed event, of variable 1
-    depends_on_ready.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    depends_on_ready.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    const Bytes depends_on_ready = stored_dependencies(0, {{TriggerEvent::variable_changed, 1}});
     auto lesson = piece.root().add(interaction("Lesson"));  // 7
     lesson.add(menu_item("Go")
                    .with_property(tag::expression::active_if, active_if)
-                   .with_property(dependency_tag(tag::expression::active_if), depends_on_ready.take()));  // 8
+                   .with_property(dependency_tag(tag::expression::active_if), depends_on_ready));  // 8
     Player player{piece};
     player.run();
     ASSERT_TRUE(waiting_in(7));

@@ -53,6 +53,28 @@ Bytes straight_path(Point from, Point to) {
     return crv_copy_points(path);
 }
 
+// A display the learner may drag, as its positioning lets it: along its path, or inside its area.
+constexpr uint32_t movable_by_positioning = 2;
+constexpr uint32_t positioning_on_path = 2;
+constexpr uint32_t positioning_in_area = 4;
+
+IconSpec movable_box(PieceBuilder& piece, const Rect& box, uint32_t positioning) {
+    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
+    return test::display("Box")
+        .with_graphics(picture)
+        .with(selector::display::movable, movable_by_positioning)
+        .with(selector::display::positioning, positioning);
+}
+
+// A path from (100, 100) down to (100, 300), then right to (300, 300).
+Bytes corner_path() {
+    Path corner;
+    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
+        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
+    }
+    return crv_copy_points(corner);
+}
+
 Point centre() {
     Point at;
     EXPECT_TRUE(ex_obj_get_center(icon(box_icon), object_kind::display, at));
@@ -117,9 +139,7 @@ TEST(Motion, APerpetualMotionFollowsItsVariable) {
     PieceBuilder piece;
     piece.variable("Where");
     add_box(piece);
-    ByteWriter depends_on_where;  // no period, the variable-changed event, of variable 1
-    depends_on_where.i32(0).u32(0).u32(1u << static_cast<int>(TriggerEvent::variable_changed));
-    depends_on_where.i16(static_cast<int16_t>(TriggerEvent::variable_changed)).i32(1);
+    const Bytes depends_on_where = test::stored_dependencies(0, {{TriggerEvent::variable_changed, 1}});
     ByteWriter line;
     line.i16(0).i16(10).i16(200).i16(10);
     Bytes where;
@@ -131,7 +151,7 @@ TEST(Motion, APerpetualMotionFollowsItsVariable) {
                          .with(selector::motion::concurrency, 2)
                          .with_property(tag::icon::line_or_area, line.take())
                          .with_property(tag::expression::position_x, where)
-                         .with_property(dependency_tag(tag::expression::position_x), depends_on_where.take())
+                         .with_property(dependency_tag(tag::expression::position_x), depends_on_where)
                          .with_property(tag::expression::end_x, expression("100")));
     Player player{piece};
     player.eval("Where := 50");
@@ -210,17 +230,8 @@ TEST(Motion, DraggingAlongAPathOrInsideAnAreaKeepsTheCentreThere) {
 
 TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPosition) {
     PieceBuilder piece;
-    const Rect box{90, 90, 110, 110};
-    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
-    Path corner;
-    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
-        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
-    }
-    piece.root().add(test::display("Box")
-                         .with_graphics(picture)
-                         .with(selector::display::movable, 2)
-                         .with(selector::display::positioning, 2)
-                         .with_property(tag::icon::path, crv_copy_points(corner))
+    piece.root().add(movable_box(piece, {90, 90, 110, 110}, positioning_on_path)
+                         .with_property(tag::icon::path, corner_path())
                          .with_property(tag::expression::begin_x, expression("100"))
                          .with_property(tag::expression::end_x, expression("500")));
     piece.root().add(test::interaction("Waiting"));
@@ -250,17 +261,8 @@ TEST(Motion, ADisplayDraggedAlongItsPathStaysOnItRoundASharpCornerAndKeepsItsPos
 
 TEST(Motion, ADragStartsFromThePathSegmentNearestTheObject) {
     PieceBuilder piece;
-    const Rect box{190, 290, 210, 310};
-    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
-    Path corner;
-    for (const Point at : {Point{100, 100}, Point{100, 300}, Point{300, 300}}) {
-        crv_insert_point(corner, corner.points.size(), static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), false);
-    }
-    piece.root().add(test::display("Box")
-                         .with_graphics(picture)
-                         .with(selector::display::movable, 2)
-                         .with(selector::display::positioning, 2)
-                         .with_property(tag::icon::path, crv_copy_points(corner)));
+    piece.root().add(
+        movable_box(piece, {190, 290, 210, 310}, positioning_on_path).with_property(tag::icon::path, corner_path()));
     piece.root().add(test::interaction("Waiting"));
     Player player{piece};
     player.run();
@@ -270,14 +272,9 @@ TEST(Motion, ADragStartsFromThePathSegmentNearestTheObject) {
 
 TEST(Motion, ADisplayDraggedInsideItsAreaKeepsItsCentreThere) {
     PieceBuilder piece;
-    const Rect box{90, 90, 110, 110};
-    const RecordNumber picture = piece.add_record(PigWriter(box).rectangle(box).finish());
     ByteWriter area;
     area.i16(150).i16(150).i16(50).i16(50);  // corners in either order
-    piece.root().add(test::display("Box")
-                         .with_graphics(picture)
-                         .with(selector::display::movable, 2)
-                         .with(selector::display::positioning, 4)
+    piece.root().add(movable_box(piece, {90, 90, 110, 110}, positioning_in_area)
                          .with_property(tag::icon::line_or_area, area.take())
                          .with_property(tag::expression::end_x, expression("10"))
                          .with_property(tag::expression::begin_y, expression("100"))

@@ -23,6 +23,8 @@
 namespace qs {
 namespace {
 
+using test::stored_dependencies;
+
 constexpr PropertyTag condition = 1005;
 
 struct Applied {
@@ -37,16 +39,6 @@ void record_apply(IconId target, PropertyTag property, const Value& value) {
 }
 
 uint32_t bit(TriggerEvent kind) { return 1u << static_cast<int>(kind); }
-
-// A dependency list as a property stores it.
-Bytes dependencies(uint32_t period, const std::vector<std::pair<TriggerEvent, int32_t>>& entries) {
-    ByteWriter out;
-    uint32_t mask = 0;
-    for (const auto& [kind, value] : entries) mask |= bit(kind);
-    out.i32(0).u32(period).u32(mask);
-    for (const auto& [kind, value] : entries) out.i16(static_cast<int16_t>(kind)).i32(value);
-    return out.take();
-}
 
 // A piece with the variables Score and Bonus whose icons carry expressions compiled from source; triggers run on
 // the piece in world 1 unless a test opens it elsewhere.
@@ -116,7 +108,7 @@ protected:
 };
 
 TEST_F(Triggers, ATriggerAppliesItsFirstValueThenOnlyChanges) {
-    const IconId icon = add("Score > 2", dependencies(0, {{TriggerEvent::variable_changed, 1}}));
+    const IconId icon = add("Score > 2", stored_dependencies(0, {{TriggerEvent::variable_changed, 1}}));
     open();
     ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, 0));
     EXPECT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, 0)) << "one trigger for the property";
@@ -142,9 +134,9 @@ TEST_F(Triggers, ATriggerAppliesItsFirstValueThenOnlyChanges) {
 }
 
 TEST_F(Triggers, EventsMatchByKindAndValueWithZeroForAny) {
-    const IconId any_key = add("1", dependencies(0, {{TriggerEvent::key_pressed, 0}}));
-    const IconId left = add("2", dependencies(0, {{TriggerEvent::icon_left, icon_id(1, 20)}}));
-    const IconId alias = add("3", dependencies(0, {{TriggerEvent::key_pressed, 65631}}));
+    const IconId any_key = add("1", stored_dependencies(0, {{TriggerEvent::key_pressed, 0}}));
+    const IconId left = add("2", stored_dependencies(0, {{TriggerEvent::icon_left, icon_id(1, 20)}}));
+    const IconId alias = add("3", stored_dependencies(0, {{TriggerEvent::key_pressed, 65631}}));
     open();
     for (IconId icon : {any_key, left, alias}) ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, 0));
 
@@ -171,7 +163,7 @@ TEST_F(Triggers, EventsMatchByKindAndValueWithZeroForAny) {
 }
 
 TEST_F(Triggers, ModuleFlagsStopEvaluationAndLogicalValuesAreZeroOrOne) {
-    const IconId icon = add("Score * 10", dependencies(0, {{TriggerEvent::variable_changed, 0}}));
+    const IconId icon = add("Score * 10", stored_dependencies(0, {{TriggerEvent::variable_changed, 0}}));
     open();
     ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, trigger_flag::logical | 0x000F));
     EXPECT_EQ(ex_trig_get_flags(icon, condition), trigger_flag::logical) << "bits 0-3 are the module's";
@@ -190,9 +182,8 @@ TEST_F(Triggers, ModuleFlagsStopEvaluationAndLogicalValuesAreZeroOrOne) {
 }
 
 TEST_F(Triggers, IconEntriesStoredForWorldOneTakeTheTargetsWorld) {
-    const IconId icon =
-        add("7",
-            dependencies(0, {{TriggerEvent::watched_icon, icon_id(1, 30)}, {TriggerEvent::icon_left, icon_id(1, 31)}}));
+    const IconId icon = add("7", stored_dependencies(0, {{TriggerEvent::watched_icon, icon_id(1, 30)},
+                                                         {TriggerEvent::icon_left, icon_id(1, 31)}}));
     open(3);
     const IconId target = icon_id(3, number_of(icon));
     ASSERT_TRUE(ex_trig_add(TriggerKind::response, target, condition, 0));
@@ -205,7 +196,7 @@ TEST_F(Triggers, IconEntriesStoredForWorldOneTakeTheTargetsWorld) {
 }
 
 TEST_F(Triggers, TheBlockIsSavedAtItsStoredSizesAndRestoredWithoutCachedValues) {
-    const IconId icon = add("Score", dependencies(250, {{TriggerEvent::variable_changed, 1}}));
+    const IconId icon = add("Score", stored_dependencies(250, {{TriggerEvent::variable_changed, 1}}));
     open();
     ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, trigger_flag::logical));
     ASSERT_TRUE(ex_trig_evaluate_property(icon, condition));
@@ -236,7 +227,7 @@ TEST_F(Triggers, TheBlockIsSavedAtItsStoredSizesAndRestoredWithoutCachedValues) 
 }
 
 TEST_F(Triggers, APollingPeriodQueuesAnEngineTaskThatEndsWithItsTrigger) {
-    const IconId icon = add("Score", dependencies(250, {}));
+    const IconId icon = add("Score", stored_dependencies(250, {}));
     open();
     ASSERT_TRUE(ex_trig_add(TriggerKind::response, icon, condition, 0));
     ASSERT_TRUE(ex_task_exists(EngineTaskKind::trigger_poll, icon, condition));
@@ -256,7 +247,7 @@ TEST_F(Triggers, AnAddThatWouldPassTheBlockLimitFails) {
     std::vector<std::pair<TriggerEvent, int32_t>> many(2000, {TriggerEvent::key_pressed, 1});
     std::vector<IconId> icons;
     icons.reserve(3);
-    for (int n = 0; n < 3; ++n) icons.push_back(add("1", dependencies(0, many)));
+    for (int n = 0; n < 3; ++n) icons.push_back(add("1", stored_dependencies(0, many)));
     open();
     EXPECT_TRUE(ex_trig_add(TriggerKind::response, icons[0], condition, 0));
     EXPECT_TRUE(ex_trig_add(TriggerKind::response, icons[1], condition, 0));
@@ -271,8 +262,8 @@ TEST_F(Triggers, ApplyingMayAddTriggersDuringTheWalk) {
     static IconId second = 0;
     static bool added = false;
     added = false;
-    const IconId first = add("Score", dependencies(0, {{TriggerEvent::variable_changed, 1}}));
-    second = add("Score + 100", dependencies(0, {{TriggerEvent::variable_changed, 1}}));
+    const IconId first = add("Score", stored_dependencies(0, {{TriggerEvent::variable_changed, 1}}));
+    second = add("Score + 100", stored_dependencies(0, {{TriggerEvent::variable_changed, 1}}));
     open();
     ex_trig_set_apply(TriggerKind::response, [](IconId target, PropertyTag property, const Value& value) {
         record_apply(target, property, value);
@@ -317,7 +308,7 @@ TEST(TriggersOfASession, AnIconIsWatchedWhileATriggerDependsOnIt) {
     std::vector<IconId> watchers;
     for (const char* title : {"One", "Two"}) {
         test::IconSpec spec = test::display(title);
-        spec.with_property(dependency_tag(condition), dependencies(0, {{TriggerEvent::watched_icon, watched}}));
+        spec.with_property(dependency_tag(condition), stored_dependencies(0, {{TriggerEvent::watched_icon, watched}}));
         watchers.push_back(piece.root().add(std::move(spec)).id(1));
     }
     test::Player player{piece};

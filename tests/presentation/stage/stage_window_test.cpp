@@ -6,7 +6,6 @@
 
 #include "foundation/flowline/selectors.h"
 #include "foundation/messages/window_table.h"
-#include "platform/gfx/geometry_codec.h"
 #include "support/flowline_session.h"
 #include "support/piece_builder.h"
 #include "support/ui_session.h"
@@ -17,12 +16,6 @@ namespace {
 using test::PieceBuilder;
 
 constexpr ui::WindowStyle main_style = ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::WS_VISIBLE;
-
-Bytes rect_bytes(const Rect& rect) {
-    ByteWriter out;
-    write_rect16(out, rect);
-    return out.take();
-}
 
 class StageWindow : public ::testing::Test {
 protected:
@@ -40,7 +33,7 @@ protected:
     void run(uint8_t kind, bool title_bar, std::optional<Rect> stored = std::nullopt) {
         PieceBuilder piece;
         piece.setting(selector::piece::window_size, kind).setting(selector::piece::title_bar, title_bar ? 1 : 0);
-        if (stored) piece.root().property(tag::piece::stage_rect, rect_bytes(*stored));
+        if (stored) piece.root().property(tag::piece::stage_rect, test::stage_rect(*stored));
         flowline.emplace();
         ASSERT_EQ(flowline->open(running_piece_world, piece), Error::none);
     }

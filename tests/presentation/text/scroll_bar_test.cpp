@@ -143,15 +143,7 @@ TEST_F(ScrollBars, TheOldLooksArrowsGoFasterFurtherFromTheirMiddle) {
 TEST_F(ScrollBars, ADraggedThumbFollowsThePointerAndLandsOnAUnit) {
     auto dragged = bar(102, false, 5);
     const Point grip{108, 20 + 15 + 2};
-    int starved = 0;
-    session.host.on_starved = [&](host::ScriptedHost& host) {
-        if (++starved == 1) {
-            host.move_mouse(this->host(), {108, grip.y + 23});
-        } else {
-            host.release(this->host(), {108, grip.y + 23});
-        }
-    };
-    press(grip);
+    session.press_and_drag(window, grip, {108, grip.y + 23});
     EXPECT_TRUE(sb_mouse_down(*dragged, grip));
     // 23 of 65 pixels of travel, of 1000: 354, to the nearest multiple of 5.
     EXPECT_EQ(dragged->position, 355);

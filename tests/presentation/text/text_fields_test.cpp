@@ -144,19 +144,7 @@ TEST(TextFieldBar, DraggingTheThumbScrollsAndSnapsToWholeLines) {
 
     const Rect thumb = sb_thumb(*text->scroll->bar);
     const Point grip{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
-    const Point to{grip.x, grip.y + 7};
-    const host::HostWindow host = session.host_of(window);
-    int starved = 0;
-    session.host.on_starved = [&](host::ScriptedHost& h) {
-        if (++starved == 1) {
-            h.move_mouse(host, to);
-        } else {
-            h.release(host, to);
-        }
-    };
-    session.host.move_mouse(host, grip);
-    session.host.press(host, grip);
-    session.drain();
+    session.press_and_drag(window, grip, {grip.x, grip.y + 7});
     EXPECT_TRUE(ed_scroll_mouse_down(*text, nullptr, grip.x, grip.y));
     EXPECT_GT(ed_scroll_position(*text), 0);
     const int32_t bottom = ed_visible_area(*text).bottom;
