@@ -37,7 +37,6 @@ constexpr size_t caption_room = 128;
 constexpr size_t query_path_room = 261;
 constexpr uint32_t main_icon = 2;
 constexpr ui::WindowStyle main_style = ui::WS_CLIPCHILDREN | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX;
-constexpr ui::WParam sys_command_mask = 0xFFF0;
 // Commands above this are the desktop's own.
 constexpr uint32_t last_menu_command = 0x7FF0;
 
@@ -72,7 +71,7 @@ bool on_menu_box(WindowId window, ui::WParam hit, ui::LParam lparam) {
 ui::LResult command(WindowId window, ui::MessageId message, ui::WParam wparam, ui::LParam lparam) {
     const uint32_t id = message == ui::WM_COMMAND ? low_word(static_cast<uint32_t>(wparam)) : wparam;
     if (app_is_sys_command(id)) {
-        switch (id & sys_command_mask) {
+        switch (id & ui::sys_command_mask) {
             case ui::SC_KEYMENU:
                 // Alt went up into the menu bar: the engine sees it released.
                 ex_key_post_event({KeyEventKind::up, key_bit::virtual_key | os::VK_MENU, false, 0});

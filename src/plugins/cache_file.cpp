@@ -14,7 +14,9 @@ constexpr uint32_t stored_pointer_size = 4;  // what a child dictionary's entry 
 constexpr uint8_t entry_in_use = 1;
 constexpr size_t smallest_symbol_record = 4 + 2 + 1;
 constexpr size_t stored_entry_size = 12;
-constexpr int deepest_child = 64;  // dictionaries within dictionaries; the cache itself nests none
+constexpr uint32_t inline_value_size = 4;  // values this small are held in the entry itself
+constexpr int32_t unstated_capacity = 4;   // what a dictionary stored with a capacity of 0 is made with
+constexpr int deepest_child = 64;          // dictionaries within dictionaries; the cache itself nests none
 
 bool written(const DictEntry& entry) {
     return entry.type != BOA_TYPE_OBJECT && !std::string_view(entry.key->name).starts_with(cache_key::run_time_prefix);
@@ -27,7 +29,8 @@ void write_dictionary(ByteWriter& out, const Dictionary& dict) {
     for (const auto& entry : dict.entries()) {
         if (!written(entry)) continue;
         uint32_t inline_value = 0;
-        if (entry.type != BOA_TYPE_DICT && entry.size <= 4) std::memcpy(&inline_value, entry.value.data(), entry.size);
+        if (entry.type != BOA_TYPE_DICT && entry.size <= inline_value_size)
+            std::memcpy(&inline_value, entry.value.data(), entry.size);
         const uint32_t size = entry.type == BOA_TYPE_DICT ? stored_pointer_size : entry.size;
         out.u32(entry.key->tag).u32(inline_value).u16(static_cast<uint16_t>(size));
         out.u8(static_cast<uint8_t>(entry.type)).u8(entry_in_use);
@@ -36,7 +39,7 @@ void write_dictionary(ByteWriter& out, const Dictionary& dict) {
         if (!written(entry)) continue;
         if (entry.type == BOA_TYPE_DICT) {
             write_dictionary(out, *Dictionary::of(reinterpret_cast<IBoaDict*>(entry.object)));
-        } else if (entry.size > 4) {
+        } else if (entry.size > inline_value_size) {
             out.bytes(entry.value);
         }
     }
@@ -127,7 +130,8 @@ private:
         if (!in_.ok()) return damaged();
         if (capacity < count || capacity > 0x7FFF) return PLG_E_IO;
         if (count > in_.remaining() / stored_entry_size) return PLG_E_END_OF_DATA;
-        Dictionary* dict = Dictionary::create(keys_, capacity == 0 ? 4 : static_cast<int32_t>(capacity));
+        Dictionary* dict =
+            Dictionary::create(keys_, capacity == 0 ? unstated_capacity : static_cast<int32_t>(capacity));
         if (dict == nullptr) return PLG_E_OUT_OF_MEMORY;
         struct Stored {
             uint32_t number, value, size, type;
@@ -179,7 +183,7 @@ private:
         }
         const uint32_t fixed = value_type_size(type);
         if (fixed != 0 ? size != fixed : size == 0) return PLG_E_IO;
-        if (size <= 4) {
+        if (size <= inline_value_size) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
             entry.value.assign(bytes, bytes + size);
         } else {

@@ -59,7 +59,9 @@ BoaGuid guid_of(const Dictionary& dict, const char* key) {
 }
 
 bool ends_with_plugin_extension(std::string_view path) {
-    return path.size() >= 4 && os::equal_case_blind(path.substr(path.size() - 4), ".x32");
+    constexpr std::string_view extension = ".x32";
+    return path.size() >= extension.size() &&
+           os::equal_case_blind(path.substr(path.size() - extension.size()), extension);
 }
 
 PluginModule* module_of(const Dictionary& addon) { return PluginModule::of(addon.object(cache_key::module)); }
@@ -208,8 +210,8 @@ namespace {
 BoaResult set_file_keys(Dictionary& file, std::string_view path, os::FileTime time, uint32_t os_type) {
     const std::string name(path.substr(path.rfind('\\') + 1));
     BoaResult result = file.put(BOA_TYPE_STRING, name.c_str(), 0, cache_key::file_name);
-    if (result == PLG_OK) result = file.put(BOA_TYPE_UINT64, &time.ticks, 8, cache_key::date);
-    if (result == PLG_OK) result = file.put(BOA_TYPE_INT32, &os_type, 4, cache_key::os_type);
+    if (result == PLG_OK) result = file.put(BOA_TYPE_UINT64, &time.ticks, sizeof time.ticks, cache_key::date);
+    if (result == PLG_OK) result = file.put(BOA_TYPE_INT32, &os_type, sizeof os_type, cache_key::os_type);
     return result;
 }
 
@@ -364,7 +366,7 @@ BoaResult RegistryCache::apply_load_options() {
         return each(addon, cache_key::registration_list, [&](Dictionary& registration) {
             if (plg_guid_equal(guid_of(registration, cache_key::interface_id), IID_IBoaLoadControl)) {
                 int32_t options = 0;
-                (void)registration.get(BOA_TYPE_INT32, &options, 4, BOA_KEY_LOAD_OPTIONS);
+                (void)registration.get(BOA_TYPE_INT32, &options, sizeof options, BOA_KEY_LOAD_OPTIONS);
                 module->set_load_options(static_cast<uint32_t>(options));
             }
             return PLG_OK;
@@ -442,7 +444,7 @@ BoaResult RegistryCache::scan_folder(const char* folder, int32_t depth, BoaScanC
         if (file == nullptr) return PLG_E_NOT_FOUND;
         const os::FileTime date = date_of(*file);
         int32_t os_type = 0;
-        (void)file->get(BOA_TYPE_INT32, &os_type, 4, cache_key::os_type);
+        (void)file->get(BOA_TYPE_INT32, &os_type, sizeof os_type, cache_key::os_type);
         return each(*file, cache_key::addon_list, [&](Dictionary& addon) {
             return each(addon, cache_key::registration_list, [&](Dictionary& registration) {
                 const BoaGuid class_id = guid_of(registration, cache_key::class_id);
@@ -485,7 +487,7 @@ BoaResult cache_enum_files(IBoaCache* self, BoaFileCallback callback, void* user
             if (cache.file_path(file, path) != PLG_OK) return callback(&file, nullptr, 0, 0, 0, user);
             const os::FileTime date = date_of(file);
             int32_t os_type = 0;
-            (void)file.get(BOA_TYPE_INT32, &os_type, 4, cache_key::os_type);
+            (void)file.get(BOA_TYPE_INT32, &os_type, sizeof os_type, cache_key::os_type);
             return callback(&file, path.c_str(), date.low(), date.high(), static_cast<uint32_t>(os_type), user);
         });
         if (result != PLG_OK) return result;

@@ -246,19 +246,23 @@ public:
         return row_count;
     }
 
-    // Run-length coded bits: pairs of (count, index) runs, and escapes after a zero count for the end of a row,
-    // the end of the image, a jump, or a run of literal indices padded to a whole word.
-    Result<int32_t> run_length(ByteSpan bits) {
-        const bool four = info_.header.compression == DibCompression::rle4;
-        const int32_t width = info_.header.width;
+    // What tells the run-length forms apart: whether runs and literals hold two units a byte (high nibble first),
+    // the order of a jump's two bytes, and how many pixels one unit of a jump to the right is.
+    struct RunForm {
+        bool nibbles = false;
+        bool jump_rows_first = false;
+        int64_t jump_unit = 1;
+    };
+    static uint8_t nibble(uint8_t byte, int32_t i) { return static_cast<uint8_t>((i & 1) ? byte & 0x0F : byte >> 4); }
+
+    // Walks run-length coded bits; `put_unit(byte, i, x, r)` draws the i-th unit of a run or a literal from `byte`
+    // at column x of row r and moves x past it.
+    template <typename PutUnit>
+    Result<int32_t> walk_runs(ByteSpan bits, const RunForm& form, PutUnit put_unit) {
         const int32_t rows = info_.header.rows();
         ByteReader in{bits};
-        int32_t x = 0;
+        int64_t x = 0;
         int32_t r = 0;
-        auto put_clipped = [&](Pixel pixel) {
-            if (x < width && r < rows) put(x, r, pixel);
-            ++x;
-        };
         while (r < rows) {
             const uint8_t count = in.u8();
             const uint8_t value = in.u8();
@@ -268,9 +272,7 @@ public:
                 return Error::invalid_parameter;
             }
             if (count > 0) {
-                for (int32_t i = 0; i < count; ++i) {
-                    put_clipped(color(four ? ((i & 1) ? value & 0x0F : value >> 4) : value));
-                }
+                for (int32_t i = 0; i < count; ++i) put_unit(value, i, x, r);
                 continue;
             }
             switch (value) {
@@ -280,22 +282,20 @@ public:
                     break;
                 case rle_escape::end_of_image: return rows;
                 case rle_escape::jump: {
-                    const uint8_t dx = in.u8();
-                    const uint8_t dy = in.u8();
+                    const uint8_t first = in.u8();
+                    const uint8_t second = in.u8();
                     if (!in.ok()) return Error::invalid_parameter;
-                    x += dx;
-                    r += dy;
+                    x += (form.jump_rows_first ? second : first) * form.jump_unit;
+                    r += form.jump_rows_first ? first : second;
                     break;
                 }
                 default: {
-                    const size_t bytes = four ? (value + 1u) / 2 : value;
-                    const ByteSpan literal = in.bytes(bytes);
-                    in.skip(bytes & 1);
+                    const size_t length = form.nibbles ? (value + 1u) / 2 : value;
+                    const ByteSpan literal = in.bytes(length);
+                    in.skip(length & 1);
                     if (!in.ok()) return Error::invalid_parameter;
-                    for (int32_t i = 0; i < value; ++i) {
-                        const uint8_t byte = literal[static_cast<size_t>(four ? i / 2 : i)];
-                        put_clipped(color(four ? ((i & 1) ? byte & 0x0F : byte >> 4) : byte));
-                    }
+                    for (int32_t i = 0; i < value; ++i)
+                        put_unit(literal[static_cast<size_t>(form.nibbles ? i / 2 : i)], i, x, r);
                     break;
                 }
             }
@@ -303,65 +303,34 @@ public:
         return rows;
     }
 
+    // Run-length coded bits: pairs of (count, index) runs, and escapes after a zero count for the end of a row,
+    // the end of the image, a jump, or a run of literal indices padded to a whole word.
+    Result<int32_t> run_length(ByteSpan bits) {
+        const bool four = info_.header.compression == DibCompression::rle4;
+        const int32_t width = info_.header.width;
+        const int32_t rows = info_.header.rows();
+        const RunForm form{.nibbles = four, .jump_rows_first = false, .jump_unit = 1};
+        return walk_runs(bits, form, [&](uint8_t byte, int32_t i, int64_t& x, int32_t r) {
+            if (x < width && r < rows) put(static_cast<int32_t>(x), r, color(four ? nibble(byte, i) : byte));
+            ++x;
+        });
+    }
+
     // The monochrome forms of pictures, read with RLE8's escapes: a run repeats a byte of 8 pixels (form 4) or
     // alternates the nibbles of one, 4 pixels each, high first (form 3); literal runs hold bytes or nibbles, padded
     // to a whole word; a move counts rows up first, then units of 8 or 4 pixels to the right.
     Result<int32_t> mono_run_length(ByteSpan bits) {
         const bool bytes = info_.header.compression == DibCompression::mono_rle_bytes;
-        const int64_t unit = bytes ? 8 : 4;
         const int64_t width = info_.header.width;
         const int32_t rows = info_.header.rows();
-        ByteReader in{bits};
-        int64_t x = 0;
-        int32_t r = 0;
-        auto put_bits = [&](uint8_t value, int count) {
+        const RunForm form{.nibbles = !bytes, .jump_rows_first = true, .jump_unit = bytes ? 8 : 4};
+        return walk_runs(bits, form, [&](uint8_t byte, int32_t i, int64_t& x, int32_t r) {
+            const int count = bytes ? 8 : 4;
+            const uint8_t value = bytes ? byte : nibble(byte, i);
             for (int bit = count - 1; bit >= 0; --bit, ++x) {
                 if (x < width && r < rows) put(static_cast<int32_t>(x), r, color(value >> bit & 1));
             }
-        };
-        // The i-th unit of a run or a literal, from `byte`: all of it, or its high nibble for even i.
-        auto put_unit = [&](uint8_t byte, int32_t i) {
-            if (bytes) return put_bits(byte, 8);
-            put_bits(static_cast<uint8_t>((i & 1) ? byte & 0x0F : byte >> 4), 4);
-        };
-        while (r < rows) {
-            const uint8_t count = in.u8();
-            const uint8_t value = in.u8();
-            if (!in.ok()) {
-                if (in.position() == bits.size() && bits.size() % 2 == 0) break;
-                return Error::invalid_parameter;
-            }
-            if (count > 0) {
-                for (int32_t i = 0; i < count; ++i) put_unit(value, i);
-                continue;
-            }
-            switch (value) {
-                case rle_escape::end_of_row:
-                    x = 0;
-                    ++r;
-                    break;
-                case rle_escape::end_of_image: return rows;
-                case rle_escape::jump: {
-                    const uint8_t up = in.u8();
-                    const uint8_t right = in.u8();
-                    if (!in.ok()) return Error::invalid_parameter;
-                    x += right * unit;
-                    r += up;
-                    break;
-                }
-                default: {
-                    const size_t length = bytes ? value : (value + 1u) / 2;
-                    const ByteSpan literal = in.bytes(length);
-                    in.skip(length & 1);
-                    if (!in.ok()) return Error::invalid_parameter;
-                    for (int32_t i = 0; i < value; ++i) {
-                        put_unit(literal[static_cast<size_t>(bytes ? i : i / 2)], i);
-                    }
-                    break;
-                }
-            }
-        }
-        return rows;
+        });
     }
 
 private:

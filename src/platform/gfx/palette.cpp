@@ -42,14 +42,6 @@ PaletteEntry Palette::entry(uint32_t index) const {
     return index < entries_.size() ? entries_[index] : entries_[0];
 }
 
-uint32_t Palette::set_entries(uint32_t first, std::span<const PaletteEntry> entries) {
-    if (first >= entries_.size()) return 0;
-    const size_t count = std::min(entries.size(), entries_.size() - first);
-    std::copy_n(entries.begin(), count, entries_.begin() + first);
-    ++version_;
-    return static_cast<uint32_t>(count);
-}
-
 bool Palette::resize(uint32_t count) {
     if (count == 0 || count > max_palette_entries) return false;
     entries_.resize(count);

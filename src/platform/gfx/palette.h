@@ -58,8 +58,6 @@ public:
     PaletteEntry entry(uint32_t index) const;
     std::optional<uint32_t> nearest(ColorRef color) const { return nearest_index(entries_, color); }
 
-    // The number of entries set, 0 when `first` is past the end.
-    uint32_t set_entries(uint32_t first, std::span<const PaletteEntry> entries);
     [[nodiscard]] bool resize(uint32_t count);
 
     // Bumped by every change, so that a realisation knows when to run again.

@@ -101,4 +101,8 @@ inline constexpr VirtualKey VK_OEM_102 = 0xE2;  // '<>' beside the left Shift
 // Function key F`number`, 1 to 24.
 constexpr VirtualKey VK_F(int number) { return static_cast<VirtualKey>(VK_F1 + number - 1); }
 
+// The characters that WM_CHAR carries for Esc and for Ctrl with a letter (Ctrl+A is 1).
+inline constexpr uint8_t escape_character = 0x1B;
+constexpr uint8_t control_character(char letter) { return static_cast<uint8_t>(letter - 'A' + 1); }
+
 }  // namespace qs::os

@@ -186,7 +186,7 @@ void paint(WindowId window) {
 LResult edit_subclass(WindowId edit, MessageId message, WParam wparam, LParam lparam, const WindowProc& previous) {
     const WindowId combo = parent_window(edit);
     if (message == WM_KEYDOWN && combo_key(combo, wparam)) return 0;
-    if (message == WM_CHAR && (wparam == '\r' || wparam == 0x1B) && combos()[combo].dropped) return 0;
+    if (message == WM_CHAR && (wparam == '\r' || wparam == os::escape_character) && combos()[combo].dropped) return 0;
     if (message == WM_GETDLGCODE) {
         LResult code = previous(edit, message, wparam, lparam);
         if (combos()[combo].dropped) code |= DLGC_WANTALLKEYS;

@@ -166,7 +166,7 @@ LResult def_window_proc(WindowId id, MessageId message, WParam wparam, LParam lp
             if (key_flag(lparam, KF_ALTDOWN)) send_message(top_level_of(id), WM_SYSCOMMAND, SC_KEYMENU, wparam);
             return 0;
         case WM_SYSCOMMAND:
-            switch (wparam & 0xFFF0) {
+            switch (wparam & sys_command_mask) {
                 case SC_CLOSE: send_message(id, WM_CLOSE); return 0;
                 case SC_MINIMIZE: show_window(id, SW_MINIMIZE); return 0;
                 case SC_MAXIMIZE: show_window(id, SW_SHOWMAXIMIZED); return 0;

@@ -188,7 +188,8 @@ bool is_dialog_message(WindowId dialog, Message& message) {
             mnemonic(dialog, focus, static_cast<uint8_t>(message.wparam)))
             return true;
         // Enter, Tab and Escape were dealt with as keys; their characters go no further.
-        if ((message.wparam == '\r' || message.wparam == '\t' || message.wparam == 0x1B) && !(code & DLGC_WANTALLKEYS))
+        if ((message.wparam == '\r' || message.wparam == '\t' || message.wparam == os::escape_character) &&
+            !(code & DLGC_WANTALLKEYS))
             return true;
     } else if (id == WM_SYSCHAR) {
         if (message.wparam > ' ' && mnemonic(dialog, focus, static_cast<uint8_t>(message.wparam))) return true;

@@ -387,15 +387,15 @@ void key_down(WindowId window, EditState& state, WParam key) {
 void character(WindowId window, EditState& state, uint8_t c) {
     const WindowStyle style = window_style(window);
     switch (c) {
-        case 0x03: copy_selection(window, state); return;  // Ctrl+C
-        case 0x16: paste(window, state); return;           // Ctrl+V
-        case 0x18:                                         // Ctrl+X
+        case os::control_character('C'): copy_selection(window, state); return;
+        case os::control_character('V'): paste(window, state); return;
+        case os::control_character('X'):
             if (style & ES_READONLY) return;
             copy_selection(window, state);
             replace_selection(window, state, {}, true);
             return;
-        case 0x1A: send_message(window, EM_UNDO); return;                       // Ctrl+Z
-        case 0x01: set_selection(window, state, 0, state.text.size()); return;  // Ctrl+A
+        case os::control_character('Z'): send_message(window, EM_UNDO); return;
+        case os::control_character('A'): set_selection(window, state, 0, state.text.size()); return;
         default: break;
     }
     if (style & ES_READONLY) return;

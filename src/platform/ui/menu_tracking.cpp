@@ -1,5 +1,5 @@
 // Tracking menus: the pull-down windows, and the loop that follows the mouse and the keyboard through a menu bar,
-// its pull-downs and their cascades, or through a pop-up menu, until an item is chosen or the menu is dismissed.
+// its pull-downs and their cascades, until an item is chosen or the menu is dismissed.
 // Both press-drag-release and click-click work: a release over the title that opened a pull-down leaves it open.
 #include <algorithm>
 #include <map>

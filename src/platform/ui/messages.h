@@ -159,7 +159,8 @@ inline constexpr LResult MA_ACTIVATEANDEAT = 2;
 inline constexpr LResult MA_NOACTIVATE = 3;
 inline constexpr LResult MA_NOACTIVATEANDEAT = 4;
 
-// wParam of WM_SYSCOMMAND, compared after masking with 0xFFF0.
+// wParam of WM_SYSCOMMAND, compared after masking with sys_command_mask: the low four bits are the system's own.
+inline constexpr WParam sys_command_mask = 0xFFF0;
 inline constexpr WParam SC_SIZE = 0xF000;
 inline constexpr WParam SC_MOVE = 0xF010;
 inline constexpr WParam SC_MINIMIZE = 0xF020;

@@ -479,19 +479,6 @@ WindowId parent_window(WindowId id) {
     return window && window->is_child() ? window->parent : WindowId::none;
 }
 
-WindowId set_parent(WindowId id, WindowId parent_id) {
-    Window* window = find(id);
-    Window* parent = find(parent_id);
-    if (!window || !window->is_child() || !parent || parent_id == id || is_child(id, parent_id)) return {};
-    const WindowId previous = window->parent;
-    if (window->visible()) invalidate_behind(*window, window->rect);
-    unlink(*window);
-    window->parent = parent_id;
-    link(*window, {Stacking::top});
-    if (window->visible()) invalidate_whole(*window);
-    return previous;
-}
-
 WindowId owner_window(WindowId id) {
     Window* window = find(id);
     return window && !window->is_child() ? window->owner : WindowId::none;
@@ -811,17 +798,6 @@ WindowId window_from_point(Point screen) {
         return child == WindowId::none ? id : child;
     }
     return WindowId::none;
-}
-
-WindowId child_window_from_point(WindowId parent_id, Point client) {
-    Window* parent = find(parent_id);
-    if (!parent || !Rect::at({}, parent->client.size()).contains(client)) return WindowId::none;
-    const Point screen = client + client_origin_on_screen(*parent);
-    for (const WindowId child_id : parent->children) {
-        Window* child = find(child_id);
-        if (child && Rect::at(window_origin_on_screen(*child), child->rect.size()).contains(screen)) return child_id;
-    }
-    return parent_id;
 }
 
 host::HostWindow host_window_of(WindowId id) {

@@ -113,7 +113,6 @@ int32_t set_window_long(WindowId id, int32_t offset, int32_t value);
 enum class Relation : uint8_t { first, last, next, previous, owner, child };
 
 WindowId parent_window(WindowId id);  // none for a top-level window
-WindowId set_parent(WindowId id, WindowId parent_id);
 WindowId owner_window(WindowId id);
 WindowId related_window(WindowId id, Relation relation);  // GetWindow
 // Front to back.
@@ -186,8 +185,6 @@ WindowId capture_window();
 
 // The innermost visible, enabled or not, window under a point of the screen; none over nothing.
 WindowId window_from_point(Point screen);
-// The child of `parent` (or `parent` itself) under a point of its client area.
-WindowId child_window_from_point(WindowId parent, Point client);
 
 // ---- Update regions and painting
 

@@ -15,12 +15,9 @@ TEST(Palette, NearestIsTheFirstOfTheClosest) {
     EXPECT_EQ(color_distance(rgb(10, 20, 30), rgb(30, 20, 10)), 40);
 }
 
-TEST(Palette, EntriesAreSetWithinTheirCount) {
-    Palette palette{std::vector<PaletteEntry>(4)};
-    const PaletteEntry two[] = {{1, 1, 1, 0}, {2, 2, 2, 0}};
-    EXPECT_EQ(palette.set_entries(3, two), 1u);
-    EXPECT_EQ(palette.set_entries(4, two), 0u);
-    EXPECT_EQ(palette.entry(3), (PaletteEntry{1, 1, 1, 0}));
+TEST(Palette, EntriesOutsideTheCountReadAsTheFirst) {
+    Palette palette{std::vector<PaletteEntry>{{1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}, {4, 4, 4, 0}}};
+    EXPECT_EQ(palette.entry(3), (PaletteEntry{4, 4, 4, 0}));
     EXPECT_EQ(palette.entry(99), palette.entry(0));
     EXPECT_FALSE(palette.resize(0));
     EXPECT_TRUE(palette.resize(2));

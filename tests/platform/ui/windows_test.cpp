@@ -411,18 +411,6 @@ TEST_F(Windows, MaximizingFillsTheWorkAreaUnlessTheWindowSaysOtherwiseAndRestori
     EXPECT_EQ(window_rect(small).size(), (Size{300, 200}));
 }
 
-TEST_F(Windows, AChildMovesToAnotherParentWithItsPlaceInItsClientArea) {
-    const WindowId first = top({0, 0, 100, 100}), second = top({200, 0, 300, 100});
-    const WindowId kid = child(first, {10, 10, 20, 20}, 0, 7);
-    EXPECT_EQ(set_parent(kid, second), first);
-    EXPECT_EQ(child_by_id(second, 7), kid);
-    EXPECT_EQ(child_by_id(first, 7), WindowId::none);
-    EXPECT_EQ(window_rect(kid), (Rect{210, 10, 220, 20}));
-    EXPECT_EQ(set_parent(second, kid), WindowId::none);  // a top-level window is nobody's child
-    EXPECT_EQ(child_window_from_point(second, {15, 15}), kid);
-    EXPECT_EQ(child_window_from_point(second, {50, 50}), second);
-}
-
 TEST_F(Windows, CloseBoxOfTheDesktopBecomesASystemCommand) {
     const WindowId window = top({0, 0, 50, 50}, WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     drain();
