@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/main_window.h"
 #include "app/piece_files.h"
 #include "foundation/files/file_places.h"
 #include "foundation/files/file_ref_set.h"

@@ -5,7 +5,6 @@
 #include "app/keyboard_filter.h"
 #include "engine/interaction/time_limit_clocks.h"
 #include "engine/session/idle.h"
-#include "foundation/time/tasks.h"
 #include "platform/os/scope.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/windows.h"

@@ -13,7 +13,6 @@
 #include "foundation/store/record_files.h"
 #include "ole/ole_container.h"
 #include "platform/os/file_names.h"
-#include "platform/os/scope.h"
 #include "plugins/plugin_host.h"
 #include "presentation/pictures/bitmap_cache.h"
 #include "presentation/stage/colors.h"

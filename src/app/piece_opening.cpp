@@ -12,6 +12,7 @@
 #include "engine/session/session.h"
 #include "engine/session/user_records.h"
 #include "foundation/files/file_errors.h"
+#include "foundation/files/file_kinds.h"
 #include "foundation/files/file_places.h"
 #include "foundation/files/named_files.h"
 #include "foundation/files/settings.h"
@@ -104,7 +105,7 @@ std::optional<FileSpec> command_line_piece(std::string_view command_line) {
     }
     // Pieces are handed about under older names: a missing file is looked for under the player's own extension.
     if (piece.HasExtension() && fs_get_size_of(piece) < 0) {
-        (void)piece.SetExtension(res_string(piece_extension_string));
+        (void)piece.SetExtension(res_string(packaged_piece_extension_string));
     }
     return piece;
 }

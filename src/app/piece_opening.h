@@ -19,9 +19,7 @@ inline constexpr uint32_t force_resume = 0x1;
 inline constexpr uint32_t skip_resume_icon = 0x4;
 }  // namespace open_flag
 
-// Resource strings of opening.
-inline constexpr StringId piece_extension_string{1473};
-inline constexpr StringId records_extension_string{1474};
+// The title of a piece opened from no file, in the string table.
 inline constexpr StringId untitled_string{1508};
 
 // Opens the first piece: the one packaged into the program wins over the command line, which wins over the dialog.

@@ -4,7 +4,6 @@
 
 #include "builtins/text_words.h"
 #include "platform/os/codepage.h"
-#include "platform/os/integers.h"
 
 namespace qs {
 

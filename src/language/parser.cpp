@@ -6,6 +6,7 @@
 
 #include "language/compiled_expression.h"
 #include "language/language_seams.h"
+#include "language/token_cursor.h"
 
 namespace qs {
 namespace {
@@ -15,76 +16,6 @@ uint8_t compile_flags = compile_flag::initial;
 // Reals are read from the first 100 characters of their literal.
 constexpr size_t real_literal_limit = 100;
 constexpr int16_t end_of_chain = -1;
-
-struct Token {
-    TokenCode code = TokenCode::end;
-    size_t offset = 0;
-    ByteSpan body;
-};
-
-// Reads the stream's tokens, passing over skipped text and taking a run of line ends as one. A stream that ends
-// early, or a body without its closing byte, reads as the end.
-class TokenCursor {
-public:
-    explicit TokenCursor(ByteSpan stream) : stream_(stream) { current_ = read(); }
-
-    const Token& current() const { return current_; }
-    TokenCode code() const { return current_.code; }
-    TokenCode previous() const { return previous_; }
-
-    void advance() {
-        previous_ = current_.code;
-        const bool after_line_end = current_.code == TokenCode::line_end;
-        do {
-            current_ = read();
-        } while (after_line_end && current_.code == TokenCode::line_end);
-    }
-
-    // The code of the token after the current one.
-    TokenCode peek() {
-        const size_t saved_position = position_;
-        const Token saved = current_;
-        const TokenCode saved_previous = previous_;
-        advance();
-        const TokenCode next = current_.code;
-        position_ = saved_position;
-        current_ = saved;
-        previous_ = saved_previous;
-        return next;
-    }
-
-private:
-    Token read() {
-        for (;;) {
-            Token token;
-            token.offset = position_;
-            if (position_ >= stream_.size()) return token;
-            token.code = static_cast<TokenCode>(stream_[position_++]);
-            if (token_has_body(token.code)) {
-                const auto closing = static_cast<uint8_t>(token.code);
-                const size_t start = position_;
-                size_t end = start;
-                if (const size_t fixed = token_fixed_body_size(token.code); fixed != 0) {
-                    end = start + fixed;
-                } else {
-                    while (end < stream_.size() && stream_[end] != closing) ++end;
-                }
-                if (end >= stream_.size() || stream_[end] != closing) {
-                    position_ = stream_.size();
-                    return Token{TokenCode::end, token.offset, {}};
-                }
-                token.body = stream_.subspan(start, end - start);
-                position_ = end + 1;
-            }
-            if (token.code != TokenCode::skipped) return token;
-        }
-    }
-
-    ByteSpan stream_;
-    size_t position_ = 0;
-    Token current_;
-    TokenCode previous_ = TokenCode::end;
-};
 
 bool is_comparison(TokenCode code) { return code >= TokenCode::equal && code <= TokenCode::not_equal; }
 bool is_logical(TokenCode code) { return code == TokenCode::logical_and || code == TokenCode::logical_or; }

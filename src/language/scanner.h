@@ -1,5 +1,5 @@
 // The scanner: source text of an expression or a script into the token stream that is its stored form, with
-// names resolved to variable references and function ids; and the token stream back into text.
+// names resolved to variable references and function ids. token_text.h turns the stream back into text.
 #pragma once
 
 #include <cstdint>
@@ -72,12 +72,5 @@ EvError ev_resolve_name(IconId file_icon, std::string_view name, const std::stri
 bool ev_name_is_variable(VariableRef ref);
 // The display text of a reference: the variable's name, with "@" and the icon's quoted title when it has one.
 std::string ev_format_name(IconId file_icon, VariableRef ref);
-
-// The token's text and the offset after it; the cursor is at a token's code byte.
-std::string ev_token_to_text(IconId file_icon, ByteSpan stream, size_t& cursor);
-// The source again, from the token stream of a compiled block.
-std::string ev_tokens_to_text(IconId file_icon, ByteSpan compiled);
-// The same from a bare token stream.
-std::string ev_stream_to_text(IconId file_icon, ByteSpan stream);
 
 }  // namespace qs

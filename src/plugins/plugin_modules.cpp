@@ -87,8 +87,6 @@ BoaResult PluginModule::is_loaded() const {
     return !is_file_ || (library_ != os::ModuleId::none && locked_) ? PLG_OK : PLG_E_NOT_LOADED;
 }
 
-BoaResult PluginModule::needs_code() const { return is_loaded(); }
-
 BoaResult PluginModule::can_unload_now() const {
     if (locks_ >= 1) return PLG_E_CANNOT_UNLOAD;
     if (is_file_ && library_ == os::ModuleId::none) return PLG_OK;

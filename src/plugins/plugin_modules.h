@@ -63,7 +63,6 @@ public:
 
 private:
     explicit PluginModule(const ModuleContext& context);
-    [[nodiscard]] BoaResult needs_code() const;
 
     ModuleContext context_;
     uint32_t references_ = 1;

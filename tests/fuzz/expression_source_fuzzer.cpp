@@ -8,6 +8,7 @@
 #include "language/evaluator.h"
 #include "language/parser.h"
 #include "language/scanner.h"
+#include "language/token_text.h"
 #include "platform/os/codepage.h"
 #include "support/language_world.h"
 

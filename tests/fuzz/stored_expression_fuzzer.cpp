@@ -5,7 +5,7 @@
 
 #include "language/compiled_expression.h"
 #include "language/evaluator.h"
-#include "language/scanner.h"
+#include "language/token_text.h"
 #include "support/language_world.h"
 
 namespace qs {

@@ -7,6 +7,7 @@
 #include "language/evaluator.h"
 #include "language/parser.h"
 #include "language/scanner.h"
+#include "language/token_text.h"
 #include "support/hex.h"
 #include "support/language_world.h"
 

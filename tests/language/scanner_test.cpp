@@ -1,4 +1,5 @@
 #include "language/scanner.h"
+#include "language/token_text.h"
 
 #include <gtest/gtest.h>
 

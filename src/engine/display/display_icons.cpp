@@ -33,6 +33,9 @@ namespace qs {
 
 namespace {
 
+// The stored offset of a display from the centre of its place: x and y, 16 bits each.
+constexpr size_t stored_offset_size = 4;
+
 // The LayerDisplay function's layer for the next show of one icon.
 struct PendingLayer {
     IconId icon = 0;
@@ -201,7 +204,7 @@ bool picture_hit(const DisplayGraphicsObject& object, Point point) {
 
 std::optional<Point> ex_disp_item_position(IconId icon, const Rect& rect) {
     const PropertyAccess item = nd_lock_prop(icon, tag::icon::offset);
-    if (!item || item.length() < 4) return std::nullopt;
+    if (!item || item.length() < stored_offset_size) return std::nullopt;
     ByteReader in{item.data()};
     const int16_t dx = in.i16();
     const int16_t dy = in.i16();

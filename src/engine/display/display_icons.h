@@ -30,7 +30,7 @@ public:
     static constexpr size_t class_size = 52;  // three rectangles and the option
 
     Rect content;         // where the picture lies on the stage
-    Rect saved_content;   // taken on message 13, where message 11 starts from
+    Rect saved_content;   // taken on OBJ_SAVE_BOUNDS, where OBJ_SET_RECT starts from
     Rect picture_bounds;  // the picture's own coordinates
     int32_t opaque = 0;   // the icon's opaque option
 

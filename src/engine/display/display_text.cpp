@@ -16,7 +16,6 @@
 #include "presentation/text/style_lists.h"
 #include "presentation/text/text_accessors.h"
 #include "presentation/text/text_editing.h"
-#include "presentation/text/text_layout.h"
 #include "presentation/text/text_painting.h"
 #include "presentation/text/text_style.h"
 

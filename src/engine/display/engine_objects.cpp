@@ -14,7 +14,6 @@
 #include "engine/motion/motion.h"
 #include "engine/session/engine_alerts.h"
 #include "engine/session/engine_tasks.h"
-#include "engine/triggers/property_evaluation.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/flowline/selectors.h"

@@ -67,7 +67,8 @@ struct EngineObjectTail {
     int16_t sequence = 0;
     int32_t layer = 0;
     MotionKind motion = MotionKind::still;
-    // The motion records belong to the motion code; their paths' points are saved apart (messages 105 and 106).
+    // The motion records belong to the motion code; their paths' points are saved apart (OBJ_SAVE_STATE and
+    // OBJ_RESTORE_STATE).
     MovableSpec movable;
     PointMotion point_motion;
     PathMotion path_motion;
@@ -135,7 +136,7 @@ void ex_obj_hide(IconId icon, ObjectKind kind);
 void ex_obj_erase_seq_range(int16_t first, int16_t last);
 void ex_obj_erase_layers(int32_t layer);
 
-// An active object is sent a tick (message 15) by the motion timer until it answers non-zero.
+// An active object is sent OBJ_TICK by the motion timer until it answers non-zero.
 void ex_obj_set_active(EngineObject& object, bool active);
 bool ex_obj_kind_draggable(ObjectKind kind);
 
@@ -147,7 +148,7 @@ DisplayHandler ex_obj_handler_from_index(uint32_t slot);
 std::span<const StoredClass> ex_obj_stored_classes();
 void ex_obj_after_restore(ObjectList& list);
 
-// The first step of the type handlers of objects that move but keep their size: message 11's rectangle becomes the
+// The first step of the type handlers of objects that move but keep their size: OBJ_SET_RECT's rectangle becomes the
 // bounds re-centred on it. Always 0.
 int32_t ex_obj_move_keep_size(DisplayObject& object, DisplayMessageCode code, DisplayMessage* message);
 

@@ -8,7 +8,6 @@
 #include "engine/display/presentation_state.h"
 #include "engine/icons/movie_icons.h"
 #include "engine/icons/sound_icons.h"
-#include "engine/session/engine_alerts.h"
 #include "engine/session/idle.h"
 #include "engine/triggers/triggers.h"
 #include "foundation/flowline/library_links.h"
@@ -24,6 +23,14 @@
 namespace qs {
 
 namespace {
+
+// Where the player keeps what the driver tells of a movie in its movie data, {u16 type, u32 frame count, i16 rate,
+// i16 width, i16 height, u8 flags}: the frame count and rate, the size, and the flags the piece stored.
+constexpr size_t movie_facts_at = 2;
+constexpr size_t movie_facts_size = 6;
+constexpr size_t movie_size_at = 8;
+constexpr size_t movie_size_size = 4;
+constexpr size_t movie_flags_at = 12;
 
 inline constexpr AlertNumber no_movie_driver_alert{101};
 constexpr int dont_show_further_errors = 2;
@@ -65,24 +72,24 @@ std::optional<MovieData> driver_data(IconId icon) {
 
 uint8_t data_flags(IconId icon) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    return access && access.length() > 12 ? access.data()[12] : uint8_t{0};
+    return access && access.length() > movie_flags_at ? access.data()[movie_flags_at] : uint8_t{0};
 }
 
 // The player writes what the driver tells of the movie into the movie data, in memory only.
 void write_movie_data(IconId icon, int32_t frame_count, double rate) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    if (!access || access.length() < 8) return;
+    if (!access || access.length() < movie_facts_at + movie_facts_size) return;
     ByteWriter out;
     out.u32(static_cast<uint32_t>(frame_count)).i16(static_cast<int16_t>(rate));
-    std::copy_n(out.view().begin(), 6, access.data().begin() + 2);
+    std::copy_n(out.view().begin(), movie_facts_size, access.data().begin() + movie_facts_at);
 }
 
 void write_movie_size(IconId icon, Size size) {
     const PropertyAccess access = nd_lock_prop(lib_resolve_icon(icon), tag::icon::driver_movie);
-    if (!access || access.length() < 12) return;
+    if (!access || access.length() < movie_size_at + movie_size_size) return;
     ByteWriter out;
     out.i16(static_cast<int16_t>(size.width)).i16(static_cast<int16_t>(size.height));
-    std::copy_n(out.view().begin(), 4, access.data().begin() + 8);
+    std::copy_n(out.view().begin(), movie_size_size, access.data().begin() + movie_size_at);
 }
 
 void report_missing_driver(const std::string& path) {
@@ -90,7 +97,7 @@ void report_missing_driver(const std::string& path) {
     if (msg_alert(no_movie_driver_alert, path.c_str()) == dont_show_further_errors) state.alerts_off = true;
 }
 
-// Creates the driver's instance for the file and opens it (messages 4, 41 and 10).
+// Creates the driver's instance for the file and opens it (XMO_CREATE, XMO_OPENED and XMO_OPEN_FILE).
 bool create_and_open(IconId icon, MovieInstance& instance, const std::string& path) {
     if (!xmo_load_driver_table()) return false;
     if (!xmo_find_driver_for_file(instance, path)) {
@@ -200,7 +207,7 @@ void close_movie(MovieObject& movie) {
     movie.instance.reset();
 }
 
-// The query of message 11, whose value the player keeps; 1 when the driver does not answer it.
+// The answer to XMO_QUERY, whose value the player keeps; 1 when the driver does not answer it.
 int32_t query(MovieObject& movie) {
     XmoQuery block{};
     return movie.instance->call_with(XMO_QUERY, block) == 0 ? block.value : 1;
@@ -211,7 +218,7 @@ void ask_controller_height(MovieObject& movie) {
     if (movie.instance->call_with(XMO_CONTROLLER, block) == 0) movie.controller_height = block.height;
 }
 
-// The driver's play step (message 15): whether the movie is finished.
+// The driver's play step, on OBJ_TICK: whether the movie is finished.
 int32_t driver_play_step(MovieObject& movie) {
     if (ex_presentation_window() == WindowId{}) return 1;
     const bool not_playing = movie.instance->call(XMO_IS_STOPPED) != 0;

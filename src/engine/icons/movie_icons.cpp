@@ -86,7 +86,7 @@ struct GivenRange {
     int32_t last = 0;
 };
 
-// Steps 3 to 9 of working out the play state: what the object's motion, the direction and the rate make of it.
+// The play state from the range the icon gives: what the object's motion, the direction and the rate make of it.
 void apply_play_state(MovieObject& movie, GivenRange given) {
     const IconId icon = movie.tail.icon;
     const bool motion_mode =

@@ -27,6 +27,9 @@ constexpr int32_t highest_frame = highest_video_frame;
 constexpr int32_t normal_speed = 3;
 constexpr int32_t fastest_speed = 5;
 constexpr uint32_t hold_end_frame = 2;
+// The stored object the overlay lies over: its icon number at 2 and its object kind at 6, of 8 bytes.
+constexpr size_t overlay_object_at = 2;
+constexpr size_t overlay_area_size = 8;
 constexpr size_t reply_size = 256;
 constexpr uint32_t program_instance = 1;
 
@@ -64,8 +67,8 @@ void place_overlay() {
     Rect area;
     const IconId icon = record.current_icon;
     const PropertyAccess item = icon != 0 ? nd_lock_prop(icon, tag::icon::overlay_area) : PropertyAccess{};
-    if (item && item.length() >= 8) {
-        ByteReader in{item.data(), 2};
+    if (item && item.length() >= overlay_area_size) {
+        ByteReader in{item.data(), overlay_object_at};
         const uint16_t number = in.u16();
         in.skip(2);
         const auto kind = static_cast<ObjectKind>(in.i16());
@@ -223,8 +226,8 @@ void vdo_on_icon_moved(IconId moved) {
     VideoDeviceRecord& record = vdo_record();
     if (!record.overlay_entry || record.current_icon == 0) return;
     const PropertyAccess item = nd_lock_prop(static_cast<IconId>(record.current_icon), tag::icon::overlay_area);
-    if (!item || item.length() < 4) return;
-    ByteReader in{item.data(), 2};
+    if (!item || item.length() < overlay_object_at + sizeof(uint16_t)) return;
+    ByteReader in{item.data(), overlay_object_at};
     const uint16_t number = in.u16();
     if (number > 0 && icon_id(world_of(moved), number) == moved) place_overlay();
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window_styles.h"
 #include "platform/ui/windows.h"
-#include "presentation/buttons/button_table.h"
 #include "presentation/buttons/button_windows.h"
 #include "presentation/windows/floating_windows.h"
 
@@ -20,6 +19,8 @@ namespace qs {
 
 namespace {
 
+// The controller's stored place: x and y, 16 bits each.
+constexpr size_t stored_position_size = 4;
 constexpr std::string_view window_class = "vdo_wind_class";
 // Resource string 6716.
 constexpr std::string_view window_caption = "Controller";
@@ -68,7 +69,7 @@ void place(WindowId window) {
     const Size size = rect.size();
     const IconId icon = vdo_current_icon();
     const PropertyAccess item = icon != 0 ? nd_lock_prop(icon, tag::icon::control_window_position) : PropertyAccess{};
-    if (item && item.length() >= 4) {
+    if (item && item.length() >= stored_position_size) {
         ByteReader in{item.data()};
         const int16_t x = in.i16();
         const int16_t y = in.i16();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/display/erasing.h"
 #include "engine/icons/icon_flags.h"
 #include "engine/interaction/response_areas.h"
 #include "foundation/flowline/nodes.h"

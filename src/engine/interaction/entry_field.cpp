@@ -27,7 +27,6 @@
 #include "presentation/drawing/draw_attributes.h"
 #include "presentation/drawing/draw_objects.h"
 #include "presentation/stage/dirty_rectangles.h"
-#include "presentation/stage/screen_update.h"
 #include "presentation/stage/symbols.h"
 #include "presentation/text/font_request.h"
 #include "presentation/text/style_lists.h"
@@ -338,10 +337,13 @@ std::unique_ptr<EngineObject> ex_textq_decode_class(ByteReader& in) {
     return field;
 }
 
+// The field's stored place: left, top, right and bottom, 16 bits each.
+constexpr size_t stored_field_rect_size = 8;
+
 Rect ex_textq_field_rect(IconId interaction) {
     Rect stored = default_field;
     if (const std::optional<Bytes> item = item_of(interaction, tag::icon::entry_field_rect);
-        item && item->size() >= 8) {
+        item && item->size() >= stored_field_rect_size) {
         ByteReader in{*item};
         stored.left = in.i16();
         stored.top = in.i16();

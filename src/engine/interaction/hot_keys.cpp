@@ -19,7 +19,6 @@
 #include "foundation/flowline/property_groups.h"
 #include "foundation/flowline/property_tags.h"
 #include "foundation/keys/key_names.h"
-#include "platform/os/codepage.h"
 
 namespace qs {
 

@@ -7,6 +7,7 @@
 #include "engine/icons/sequence_numbers.h"
 #include "engine/kernel/kernel_context.h"
 #include "engine/triggers/triggers.h"
+#include "foundation/flowline/icon_titles.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/messages/string_table.h"
 
@@ -14,7 +15,6 @@ namespace qs {
 
 namespace {
 
-constexpr StringId first_kind_name{6972};
 constexpr StringId called_from_text{7037};
 // An icon's title in the call stack's text.
 constexpr size_t title_size = 256;
@@ -37,11 +37,7 @@ void notify_path(IconId from, IconId to) {
     ex_trig_update();
 }
 
-std::string kind_name(IconId icon) {
-    const auto kind = static_cast<uint16_t>(nd_get_kind(icon));
-    if (kind == 0) return {};
-    return std::string(res_string(StringId{static_cast<uint16_t>(static_cast<uint16_t>(first_kind_name) + kind - 1)}));
-}
+std::string kind_name(IconId icon) { return std::string(nd_kind_name(nd_get_kind(icon))); }
 
 }  // namespace
 

@@ -24,7 +24,7 @@ MovableSpec ex_motion_get_movable(EngineObject& object);
 // Both paths freed, kind 2, back in the plane the object was made in; trigger event 4.
 void ex_motion_stop(EngineObject& object);
 
-// The bounds the object had when its motion started (message 61).
+// The bounds the object had when its motion started (OBJ_GET_SAVED_RECT).
 Rect ex_motion_saved_bounds(EngineObject& object);
 // Erases the object, moves it so that its top-left corner is (left, top), and erases it there, so that it is drawn
 // anew; trigger event 5 for its icon.

@@ -27,7 +27,12 @@ constexpr double pixels_per_speed_unit = 72.0;
 constexpr int32_t perpetual_concurrency = 2;
 constexpr int32_t wait_concurrency = 0;
 
-// Property item 12: the object to move, and the offset of a motion to a point.
+// The stored object to move, {i16 icon number, i16 object kind, i16 x, i16 y}: the offset is that of a motion to a
+// point.
+constexpr size_t motion_object_size = 8;
+// The stored ends of a line or corners of an area: a 16-bit rectangle.
+constexpr size_t line_or_area_size = 8;
+
 struct MotionObject {
     IconId icon = 0;
     ObjectKind kind = object_kind::display;
@@ -36,7 +41,7 @@ struct MotionObject {
 
 std::optional<MotionObject> motion_object(IconId motion_icon) {
     const PropertyAccess item = nd_lock_prop(motion_icon, tag::icon::motion_object);
-    if (!item || item.length() < 8) return std::nullopt;
+    if (!item || item.length() < motion_object_size) return std::nullopt;
     ByteReader in{item.data()};
     const int16_t number = in.i16();
     if (number <= 0) return std::nullopt;
@@ -48,10 +53,9 @@ std::optional<MotionObject> motion_object(IconId motion_icon) {
     return object;
 }
 
-// Property item 16: the ends of a line or the corners of an area.
 std::optional<Rect> line_or_area(IconId motion_icon) {
     const PropertyAccess item = nd_lock_prop(motion_icon, tag::icon::line_or_area);
-    if (!item || item.length() < 8) return std::nullopt;
+    if (!item || item.length() < line_or_area_size) return std::nullopt;
     ByteReader in{item.data()};
     return read_rect16(in);
 }
@@ -96,6 +100,107 @@ Fixed16 clamped_fraction(IconId icon, PropertyTag begin, PropertyTag position, P
     return ex_anim_clamp(ex_anim_position_fraction(icon, begin, position, end), beyond_of(icon));
 }
 
+// A perpetual motion follows its position and range, its rate and its layer as calculations change them.
+void watch_while_perpetual(IconId icon, MotionType type) {
+    using namespace tag::expression;
+    if (type == MotionType::to_path_position || type == MotionType::on_line) {
+        watch(icon, {position_x, begin_x, end_x});
+    } else if (type == MotionType::in_area) {
+        watch(icon, {position_y, begin_y, end_y, position_x, begin_x, end_x});
+    }
+    watch(icon, {motion_rate, motion_layer});
+}
+
+// The path an object goes along from where it stands, and the stretch of it, as fractions of its length, that this
+// start covers. A motion to a position along a path goes on from where the last one left the object.
+struct Course {
+    Path path;
+    Fixed16 from = 0;
+    Fixed16 to = fx16_one;
+};
+
+Course course_of(IconId icon, MotionType type, Point start, Point offset, Fixed16 previous) {
+    Course course;
+    switch (type) {
+        case MotionType::to_point: course.path = two_point_path(start, start + offset); break;
+        case MotionType::to_path_end: {
+            const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
+            if (item) crv_set_points(course.path, item.data());
+            break;
+        }
+        case MotionType::to_path_position: {
+            const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
+            if (item) crv_set_points(course.path, item.data());
+            course.from = previous;
+            course.to =
+                clamped_fraction(icon, tag::expression::begin_x, tag::expression::position_x, tag::expression::end_x);
+            break;
+        }
+        case MotionType::on_line: {
+            const Fixed16 f =
+                clamped_fraction(icon, tag::expression::begin_x, tag::expression::position_x, tag::expression::end_x);
+            Point end = start;
+            if (const std::optional<Rect> line = line_or_area(icon)) {
+                end = {ex_anim_lerp(f, line->left, line->right), ex_anim_lerp(f, line->top, line->bottom)};
+            }
+            course.path = two_point_path(start, end);
+            break;
+        }
+        case MotionType::in_area:
+            course.path = two_point_path(start, ex_anim_area_point(icon, beyond_of(icon), start));
+            break;
+    }
+    return course;
+}
+
+// The object sets off along its course, timed by its own stopwatch, above the objects of its layer.
+void start_moving(IconId icon, EngineObject& object, const MotionObject& target, Course course, uint32_t duration,
+                  int32_t repeat, int32_t layer) {
+    object.tail.movable.icon = icon;
+    object.tail.mover = icon;
+    PointMotion motion;
+    motion.duration = duration;
+    clk_sw_command(motion.stopwatch, StopwatchCommand::reset);
+    clk_sw_command(motion.stopwatch, StopwatchCommand::stop);
+    motion.from = course.from;
+    motion.to = course.to;
+    motion.current = course.from;
+    motion.repeat = repeat;
+    motion.path = std::move(course.path);
+    ex_motion_set_point_motion(object, motion);
+    (void)ex_obj_set_layer(target.icon, target.kind, layer, LayerTie::above);
+    ex_wind_update_screen();
+    // Restacking may have made a new object.
+    if (EngineObject* moving = ex_obj_find(target.icon, target.kind)) {
+        clk_sw_command(moving->tail.point_motion.stopwatch, StopwatchCommand::run);
+    }
+}
+
+// A motion with no time to take puts the object at the end of its course at once. One that `stays_moving` (a
+// perpetual motion that follows a position) keeps the object on the middle plane, ready to move again.
+void place_at_end(IconId icon, EngineObject& placed, const MotionObject& target, MotionType type, bool stays_moving,
+                  Course& course, int32_t layer) {
+    EngineObject* object = &placed;
+    if (stays_moving) {
+        ex_obj_set_draw_plane(*object, object_flag::middle);
+        (void)ex_obj_set_layer(target.icon, target.kind, layer, LayerTie::above);
+        if (nd_get_kind(target.icon) == IconKind::interaction) {
+            ex_button_walk_planes(target.icon, object_flag::middle);
+            ex_button_walk_buttons(target.icon);
+        }
+        object = ex_obj_find(target.icon, target.kind);
+        if (!object) return;
+    }
+    const Point at = crv_point_at(course.path, course.to);
+    if (type == MotionType::to_path_position) object->tail.movable.position = course.to;
+    object->tail.movable.icon = icon;
+    object->tail.mover = icon;
+    (void)object->send(OBJ_SAVE_BOUNDS);
+    ex_motion_centre_object(*object, at);
+    if (!stays_moving && object->tail.motion == MotionKind::to_point) ex_motion_stop(*object);
+    ex_wind_update_screen();
+}
+
 void apply_trigger(IconId icon, PropertyTag property, const Value& value) {
     ex_anim_property_changed(icon, property, value);
 }
@@ -130,55 +235,17 @@ int32_t ex_anim_start(IconId icon) {
             repeat = 1;
         }
     }
-    if (endless) {
-        using namespace tag::expression;
-        if (type == MotionType::to_path_position || type == MotionType::on_line) {
-            watch(icon, {position_x, begin_x, end_x});
-        } else if (type == MotionType::in_area) {
-            watch(icon, {position_y, begin_y, end_y, position_x, begin_x, end_x});
-        }
-        watch(icon, {motion_rate, motion_layer});
-    }
+    if (endless) watch_while_perpetual(icon, type);
 
-    const Point start = rc_center(object->bounds);
     const Fixed16 previous = object->tail.mover == icon ? object->tail.movable.position : 0;
-    Path path;
-    Fixed16 from = 0;
-    Fixed16 to = fx16_one;
-    switch (type) {
-        case MotionType::to_point: path = two_point_path(start, start + target->offset); break;
-        case MotionType::to_path_end: {
-            const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
-            if (item) crv_set_points(path, item.data());
-            break;
-        }
-        case MotionType::to_path_position: {
-            const PropertyAccess item = nd_lock_prop(icon, tag::icon::path);
-            if (item) crv_set_points(path, item.data());
-            from = previous;
-            to = clamped_fraction(icon, tag::expression::begin_x, tag::expression::position_x, tag::expression::end_x);
-            break;
-        }
-        case MotionType::on_line: {
-            const Fixed16 f =
-                clamped_fraction(icon, tag::expression::begin_x, tag::expression::position_x, tag::expression::end_x);
-            Point end = start;
-            if (const std::optional<Rect> line = line_or_area(icon)) {
-                end = {ex_anim_lerp(f, line->left, line->right), ex_anim_lerp(f, line->top, line->bottom)};
-            }
-            path = two_point_path(start, end);
-            break;
-        }
-        case MotionType::in_area: path = two_point_path(start, ex_anim_area_point(icon, beyond_of(icon), start)); break;
-    }
-
-    if (path.points.size() < 2) {
+    Course course = course_of(icon, type, rc_center(object->bounds), target->offset, previous);
+    if (course.path.points.size() < 2) {
         if (object->tail.motion == MotionKind::to_point) ex_motion_stop(*object);
         return 0;
     }
-    crv_recompute(path);
+    crv_recompute(course.path);
     const double rate = ex_eval_real_property(icon, tag::expression::motion_rate, 0);
-    const uint32_t duration = ex_anim_duration(icon, rate, from, to, path.total_length);
+    const uint32_t duration = ex_anim_duration(icon, rate, course.from, course.to, course.path.total_length);
     const int32_t layer =
         ex_disp_clamp_layer(target->icon, ex_eval_int_property(icon, tag::expression::motion_layer, 0));
     (void)ex_perm_sync_reached(sync_mode::started, IconKind::motion, icon);
@@ -186,47 +253,12 @@ int32_t ex_anim_start(IconId icon) {
     // A Motion icon that waited on this object's motion is done with it.
     if (object->tail.motion == MotionKind::to_point && object->tail.mover != icon) ex_anim_release(object->tail.mover);
 
-    if (duration != 0 && from != to) {
-        object->tail.movable.icon = icon;
-        object->tail.mover = icon;
-        PointMotion motion;
-        motion.duration = duration;
-        clk_sw_command(motion.stopwatch, StopwatchCommand::reset);
-        clk_sw_command(motion.stopwatch, StopwatchCommand::stop);
-        motion.from = from;
-        motion.to = to;
-        motion.current = from;
-        motion.repeat = repeat;
-        motion.path = std::move(path);
-        ex_motion_set_point_motion(*object, motion);
-        (void)ex_obj_set_layer(target->icon, target->kind, layer, LayerTie::above);
-        ex_wind_update_screen();
-        // Restacking may have made a new object.
-        if (EngineObject* moving = ex_obj_find(target->icon, target->kind)) {
-            clk_sw_command(moving->tail.point_motion.stopwatch, StopwatchCommand::run);
-        }
+    if (duration != 0 && course.from != course.to) {
+        start_moving(icon, *object, *target, std::move(course), duration, repeat, layer);
         return nd_get_property(icon, selector::motion::concurrency) == wait_concurrency ? 1 : 0;
     }
-
-    const bool stays_moving = endless && type != MotionType::to_point && type != MotionType::to_path_end;
-    if (stays_moving) {
-        ex_obj_set_draw_plane(*object, object_flag::middle);
-        (void)ex_obj_set_layer(target->icon, target->kind, layer, LayerTie::above);
-        if (nd_get_kind(target->icon) == IconKind::interaction) {
-            ex_button_walk_planes(target->icon, object_flag::middle);
-            ex_button_walk_buttons(target->icon);
-        }
-        object = ex_obj_find(target->icon, target->kind);
-        if (!object) return 0;
-    }
-    const Point at = crv_point_at(path, to);
-    if (type == MotionType::to_path_position) object->tail.movable.position = to;
-    object->tail.movable.icon = icon;
-    object->tail.mover = icon;
-    (void)object->send(OBJ_SAVE_BOUNDS);
-    ex_motion_centre_object(*object, at);
-    if (!stays_moving && object->tail.motion == MotionKind::to_point) ex_motion_stop(*object);
-    ex_wind_update_screen();
+    place_at_end(icon, *object, *target, type,
+                 endless && type != MotionType::to_point && type != MotionType::to_path_end, course, layer);
     return 0;
 }
 

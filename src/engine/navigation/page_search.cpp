@@ -253,7 +253,7 @@ void ex_hylk_set_match_count(int32_t count) {
 
 ColorRef ex_hylk_highlight_colour() {
     const PropertyAccess item = nd_lock_prop(nd_running_root(), tag::piece::highlight_colour);
-    if (!item || item.length() < 4) return default_highlight_colour;
+    if (!item || item.length() < sizeof(uint32_t)) return default_highlight_colour;
     ByteReader in{item.data()};
     return ColorRef{in.u32()};
 }

@@ -61,6 +61,9 @@ constexpr size_t typed_words_limit = 127;
 constexpr size_t context_characters = 256;
 constexpr int32_t button_text_margin = 16;
 constexpr int32_t recent_inset = 4;
+// The list draws each title two pixels in from either side, and the window is never less than this many rows high.
+constexpr int32_t list_text_margin = 4;
+constexpr int32_t recent_rows_at_least = 3;
 constexpr StandardFont context_font{1};
 constexpr StandardFont found_word_font{2};
 // The bold face of captions, and the buttons of a desktop's title bar.
@@ -96,9 +99,11 @@ struct FindWindow {
     std::vector<FoundPage> found;  // by title, case ignored
     bool live = false;             // the search's first slice is over: new pages go straight into the list
     int32_t shown_percent = -1;
+    std::optional<Rect> remembered;
 };
 FindWindow find;
 WindowId recent = WindowId::none;
+std::optional<Rect> recent_remembered;
 
 bool with_context() { return find.layout == NavWindow::find_second_layout; }
 
@@ -106,14 +111,32 @@ void remember_place(WindowId window, NavWindow which) {
     if (ui::is_window(window)) ex_hylk_set_window_rect(which, ui::window_rect(window));
 }
 
-// A remembered place, never smaller than the controls need; without one the framework's default place stands.
-void restore_place(WindowId window, NavWindow which) {
+// The place a window was last closed in, read as it opens: the places it takes while it is made are remembered too.
+std::optional<Rect> remembered_place(NavWindow which) {
     Rect rect;
-    if (!ex_hylk_get_window_rect(which, rect)) return;
+    if (!ex_hylk_get_window_rect(which, rect)) return std::nullopt;
+    return rect;
+}
+
+// A remembered place, never smaller than the controls need; without one the framework's default place stands.
+void restore_place(WindowId window, const std::optional<Rect>& remembered) {
+    if (!remembered) return;
+    Rect rect = *remembered;
     const Rect now = ui::window_rect(window);
     rect.right = std::max(rect.right, rect.left + now.width());
     rect.bottom = std::max(rect.bottom, rect.top + now.height());
     (void)ui::move_window(window, rect);
+}
+
+// How wide the texts are in a control's own font.
+int32_t widest_text(WindowId control, const std::vector<std::string>& texts) {
+    ui::WindowDc dc(control, true);
+    if (!dc) return 0;
+    const auto font = static_cast<gfx::FontId>(ui::send_message(control, ui::WM_GETFONT, 0, 0));
+    if (font != gfx::FontId{}) (void)dc->select_font(font);
+    int32_t widest = 0;
+    for (const std::string& text : texts) widest = std::max(widest, dc->text_extent(text).width);
+    return widest;
 }
 
 // The window widened so that its title bar holds the whole caption, as far as the screen allows. A desktop may
@@ -142,15 +165,8 @@ void fit_buttons(WindowId dialog, std::initializer_list<int32_t> row) {
         if (button == WindowId::none) continue;
         const Rect outer = ui::window_rect(button);
         const Point origin = ui::screen_to_client(dialog, outer.top_left());
-        int32_t width = outer.width();
-        {
-            ui::WindowDc dc(button, true);
-            if (dc) {
-                const auto font = static_cast<gfx::FontId>(ui::send_message(button, ui::WM_GETFONT, 0, 0));
-                if (font != gfx::FontId{}) (void)dc->select_font(font);
-                width = std::max(width, dc->text_extent(ui::dialog_item_text(dialog, id)).width + button_text_margin);
-            }
-        }
+        const int32_t width =
+            std::max(outer.width(), widest_text(button, {ui::dialog_item_text(dialog, id)}) + button_text_margin);
         const Rect placed{origin.x + shift, origin.y, origin.x + shift + width, origin.y + outer.height()};
         shift += width - outer.width();
         right = std::max(right, placed.right);
@@ -332,7 +348,7 @@ void init_find(WindowId dialog) {
     fit_buttons(dialog, {find_control::find, find_control::go_to_page, find_control::pause, find_control::cancel});
     (void)ui::enable_window(ui::dialog_item(dialog, find_control::pause), false);
     (void)ui::send_dialog_item_message(dialog, find_control::pages, ui::LB_SETITEMHEIGHT, 0, found_row_height());
-    restore_place(dialog, find.layout);
+    restore_place(dialog, find.remembered);
 
     Value words;
     if (ex_eval_property(find.link.expression_icon, find.link.expression, words) == EvError::none) {
@@ -384,8 +400,10 @@ int32_t find_handler(int32_t code, WoidEvent& event) {
     }
 }
 
-void fill_recent_list() {
-    if (recent == WindowId::none) return;
+// The titles listed.
+std::vector<std::string> fill_recent_list() {
+    std::vector<std::string> titles;
+    if (recent == WindowId::none) return titles;
     (void)ui::send_dialog_item_message(recent, recent_list, ui::LB_RESETCONTENT);
     const int32_t wanted = nd_get_property(nd_running_root(), selector::piece::recent_pages_count);
     const auto count = static_cast<int32_t>(ex_hist_count());
@@ -399,7 +417,29 @@ void fill_recent_list() {
             (void)ui::send_dialog_item_message(recent, recent_list, ui::LB_SETITEMDATA, static_cast<ui::WParam>(index),
                                                static_cast<ui::LParam>(page));
         }
+        titles.push_back(title);
     }
+    return titles;
+}
+
+// Without a remembered place the window takes the size its list needs: a row for every page, three at least, as
+// many as the stage has room for, and each title in full; it is never narrower than its caption made it.
+void fit_recent_to_list(WindowId window, const std::vector<std::string>& titles) {
+    const WindowId list = ui::dialog_item(window, recent_list);
+    if (list == WindowId::none) return;
+    const auto count = static_cast<int32_t>(titles.size());
+    const Rect frame = ui::window_rect(window);
+    const Size client = ui::client_rect(window).size();
+    const Size around{frame.width() - client.width, frame.height() - client.height};
+    const Size room = wnd_get_client_size(wnd_main_window());
+    const int32_t most_height = room.height > 0 ? room.height - 2 * recent_inset : ui::system_metric(ui::SM_CYSCREEN);
+    const auto row = static_cast<int32_t>(std::max<ui::LResult>(1, ui::send_message(list, ui::LB_GETITEMHEIGHT)));
+    const int32_t rows_in_room = std::max(recent_rows_at_least, (most_height - around.height) / row);
+    const int32_t rows = std::clamp(count, recent_rows_at_least, rows_in_room);
+    int32_t width = widest_text(list, titles) + list_text_margin + around.width;
+    if (count > rows) width += ui::system_metric(ui::SM_CXVSCROLL);
+    width = std::min(std::max(width, frame.width()), ui::system_metric(ui::SM_CXSCREEN));
+    (void)ui::move_window(window, Rect::at(frame.top_left(), {width, rows * row + around.height}));
 }
 
 void close_recent() {
@@ -416,6 +456,14 @@ void go_back_to_selected(WindowId dialog) {
     if (closes_on_go()) close_recent();
 }
 
+// Below left, where it does not cover the Find window at the top right.
+int32_t place_below_left(WoidEvent& event) {
+    const Size room = wnd_get_client_size(wnd_main_window());
+    event.x = recent_inset;
+    event.y = std::max(0, room.height - recent_inset - ui::window_rect(event.window).height());
+    return dlg_woid_dispatch(woid_event::place_at, event);
+}
+
 int32_t recent_handler(int32_t code, WoidEvent& event) {
     switch (code) {
         case woid_event::set_up: {
@@ -423,22 +471,22 @@ int32_t recent_handler(int32_t code, WoidEvent& event) {
             const std::string caption = window_text(recent_caption);
             (void)ui::set_window_text(event.window, caption);
             fit_caption(event.window, caption);
-            restore_place(event.window, NavWindow::recent_pages);
+            const std::vector<std::string> titles = fill_recent_list();
+            if (recent_remembered) {
+                (void)ui::move_window(event.window, *recent_remembered);
+            } else {
+                fit_recent_to_list(event.window, titles);
+                WoidEvent placing = event;
+                (void)place_below_left(placing);
+            }
             (void)ui::move_window(ui::dialog_item(event.window, recent_list), ui::client_rect(event.window));
-            fill_recent_list();
             return 1;
         }
         case woid_event::control:
             if (event.item == recent_list && event.reason == woid_reason::double_click)
                 go_back_to_selected(event.window);
             return 0;
-        case woid_event::place_default: {
-            // Below left, where it does not cover the Find window at the top right.
-            const Size room = wnd_get_client_size(wnd_main_window());
-            event.x = recent_inset;
-            event.y = std::max(0, room.height - recent_inset - ui::window_rect(event.window).height());
-            return dlg_woid_dispatch(woid_event::place_at, event);
-        }
+        case woid_event::place_default: return place_below_left(event);
         case woid_event::close_box: close_recent(); return 0;
         case woid_event::closing:
             remember_place(event.window, NavWindow::recent_pages);
@@ -480,6 +528,7 @@ WindowId dlg_open_find(const NavLink& link) {
     find = FindWindow{};
     find.layout = layout;
     find.link = link;
+    find.remembered = remembered_place(layout);
     const WindowId window = dlg_create_woid(static_cast<int16_t>(layout), 0, nullptr);
     if (window == WindowId::none) find = FindWindow{};
     return window;
@@ -493,10 +542,11 @@ WindowId dlg_open_recent_pages() {
         (void)ui::set_window_pos(recent, {ui::Stacking::top}, {}, ui::SWP_NOMOVE | ui::SWP_NOSIZE | ui::SWP_SHOWWINDOW);
         return recent;
     }
+    recent_remembered = remembered_place(NavWindow::recent_pages);
     return dlg_create_woid(static_cast<int16_t>(NavWindow::recent_pages), 0, nullptr);
 }
 
-void dlg_refresh_recent_pages() { fill_recent_list(); }
+void dlg_refresh_recent_pages() { (void)fill_recent_list(); }
 
 void dlg_close_page_windows() {
     close_find();

@@ -13,6 +13,7 @@
 #include "engine/session/session.h"
 #include "engine/session/user_records.h"
 #include "foundation/containers/tagged_group.h"
+#include "foundation/files/file_kinds.h"
 #include "foundation/files/file_ref_set.h"
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/nodes.h"
@@ -37,8 +38,6 @@ inline constexpr uint16_t names = 3;
 inline constexpr uint16_t with_return = 4;
 }  // namespace request_tag
 
-constexpr StringId piece_extension_string{1473};
-constexpr StringId records_extension_string{1474};
 constexpr std::string_view program_extension = "EXE";
 constexpr WorldNumber piece_world = 1;
 
@@ -85,7 +84,7 @@ bool carries_appended_piece(const FileSpec& program) { return fs_exists(program)
 bool locate(FileSpec& target, bool search) {
     if (fs_exists(target)) return true;
     FileSpec candidate = copy_of(target);
-    if (!failed(candidate.SetExtension(res_string(piece_extension_string))) && fs_exists(candidate)) {
+    if (!failed(candidate.SetExtension(res_string(packaged_piece_extension_string))) && fs_exists(candidate)) {
         target = std::move(candidate);
         return true;
     }

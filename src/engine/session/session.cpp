@@ -10,7 +10,6 @@
 #include "foundation/files/named_files.h"
 #include "foundation/flowline/nodes.h"
 #include "foundation/flowline/selectors.h"
-#include "foundation/flowline/worlds.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/alerts.h"
 #include "foundation/messages/error_text.h"

@@ -169,10 +169,6 @@ bool mg_set(MemHandle group, uint16_t tag, ByteSpan data) {
     return mg_set_ex(group, tag, data.empty() ? nullptr : data.data(), data.size(), GroupLimit::within_64k);
 }
 
-bool mg_set_length(MemHandle group, uint16_t tag, size_t length) {
-    return mg_set_ex(group, tag, nullptr, length, GroupLimit::within_64k);
-}
-
 bool mg_set_ex(MemHandle group, uint16_t tag, const uint8_t* data, size_t length, GroupLimit limit) {
     if (tag == mg_end_tag || length > mg_max_item) return false;
     const MemLock lock{group};

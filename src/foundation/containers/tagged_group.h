@@ -68,12 +68,10 @@ void mg_write_end(ByteWriter& out);
 bool mg_is_empty(MemHandle group);
 Result<MemHandle> mg_get_handle(MemHandle group, uint16_t tag);
 
-// Adds or replaces the item; a length of 0 deletes it. Fails for tag 0, data over mg_max_item, a group that would
+// Adds or replaces the item; a length of 0 deletes it. Fails for mg_end_tag, data over mg_max_item, a group that would
 // reach mg_size_limit, a damaged group or want of memory, and then leaves the group as it was.
 [[nodiscard]] bool mg_set(MemHandle group, uint16_t tag, ByteSpan data);
-// Gives the item `length` bytes, keeping those it had; new bytes are zero.
-[[nodiscard]] bool mg_set_length(MemHandle group, uint16_t tag, size_t length);
-// The body of both: `data` is null to keep the item's bytes.
+// mg_set with a choice of limit; a null `data` gives the item `length` bytes, keeping those it had, new bytes zero.
 [[nodiscard]] bool mg_set_ex(MemHandle group, uint16_t tag, const uint8_t* data, size_t length, GroupLimit limit);
 // Stores the first `length` bytes of a block; a null source deletes the item. A discarded source, or one shorter
 // than the length, fails.

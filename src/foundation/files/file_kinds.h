@@ -6,9 +6,10 @@
 
 namespace qs {
 
-// The extensions of pieces and of packaged pieces, in the string table.
+// The extensions of pieces, of packaged pieces (which the player opens) and of user-record files, in the string table.
 inline constexpr StringId piece_extension_string{1472};
 inline constexpr StringId packaged_piece_extension_string{1473};
+inline constexpr StringId records_extension_string{1474};
 
 enum class FileKind : int {
     none = 0,

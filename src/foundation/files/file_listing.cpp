@@ -27,10 +27,10 @@ constexpr std::string_view everything = "*.*";
 
 Error fs_find_first(const FileSpec& spec) {
     const auto name = spec.GetName();
-    return fs_find_first_pattern(spec, 0, name ? std::string_view{*name} : everything);
+    return fs_find_first_pattern(spec, name ? std::string_view{*name} : everything);
 }
 
-Error fs_find_first_pattern(const FileSpec& spec, int, std::string_view pattern) {
+Error fs_find_first_pattern(const FileSpec& spec, std::string_view pattern) {
     if (!spec.NameFitsVolume()) return os::noted(file_error::name_invalid_on_volume);
     std::optional<Listing>& listing = the_listing();
     if (!listing) listing.emplace();

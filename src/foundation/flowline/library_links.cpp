@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "foundation/containers/dynamic_array.h"
 #include "foundation/containers/string_area.h"
 #include "foundation/containers/tagged_group.h"
 #include "foundation/files/file_ref_set.h"
@@ -18,69 +17,9 @@
 
 namespace qs {
 
-LinkItem LinkItem::decode(ByteReader& in) {
-    LinkItem item;
-    item.flags = in.i16();
-    in.skip(2);
-    item.library = in.i16();
-    item.icon = in.u16();
-    item.kind = in.i16();
-    in.skip(2);
-    item.name_offset = in.i32();
-    return item;
-}
-
-void LinkItem::encode(ByteWriter& out) const {
-    out.i16(flags).zeros(2).i16(library).u16(icon).i16(kind).zeros(2).i32(name_offset);
-}
-
-LibraryListElement LibraryListElement::decode(ByteReader& in) {
-    LibraryListElement element;
-    element.flags = in.i16();
-    element.number = in.i16();
-    return element;
-}
-
-void LibraryListElement::encode(ByteWriter& out) const { out.i16(flags).i16(number); }
-
 namespace {
 
 constexpr int32_t cannot_open_subtext = 1;
-
-// The header element: not an item, a zero word, the count of the elements after it and, in the library list, the
-// first free element.
-template <typename T>
-std::optional<std::vector<T>> decode_table(ByteSpan stored, uint32_t element_size) {
-    ByteReader header{stored};
-    const int16_t flags = header.i16();
-    const int32_t zero = header.i32();
-    const int32_t count = header.i32();
-    if (!header.ok() || (flags & stored_array::header_flag) == 0 || zero != 0 || count < 0) return std::nullopt;
-    const uint64_t stride = da_stride(element_size);
-    if ((static_cast<uint64_t>(count) + 1) * stride > stored.size() + (stride - element_size)) return std::nullopt;
-    std::vector<T> items;
-    items.reserve(static_cast<size_t>(count));
-    for (int32_t n = 1; n <= count; ++n) {
-        ByteReader in{stored.subspan(static_cast<size_t>(n * stride), element_size)};
-        items.push_back(T::decode(in));
-    }
-    return items;
-}
-
-template <typename T>
-Bytes encode_table(const std::vector<T>& items, uint32_t element_size, bool first_free) {
-    const uint32_t stride = da_stride(element_size);
-    ByteWriter out;
-    out.i16(stored_array::header_flag).i32(0).i32(static_cast<int32_t>(items.size()));
-    if (first_free) out.i16(0);
-    out.pad_to(stride);
-    for (const T& item : items) {
-        const size_t start = out.position();
-        item.encode(out);
-        out.pad_to(start + stride);
-    }
-    return out.take();
-}
 
 struct WorldLinks {
     bool loaded = false;
@@ -125,20 +64,6 @@ bool same_file(ByteSpan a, ByteSpan b) {
 }
 
 }  // namespace
-
-std::optional<std::vector<LinkItem>> lib_decode_link_table(ByteSpan stored) {
-    return decode_table<LinkItem>(stored, link_item_size);
-}
-
-std::optional<std::vector<LibraryListElement>> lib_decode_library_list(ByteSpan stored) {
-    return decode_table<LibraryListElement>(stored, library_element_size);
-}
-
-Bytes lib_encode_link_table(const std::vector<LinkItem>& items) { return encode_table(items, link_item_size, false); }
-
-Bytes lib_encode_library_list(const std::vector<LibraryListElement>& elements) {
-    return encode_table(elements, library_element_size, true);
-}
 
 void lib_set_hooks(const LibraryHooks& hooks) {
     if (state) state->hooks = hooks;
@@ -255,7 +180,7 @@ void lib_free_link_table(WorldNumber world) {
     if (WorldLinks* links = links_of(world)) *links = WorldLinks{};
 }
 
-LibraryNumber lib_attach_entry(WorldNumber, const LibraryListElement& element, ByteSpan file_reference) {
+LibraryNumber lib_attach_entry(const LibraryListElement& element, ByteSpan file_reference) {
     LibraryEntry* entry = lib_find_entry_by_file(file_reference);
     if (entry == nullptr) {
         entry = lib_new_entry();
@@ -286,7 +211,7 @@ bool lib_attach_world(WorldNumber world) {
                 reference = files.bytes().subspan(item->data_offset(), item->length);
             }
         }
-        const LibraryNumber number = lib_attach_entry(world, element, reference);
+        const LibraryNumber number = lib_attach_entry(element, reference);
         for (size_t n = 0; n < items->size(); ++n) {
             LinkItem& item = (*items)[n];
             if (renumbered[n] || item.library != element.number) continue;
@@ -408,7 +333,7 @@ void lib_relink_by_name(WorldNumber world, LibraryNumber number) {
             good = os::compare_text_ignoring_case(nd_get_link_name(candidate, title_compare_length + 1), name) == 0;
         }
         if (!good && check_names) {
-            if (const IconId found = lib_find_icon_by_name(number, static_cast<IconKind>(item.kind & 0xF), name)) {
+            if (const IconId found = lib_find_icon_by_name(number, item.searched_kind(), name)) {
                 item.icon = number_of(found);
                 nd_world_mark_relinked(world);
                 moved = true;
@@ -423,6 +348,18 @@ void lib_relink_by_name(WorldNumber world, LibraryNumber number) {
     }
     if (moved) entry->flags |= library_flag::links_moved;
 }
+
+namespace {
+
+// The library world just opened in the slot becomes the entry's, and the piece's links into it are resolved afresh.
+void take_library_world(WorldNumber world, LibraryNumber number, LibraryEntry& entry, WorldNumber slot) {
+    nd_world_set_library(slot, true);
+    entry.world = slot;
+    lib_clear_resolved(world, number);
+    lib_relink_by_name(world, number);
+}
+
+}  // namespace
 
 Error lib_open_library(WorldNumber world, LibraryNumber number) {
     LibraryEntry* entry = lib_get_entry(number);
@@ -444,10 +381,7 @@ Error lib_open_library(WorldNumber world, LibraryNumber number) {
         if (nd_records() != nullptr) nd_records()->close_file(*slot);
         return error;
     }
-    nd_world_set_library(*slot, true);
-    entry->world = *slot;
-    lib_clear_resolved(world, number);
-    lib_relink_by_name(world, number);
+    take_library_world(world, number, *entry, *slot);
     entry->flags &= ~(library_flag::opening | library_flag::located);
     return Error::none;
 }
@@ -469,10 +403,7 @@ bool lib_find_library_dialog(WorldNumber world, LibraryNumber number) {
             return false;
         }
         if (!failed(nd_world_open(*slot))) {
-            nd_world_set_library(*slot, true);
-            entry->world = *slot;
-            lib_clear_resolved(world, number);
-            lib_relink_by_name(world, number);
+            take_library_world(world, number, *entry, *slot);
             return false;
         }
         nd_records()->close_file(*slot);

@@ -14,14 +14,12 @@ using namespace os;
 
 constexpr intptr_t previous_state_bit = intptr_t{1} << 30;
 
-constexpr int16_t key_down_bit = static_cast<int16_t>(0x8000);
-constexpr int16_t key_toggled_bit = 0x0001;
-
-bool held(VirtualKey key) { return (ui::key_state(key) & key_down_bit) != 0; }
-bool toggled(VirtualKey key) { return (ui::key_state(key) & key_toggled_bit) != 0; }
+bool held(VirtualKey key) { return (ui::key_state(key) & key_state_bit::down) != 0; }
+bool toggled(VirtualKey key) { return (ui::key_state(key) & key_state_bit::toggled) != 0; }
 
 bool is_letter(KeyCode code) {
-    return !(code & key_bit::virtual_key) && (code & 0xFFFF) < 0x100 && is_alpha(static_cast<uint8_t>(code));
+    return !(code & key_bit::virtual_key) && (code & key_bit::code_mask) < 0x100 &&
+           is_alpha(static_cast<uint8_t>(code));
 }
 
 }  // namespace
@@ -86,8 +84,10 @@ bool key_is_modifier(KeyCode code) {
 }
 
 bool key_is_command_vk(KeyCode code) {
-    const KeyCode key = code & 0xFFFF;
-    return key <= 47 || (key >= 96 && key <= 107) || (key >= 109 && key <= 127) || key == VK_NUMLOCK;
+    const KeyCode key = code & key_bit::code_mask;
+    // Everything up to Help, the number pad but its decimal point, and the function keys.
+    return key <= VK_HELP || (key >= VK_NUMPAD0 && key <= VK_ADD) || (key >= VK_SUBTRACT && key <= VK_F16) ||
+           key == VK_NUMLOCK;
 }
 
 bool key_is_visible_char(KeyCode code) {
@@ -98,9 +98,11 @@ bool key_is_visible_char(KeyCode code) {
 KeyCode key_char_of(KeyCode code) { return (code & key_bit::virtual_key) ? code & ~KeyCode{0xFF} : code; }
 
 bool key_equal(KeyCode a, KeyCode b) {
+    constexpr KeyCode key_kind_and_modifiers = key_bit::virtual_key | key_bit::modifier_mask;
     if (a == b) return true;
     if (!is_letter(a) || !is_letter(b)) return false;
-    return (a & 0xFF0000) == (b & 0xFF0000) && upper_of(static_cast<uint8_t>(a)) == upper_of(static_cast<uint8_t>(b));
+    return (a & key_kind_and_modifiers) == (b & key_kind_and_modifiers) &&
+           upper_of(static_cast<uint8_t>(a)) == upper_of(static_cast<uint8_t>(b));
 }
 
 }  // namespace qs

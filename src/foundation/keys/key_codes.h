@@ -22,6 +22,12 @@ inline constexpr KeyCode code_mask = 0xFFFF;        // the character or virtual-
 inline constexpr KeyCode modifier_mask = 0xFE0000;  // bits 17 to 23
 }  // namespace key_bit
 
+// The bits of the window layer's state of a key.
+namespace key_state_bit {
+inline constexpr int16_t down = static_cast<int16_t>(0x8000);
+inline constexpr int16_t toggled = 0x0001;  // Caps Lock or Num Lock is on
+}  // namespace key_state_bit
+
 inline constexpr KeyCode key_f1 = key_bit::virtual_key | os::VK_F1;
 inline constexpr KeyCode key_f16 = key_bit::virtual_key | os::VK_F16;
 

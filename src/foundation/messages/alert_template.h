@@ -20,9 +20,17 @@ namespace qs {
 enum class AlertNumber : uint16_t {};
 
 namespace alert {
+inline constexpr AlertNumber dialog_problem{9};
 inline constexpr AlertNumber file_problem{15};
 inline constexpr AlertNumber missing_alert{207};
 }  // namespace alert
+
+// What went wrong with a dialog, the sub-texts of alert::dialog_problem.
+namespace dialog_problem_subtext {
+inline constexpr int32_t creation_failed = 1;
+inline constexpr int32_t setup_failed = 2;
+inline constexpr int32_t cancel_refused = 3;
+}  // namespace dialog_problem_subtext
 
 // Kinds beyond the four named ones are kept, and show no icon.
 enum class AlertIcon : uint16_t { information = 0, exclamation = 1, stop = 2, question = 3 };

@@ -14,6 +14,8 @@ namespace {
 
 constexpr StringId product_name{0};
 constexpr int quit_button = 2;  // of alert 207
+// The fatal error that ends the player when not even the missing-alert alert can be shown.
+constexpr int missing_alert_fatal_line = 272;
 
 AlertPresenter& presenter() {
     static AlertPresenter installed;
@@ -108,7 +110,7 @@ int msg_valert(AlertNumber number, std::span<const FormatArgument> arguments) {
         const std::optional<int> answer = show(alert::missing_alert, missing);
         if (answer && *answer != quit_button) return 1;
     }
-    err_fatal("%s, %d", "message", 272);
+    err_fatal("%s, %d", "message", missing_alert_fatal_line);
 }
 
 bool msg_set_button_label(WindowId box, int id, const std::array<std::string, alert_button_count>& labels) {

@@ -1,5 +1,6 @@
 #include "foundation/utilities/queue_polls.h"
 
+#include "foundation/keys/key_codes.h"
 #include "platform/os/virtual_keys.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windows.h"
@@ -9,7 +10,7 @@ namespace {
 
 using namespace ui;
 
-bool held(os::VirtualKey key) { return (async_key_state(key) & static_cast<int16_t>(0x8000)) != 0; }
+bool held(os::VirtualKey key) { return (async_key_state(key) & key_state_bit::down) != 0; }
 
 void discard(MessageId first, MessageId last) {
     Message message;

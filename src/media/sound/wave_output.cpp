@@ -381,6 +381,28 @@ int32_t snd_out_set_rate(uint32_t rate) {
     return wave_result::ok;
 }
 
+namespace {
+
+// A device that cannot change its playback rate plays the sound at another standard rate instead. The rate (16.16)
+// falls in bands: up to 0.375 and up to 0.75 slow it, from 1.5 to 3 and past 3 speed it up; near normal speed the
+// sound keeps its own rate, and so does one at a rate the bands do not move.
+uint32_t emulated_hertz(uint32_t hertz, uint32_t rate) {
+    constexpr uint32_t low = 11025;
+    constexpr uint32_t middle = 22050;
+    constexpr uint32_t high = 44100;
+    constexpr uint32_t slowest = 0x6000;
+    constexpr uint32_t slower = 0xC000;
+    constexpr uint32_t faster = 0x18000;
+    constexpr uint32_t fastest = 0x30000;
+    if (rate <= slowest) return hertz == high ? low : hertz;
+    if (rate <= slower) return hertz == middle ? low : hertz == high ? middle : hertz;
+    if (rate >= faster && rate <= fastest) return hertz == low ? middle : hertz == middle ? high : hertz;
+    if (rate > fastest) return hertz == low || hertz == middle ? high : hertz;
+    return hertz;
+}
+
+}  // namespace
+
 WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulated_rate) {
     WaveFormat format;
     const bool adpcm = header.format_kind == SoundFormatKind::adpcm;
@@ -393,25 +415,8 @@ WaveFormat snd_wo_make_format(const SoundHeader& header, uint32_t emulated_rate)
     double rate = 0;
     const bool known = snd_rate_from_code(rate, header.rate_code, header.explicit_rate, 1);
     // A stored rate that is not a number gives none, as a negative one does.
-    auto hertz = rate > 0 ? static_cast<uint32_t>(std::min(rate, 4e9)) : 0u;
-    if (emulated_rate != 0) {
-        const uint32_t r = emulated_rate;
-        if (r <= 0x6000) {
-            if (hertz == 44100) hertz = 11025;
-        } else if (r <= 0xC000) {
-            if (hertz == 22050)
-                hertz = 11025;
-            else if (hertz == 44100)
-                hertz = 22050;
-        } else if (r >= 0x18000 && r <= 0x30000) {
-            if (hertz == 11025)
-                hertz = 22050;
-            else if (hertz == 22050)
-                hertz = 44100;
-        } else if (r > 0x30000) {
-            if (hertz == 11025 || hertz == 22050) hertz = 44100;
-        }
-    }
+    const auto stored_hertz = rate > 0 ? static_cast<uint32_t>(std::min(rate, 4e9)) : 0u;
+    const uint32_t hertz = emulated_rate != 0 ? emulated_hertz(stored_hertz, emulated_rate) : stored_hertz;
     format.samples_per_second = hertz;
     // The device is given decoded samples: 8-bit from MACE, 16-bit from ADPCM.
     format.bits_per_sample = adpcm ? 16 : header.bits_per_sample;

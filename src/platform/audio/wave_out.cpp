@@ -30,7 +30,6 @@ struct Device {
     std::deque<Queued> queue;
     uint64_t sent = 0;            // host frames handed to the host since opening or reset
     uint64_t source_written = 0;  // source frames written since then
-    bool paused = false;
     std::vector<int16_t> scratch;
 };
 
@@ -81,13 +80,6 @@ void finish_all(Device& device) {
 uint32_t wave_out_device_count() {
     host::Host* host = host_or_null();
     return host && host->audio_device_count() ? 1 : 0;  // the one device stands for the desktop's default output
-}
-
-MmResult wave_out_caps(uint32_t device, WaveCaps& caps) {
-    if (device != 0 && device != WAVE_MAPPER) return MMSYSERR_BADDEVICEID;
-    if (!wave_out_device_count()) return MMSYSERR_NODRIVER;
-    caps = WaveCaps{"Wave output", 2, WAVECAPS_VOLUME};
-    return MMSYSERR_NOERROR;
 }
 
 MmResult wave_out_open(WaveOut& out, uint32_t device_number, const WaveFormat& format, bool query_only) {
@@ -159,22 +151,6 @@ MmResult wave_out_write(WaveOut out, WaveHeader& header) {
     return MMSYSERR_NOERROR;
 }
 
-MmResult wave_out_pause(WaveOut out) {
-    Device* device = find(out);
-    if (!device) return MMSYSERR_INVALHANDLE;
-    device->paused = true;
-    if (host::Host* host = host_or_null()) host->pause_audio(device->stream, true);
-    return MMSYSERR_NOERROR;
-}
-
-MmResult wave_out_restart(WaveOut out) {
-    Device* device = find(out);
-    if (!device) return MMSYSERR_INVALHANDLE;
-    device->paused = false;
-    if (host::Host* host = host_or_null()) host->pause_audio(device->stream, false);
-    return MMSYSERR_NOERROR;
-}
-
 MmResult wave_out_reset(WaveOut out) {
     Device* device = find(out);
     if (!device) return MMSYSERR_INVALHANDLE;
@@ -207,10 +183,6 @@ MmResult wave_out_position(WaveOut out, WavePosition& position) {
 bool wave_out_done(WaveOut out, const WaveHeader& header) {
     if (Device* device = find(out)) service(*device);
     return header.flags & WHDR_DONE;
-}
-
-void wave_out_service() {
-    for (auto& [id, device] : wave.devices) service(device);
 }
 
 std::string_view wave_out_error_text(MmResult result) {

@@ -1,5 +1,5 @@
 // Wave output as the player's sound streams it: open a device for a PCM format, prepare buffers, write them, and
-// poll each buffer's done flag; position, pause, restart, reset and close. Buffers play back to back without a
+// poll each buffer's done flag; position, reset and close. Buffers play back to back without a
 // gap, at whatever rate they were recorded: the samples are resampled to the host device's rate as they are
 // written. There is no callback; the flags change when anything here is called.
 //
@@ -56,27 +56,13 @@ struct WaveHeader {
 
 enum class WaveOut : uint32_t { none };
 
-// Capability bits of WaveCaps::support.
-inline constexpr uint32_t WAVECAPS_PITCH = 0x01;
-inline constexpr uint32_t WAVECAPS_PLAYBACKRATE = 0x02;
-inline constexpr uint32_t WAVECAPS_VOLUME = 0x04;
-
-struct WaveCaps {
-    std::string_view name;
-    uint16_t channels = 2;
-    uint32_t support = 0;  // no playback-rate control: the sound layer changes the sample rate instead
-};
-
 uint32_t wave_out_device_count();
-MmResult wave_out_caps(uint32_t device, WaveCaps& caps);
 // Checks the format; with `query_only` opens nothing.
 MmResult wave_out_open(WaveOut& out, uint32_t device, const WaveFormat& format, bool query_only = false);
 MmResult wave_out_close(WaveOut out);  // refused while buffers are queued
 MmResult wave_out_prepare(WaveOut out, WaveHeader& header);
 MmResult wave_out_unprepare(WaveOut out, WaveHeader& header);  // refused while queued
 MmResult wave_out_write(WaveOut out, WaveHeader& header);
-MmResult wave_out_pause(WaveOut out);
-MmResult wave_out_restart(WaveOut out);
 // Stops at once: every queued buffer is done, and the position returns to 0.
 MmResult wave_out_reset(WaveOut out);
 MmResult wave_out_set_playback_rate(WaveOut out, uint32_t rate_16_16);
@@ -91,8 +77,6 @@ MmResult wave_out_position(WaveOut out, WavePosition& position);
 
 // Brings the done flags up to date with what the host has played, and answers whether this one is done.
 bool wave_out_done(WaveOut out, const WaveHeader& header);
-// Brings every device's flags up to date.
-void wave_out_service();
 
 // The text of a result; empty for a number that has none.
 std::string_view wave_out_error_text(MmResult result);

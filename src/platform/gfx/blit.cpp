@@ -474,17 +474,6 @@ bool DeviceContext::fill_region(const Region& device, const Brush& brush) {
     return true;
 }
 
-bool DeviceContext::invert_region(const Region& device) {
-    const Region area = clip_.intersected(device.offset(device_origin_));
-    BlitRequest request;
-    request.target = surface_.get();
-    request.clip = &area;
-    request.target_area = area.bounds();
-    request.table = truth_table(rop::dstinvert);
-    run_blit(request);
-    return true;
-}
-
 bool DeviceContext::scroll(Point delta, const Rect* scroll, const Rect* clip, Region* update) {
     // Everything here is in device coordinates until the blit.
     const Rect whole = visible_.bounds().offset(-device_origin_);

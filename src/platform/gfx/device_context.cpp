@@ -402,18 +402,32 @@ Paint DeviceContext::paint_of(const Brush& brush) const {
 }
 
 void DeviceContext::fill_span(int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint) {
-    if (!paint.visible || x_begin >= x_end || paint.mode == Rop2::nop) return;
+    if (x_begin >= x_end) return;
+    const Run run{x_begin, x_end};
+    fill_spans(y, {&run, 1}, paint);
+}
+
+void DeviceContext::fill_spans(int32_t y, std::span<const Run> runs, const Paint& paint) {
+    if (!paint.visible || runs.empty() || paint.mode == Rop2::nop) return;
     Bitmap& target = *surface_;
     const bool plain = paint.solid && paint.mode == Rop2::copy_pen && !target.is_mono();
-    for (const Rect& rect : clip_.band_at(y)) {
-        const int32_t from = std::max(x_begin, rect.left);
-        const int32_t to = std::min(x_end, rect.right);
-        if (from >= to) continue;
+    const std::span<const Rect> band = clip_.band_at(y);
+    if (plain && band.size() == 1) {
+        // The commonest case: a solid colour copied inside one rectangle.
+        Pixel* row = target.row32(y);
+        for (const Run& run : runs) {
+            const int32_t from = std::max(run.left, band[0].left);
+            const int32_t to = std::min(run.right, band[0].right);
+            if (from < to) std::fill(row + from, row + to, paint.color);
+        }
+        return;
+    }
+    const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
+    const auto paint_run = [&](int32_t from, int32_t to) {
         if (plain) {
             std::fill(target.row32(y) + from, target.row32(y) + to, paint.color);
-            continue;
+            return;
         }
-        const uint64_t row_opaque = paint.opaque >> ((y & 7) * 8) & 0xFF;
         if (!target.is_mono() && row_opaque == 0xFF) {
             Pixel* row = target.row32(y);
             const Pixel* pattern = paint.solid ? nullptr : &paint.pattern[pattern_cell(0, y & 7)];
@@ -424,11 +438,22 @@ void DeviceContext::fill_span(int32_t y, int32_t x_begin, int32_t x_end, const P
                     row[x] = apply_rop2(paint.mode, pattern ? pattern[x & 7] : paint.color, row[x]);
                 }
             }
-            continue;
+            return;
         }
         for (int32_t x = from; x < to; ++x) {
             if (!(row_opaque >> (x & 7) & 1)) continue;
             write_pixel(target, x, y, apply_rop2(paint.mode, paint.at(x, y), read_pixel(target, x, y)));
+        }
+    };
+    // The band's rectangles lie left to right, apart, and the runs left to right: the runs wholly left of one
+    // rectangle are left of the next as well.
+    size_t first = 0;
+    for (const Rect& rect : band) {
+        while (first < runs.size() && runs[first].right <= rect.left) ++first;
+        for (size_t i = first; i < runs.size() && runs[i].left < rect.right; ++i) {
+            const int32_t from = std::max(runs[i].left, rect.left);
+            const int32_t to = std::min(runs[i].right, rect.right);
+            if (from < to) paint_run(from, to);
         }
     }
 }

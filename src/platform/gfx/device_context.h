@@ -25,6 +25,7 @@
 #include "platform/gfx/palette.h"
 #include "platform/gfx/raster_op.h"
 #include "platform/gfx/region.h"
+#include "platform/gfx/shape_raster.h"
 #include "platform/os/error.h"
 #include "platform/os/handles.h"
 
@@ -196,7 +197,6 @@ public:
     bool fill_rect(const Rect& logical, const Brush& brush);
     bool invert_rect(const Rect& logical);
     bool fill_region(const Region& device, const Brush& brush);
-    bool invert_region(const Region& device);
     // ScrollDC: moves the pixels of `scroll` (all of the context without one) by `delta` inside `clip`, and
     // answers in `update` (device coordinates) what was uncovered.
     bool scroll(Point delta, const Rect* scroll, const Rect* clip, Region* update);
@@ -236,7 +236,6 @@ public:
     TextMetrics text_metrics() const;
     // GetCharWidth for one character, GetTextFace, and GetOutlineTextMetrics (none for a face without outlines).
     int32_t char_width(uint8_t code) const;
-    std::string text_face() const;
     std::optional<OutlineMetrics> outline_text_metrics() const;
 
     // For the rasterisers: drawing in surface coordinates (device coordinates plus the device origin), always
@@ -251,6 +250,8 @@ public:
     Pixel pixel_of(ColorRef color) const;
     // Paints pixels [x_begin, x_end) of row y.
     void fill_span(int32_t y, int32_t x_begin, int32_t x_end, const Paint& paint);
+    // Paints runs of row y, given left to right; where two overlap, their shared pixels are painted once by each.
+    void fill_spans(int32_t y, std::span<const Run> runs, const Paint& paint);
     void fill_surface_rect(const Rect& surface_rect, const Paint& paint);
     void plot(Point surface_point, const Paint& paint);
     // Gives `color` to the pixels of `area` in `mask` (a monochrome bitmap) that are 1, with `area`'s top-left

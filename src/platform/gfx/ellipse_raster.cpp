@@ -9,7 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_set>
+#include <functional>
 #include <vector>
 
 #include "platform/gfx/raster_figure.h"
@@ -21,8 +21,15 @@ namespace {
 // Dashed curves are walked pixel by pixel in order; larger ones are drawn solid.
 constexpr int64_t max_walked_extent = 1 << 15;
 
-int64_t nearest_up(double v) { return static_cast<int64_t>(std::floor(v + 0.5)); }
-int64_t nearest_down(double v) { return static_cast<int64_t>(std::ceil(v - 0.5)); }
+// std::floor and std::ceil for values an int64_t holds, worked out in line.
+int64_t floor_of(double v) {
+    const auto truncated = static_cast<int64_t>(v);
+    return v < static_cast<double>(truncated) ? truncated - 1 : truncated;
+}
+int64_t ceil_of(double v) { return -floor_of(-v); }
+
+int64_t nearest_up(double v) { return floor_of(v + 0.5); }
+int64_t nearest_down(double v) { return ceil_of(v - 0.5); }
 
 // The first x in [low, high) where the monotonic `holds` (false, then true) is true, or high; `guess` is tried first.
 template <typename Holds>
@@ -64,6 +71,49 @@ bool turns_before(Direction from, Direction a, Direction b) {
     return cross(a, b) > 0;
 }
 
+// Which quarter a direction lies in, counter-clockwise from the positive x axis, each holding its first edge.
+size_t quarter_of(Direction d) {
+    if (d.x > 0 && d.y >= 0) return 0;
+    if (d.x <= 0 && d.y > 0) return 1;
+    if (d.x < 0 && d.y <= 0) return 2;
+    return 3;
+}
+
+struct Walked {
+    Point pixel;
+    Direction direction;
+};
+
+struct WalkQuarters {
+    std::array<std::vector<Walked>, 4> quarters;
+    Runs row;
+};
+
+// Counter-clockwise order within one quarter, nearer the centre first along one radial. The pixels come nearly in
+// order, so they are sorted by insertion, unless that turns out to take long.
+void sort_nearly_sorted(std::vector<Walked>& pixels) {
+    const auto before = [](const Walked& a, const Walked& b) {
+        const int64_t turn = cross(a.direction, b.direction);
+        return turn > 0 || (turn == 0 && dot(a.direction, a.direction) < dot(b.direction, b.direction));
+    };
+    const size_t budget = 8 * pixels.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < pixels.size(); ++i) {
+        const Walked pixel = pixels[i];
+        size_t j = i;
+        while (j > 0 && before(pixel, pixels[j - 1])) {
+            pixels[j] = pixels[j - 1];
+            --j;
+            if (++moves > budget) {
+                pixels[j] = pixel;
+                std::sort(pixels.begin(), pixels.end(), before);
+                return;
+            }
+        }
+        pixels[j] = pixel;
+    }
+}
+
 class Oval : public Figure {
 public:
     // The outermost pixels are `left` to `right` and `top` to `bottom`; the corners are quarters of an ellipse
@@ -84,6 +134,13 @@ public:
     }
 
     Rect bounds() const override { return {left_, top_, right_ + 1, bottom_ + 1}; }
+
+    // Tells how many rows are to be painted, so that the columns are swept at once when they are most of them.
+    void expect_rows(int64_t painted) const {
+        const int64_t rows = int64_t{bottom_} - top_ + 2;
+        const int64_t columns = left_half_end_ + 1 - left_;
+        sweep_at_once_ = rows + columns <= painted * searches_per_sweep / 4;
+    }
 
     // Left to right as far as the picks allow, so that the row seldom needs sorting: the picks of the left half,
     // the straight edge across the gap at the top and the bottom, and the right half's mirror images.
@@ -116,27 +173,82 @@ public:
 
     bool walk(std::vector<Point>& out) const override { return walk_from(Direction{}, out); }
 
-    // The outline pixels ordered counter-clockwise from the radial `from`; ties go nearest the centre first.
-    bool walk_from(Direction from, std::vector<Point>& out) const {
+    // The outline pixels ordered counter-clockwise from the radial `from`; ties go nearest the centre first. The
+    // outline's rows, from the top, are left in `rows` when it is given.
+    bool walk_from(Direction from, std::vector<Point>& out, OutlineRows* rows = nullptr) const {
         if (int64_t{right_} - left_ > max_walked_extent || int64_t{bottom_} - top_ > max_walked_extent) return false;
-        Runs row;
+        const Borrowed<WalkQuarters> walked;
+        for (std::vector<Walked>& quarter : walked->quarters) quarter.clear();
+        if (rows) rows->clear();
+        // A pixel on the centre itself (in an outline one pixel across) has no direction and comes first.
+        bool central = false;
+        Point centre_pixel{};
+        // Each quarter is gathered in the order that the scan of the rows nearly gives it counter-clockwise: the
+        // upper right one from the top down and left to right, to be reversed; the upper left one from the top down
+        // and right to left; the lower left one from the top down and left to right; the lower right one from the
+        // top down and right to left, to be reversed.
+        Runs& row = walked->row;
         for (int32_t y = top_; y <= bottom_; ++y) {
             row.clear();
             outline_row(y, row);
             row.normalize();
-            for (const Run& run : row.runs()) {
-                for (int32_t x = run.left; x < run.right; ++x) out.push_back({x, y});
+            if (rows) rows->add(row);
+            const int64_t up = direction_of(Point{0, y}).y;
+            // Right of the centre the direction points right, left of it left; on the centre row the pixel on the
+            // centre column has none.
+            const int64_t across = int64_t{left_} + right_;
+            const auto add_run = [&](std::vector<Walked>& quarter, int64_t from, int64_t to, bool leftwards) {
+                for (int64_t i = 0; i < to - from; ++i) {
+                    const auto x = static_cast<int32_t>(leftwards ? to - 1 - i : from + i);
+                    quarter.push_back({{x, y}, Direction{2 * int64_t{x} - across, up}});
+                }
+            };
+            // The first column whose direction points right, and the first that does not point left.
+            const int64_t right_of_centre = floor_div(across, 2) + 1;
+            const int64_t not_left = ceil_div(across, 2);
+            const auto runs = row.runs();
+            if (up >= 0) {
+                for (const Run& run : runs) {
+                    add_run(walked->quarters[0], std::max<int64_t>(run.left, right_of_centre), run.right, false);
+                }
+            }
+            if (up <= 0) {
+                for (const Run& run : runs) {
+                    add_run(walked->quarters[2], run.left, std::min<int64_t>(run.right, not_left), false);
+                }
+            }
+            if (up > 0) {
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    add_run(walked->quarters[1], run->left, std::min<int64_t>(run->right, right_of_centre), true);
+                }
+            } else if (up < 0) {
+                for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+                    add_run(walked->quarters[3], std::max<int64_t>(run->left, not_left), run->right, true);
+                }
+            } else if (across % 2 == 0) {
+                const int32_t x = static_cast<int32_t>(across / 2);
+                if (std::any_of(runs.begin(), runs.end(), [&](const Run& r) { return r.left <= x && x < r.right; })) {
+                    central = true;
+                    centre_pixel = {x, y};
+                }
             }
         }
-        // A pixel on the centre itself (in an outline one pixel across) has no direction and comes first.
-        std::sort(out.begin(), out.end(), [&](Point a, Point b) {
-            const Direction da = direction_of(a), db = direction_of(b);
-            const bool a_central = da.x == 0 && da.y == 0, b_central = db.x == 0 && db.y == 0;
-            if (a_central || b_central) return a_central && !b_central;
-            if (turns_before(from, da, db)) return true;
-            if (turns_before(from, db, da)) return false;
-            return dot(da, da) < dot(db, db);
-        });
+        std::reverse(walked->quarters[0].begin(), walked->quarters[0].end());
+        std::reverse(walked->quarters[3].begin(), walked->quarters[3].end());
+        for (std::vector<Walked>& quarter : walked->quarters) sort_nearly_sorted(quarter);
+
+        // Counter-clockwise from the positive x axis, the quarters in turn; the walk starts at the first pixel not
+        // before `from` and wraps round.
+        if (central) out.push_back(centre_pixel);
+        const size_t start_quarter = quarter_of(from);
+        const std::vector<Walked>& first = walked->quarters[start_quarter];
+        const auto split = std::partition_point(first.begin(), first.end(),
+                                                [&](const Walked& w) { return cross(w.direction, from) > 0; });
+        for (auto w = split; w != first.end(); ++w) out.push_back(w->pixel);
+        for (size_t turn = 1; turn < 4; ++turn) {
+            for (const Walked& w : walked->quarters[(start_quarter + turn) % 4]) out.push_back(w.pixel);
+        }
+        for (auto w = first.begin(); w != split; ++w) out.push_back(w->pixel);
         return true;
     }
 
@@ -228,7 +340,8 @@ private:
         // rows and columns costs less than the searches to come, every answer is worked out in that pass.
         const int64_t rows = int64_t{bottom_} - top_ + 2;
         const int64_t columns = left_half_end_ + 1 - left_;
-        if (rows <= max_swept && columns <= max_swept && ++searches_ * searches_per_sweep >= rows + columns) {
+        if (rows <= max_swept && columns <= max_swept &&
+            (sweep_at_once_ || ++searches_ * searches_per_sweep >= rows + columns)) {
             sweep_columns(rows);
             if (slot >= 0 && slot < rows) return (*reaching_)[static_cast<size_t>(slot)];
         }
@@ -259,16 +372,17 @@ private:
             // The pick is on row v or higher where the half height exceeds cy2 - 2v - 1, that is where |dx2| < d.
             const double q = double(cy2_ - 2 * v - 1) / double(b2_);
             const double d = q < 0 ? double(a2_) + 2 : q >= 1 ? -1.0 : double(a2_) * std::sqrt(1 - q * q);
-            guess = static_cast<int64_t>(std::floor((double(cx2_) - d) / 2)) + 1;
+            guess = floor_of((double(cx2_) - d) / 2) + 1;
         }
         return first_where(
             left_, end, [&](int64_t x) { return column_top(x) <= v; }, guess);
     }
 
     static constexpr int64_t max_swept = 1 << 14;
-    static constexpr int64_t searches_per_sweep = 16;
+    static constexpr int64_t searches_per_sweep = 64;
     const Borrowed<std::vector<int64_t>> reaching_;  // empty until swept
     mutable int64_t searches_ = 0;
+    mutable bool sweep_at_once_ = false;
     mutable int64_t picked_row_ = INT64_MIN;
     mutable RowPicks picked_;
 
@@ -289,6 +403,11 @@ public:
         first_ = oval.on_curve(start_);
         last_ = oval.on_curve(end_);
         centre_ = oval.centre();
+        if (shape_ == ArcShape::pie) {
+            lines_ = {DigitalLine{centre_, first_}, DigitalLine{centre_, last_}};
+        } else if (shape_ == ArcShape::chord && !whole_) {
+            lines_ = {DigitalLine{first_, last_}};
+        }
     }
 
     Rect bounds() const override { return oval_.bounds(); }
@@ -298,12 +417,7 @@ public:
         oval_.outline_row(y, scratch_);
         scratch_.normalize();
         keep(y, scratch_, false, out);
-        if (shape_ == ArcShape::pie) {
-            DigitalLine{centre_, first_}.row(y, out);
-            DigitalLine{centre_, last_}.row(y, out);
-        } else if (shape_ == ArcShape::chord && !whole_) {
-            DigitalLine{first_, last_}.row(y, out);
-        }
+        for (const DigitalLine& line : lines_) line.row(y, out);
     }
 
     void inside_row(int32_t y, Runs& out) const override {
@@ -314,37 +428,51 @@ public:
     }
 
     // The arc from its start, then for a pie the radius in to the centre and out again to the start, for a chord the
-    // line back to the start.
+    // line back to the start. The radii and the chord meet the arc, and a narrow pie's radii each other: each pixel
+    // is painted once, where the walk first reaches it.
     bool walk(std::vector<Point>& out) const override {
-        std::vector<Point> curve;
-        if (!oval_.walk_from(start_, curve)) return false;
-        for (Point p : curve) {
+        const Borrowed<ArcWalk> walk;
+        walk->curve.clear();
+        if (!oval_.walk_from(start_, walk->curve, &walk->rows)) return false;
+        for (Point p : walk->curve) {
             if (swept(p)) out.push_back(p);
         }
+        const int32_t top = oval_.bounds().top;
+        const auto on_arc = [&](Point p) {
+            const auto index = static_cast<uint64_t>(int64_t{p.y} - top);
+            if (index >= walk->rows.count()) return false;
+            const std::span<const Run> row = walk->rows.row(index);
+            return std::any_of(row.begin(), row.end(),
+                               [&](const Run& run) { return run.left <= p.x && p.x < run.right; }) &&
+                   swept(p);
+        };
         if (shape_ == ArcShape::pie) {
-            append_line(last_, centre_, out);
-            append_line(centre_, first_, out);
+            const DigitalLine in{last_, centre_};
+            const DigitalLine back{centre_, first_};
+            for (int64_t step = 0; step <= in.steps(); ++step) {
+                const Point p = in.pixel(step);
+                if (!on_arc(p)) out.push_back(p);
+            }
+            for (int64_t step = 0; step <= back.steps(); ++step) {
+                const Point p = back.pixel(step);
+                const Run crossed = in.row_run(p.y);
+                if (!on_arc(p) && !(crossed.left <= p.x && p.x < crossed.right)) out.push_back(p);
+            }
         } else if (shape_ == ArcShape::chord && !whole_) {
-            append_line(last_, first_, out);
+            const DigitalLine chord{last_, first_};
+            for (int64_t step = 0; step <= chord.steps(); ++step) {
+                const Point p = chord.pixel(step);
+                if (!on_arc(p)) out.push_back(p);
+            }
         }
-        // The radii and the chord meet the arc, and a narrow pie's radii each other: each pixel is painted once,
-        // where the walk first reaches it.
-        std::unordered_set<uint64_t> seen;
-        out.erase(
-            std::remove_if(
-                out.begin(), out.end(),
-                [&](Point p) {
-                    return !seen.insert(uint64_t{static_cast<uint32_t>(p.x)} << 32 | static_cast<uint32_t>(p.y)).second;
-                }),
-            out.end());
         return true;
     }
 
 private:
-    static void append_line(Point from, Point to, std::vector<Point>& out) {
-        const DigitalLine line{from, to};
-        for (int64_t step = 0; step <= line.steps(); ++step) out.push_back(line.pixel(step));
-    }
+    struct ArcWalk {
+        std::vector<Point> curve;
+        OutlineRows rows;
+    };
 
     bool swept(Point p) const {
         if (whole_) return true;
@@ -371,17 +499,22 @@ private:
             for (const Run& run : runs.runs()) out.add(run.left, run.right);
             return;
         }
-        marks_.clear();
-        if (by_chord) {
-            const Direction from = oval_.direction_of(first_);
-            const Direction to = oval_.direction_of(last_);
-            mark_crossing(y, from, Direction{to.x - from.x, to.y - from.y});
-        } else {
-            mark_crossing(y, Direction{0, 0}, start_);
-            mark_crossing(y, Direction{0, 0}, end_);
-            mark_near(oval_.column_at(0));
+        // The outline and the inside of a row are kept by the same marks.
+        if (y != marked_row_ || by_chord != marked_by_chord_) {
+            marked_row_ = y;
+            marked_by_chord_ = by_chord;
+            marks_.clear();
+            if (by_chord) {
+                const Direction from = oval_.direction_of(first_);
+                const Direction to = oval_.direction_of(last_);
+                mark_crossing(y, from, Direction{to.x - from.x, to.y - from.y});
+            } else {
+                mark_crossing(y, Direction{0, 0}, start_);
+                mark_crossing(y, Direction{0, 0}, end_);
+                mark_near(oval_.column_at(0));
+            }
+            sort_few(std::span<int64_t>{marks_}, std::less<>{});
         }
-        std::sort(marks_.begin(), marks_.end());
         for (const Run& run : runs.runs()) {
             auto mark = std::lower_bound(marks_.begin(), marks_.end(), int64_t{run.left});
             int64_t x = run.left;
@@ -407,7 +540,7 @@ private:
 
     void mark_near(double x) const {
         if (!(std::abs(x) < 1e12)) return;
-        const auto column = static_cast<int64_t>(std::floor(x));
+        const int64_t column = floor_of(x);
         for (int64_t near = column - 1; near <= column + 1; ++near) marks_.push_back(near);
     }
 
@@ -416,8 +549,11 @@ private:
     Direction start_, end_;
     bool whole_;
     Point first_, last_, centre_;
+    std::vector<DigitalLine> lines_;  // the radii of a pie, the chord of a chord
     mutable Runs scratch_;
     mutable std::vector<int64_t> marks_;
+    mutable int64_t marked_row_ = INT64_MIN;
+    mutable bool marked_by_chord_ = false;
 };
 
 // The outermost pixels of a box shape's outline, or false when the shape covers no pixel.
@@ -446,6 +582,7 @@ Error paint_oval(Rect box, int64_t corner_width, int64_t corner_height, Stroke p
     Rect outline;
     if (!figure_box(box, pen, outline)) return Error::none;
     const Oval oval{outline.left, outline.top, outline.right, outline.bottom, corner_width, corner_height};
+    oval.expect_rows(oval.bounds().intersection(clip).height());
     paint_figure(oval, pen, fill, clip, sink);
     return Error::none;
 }
@@ -487,6 +624,7 @@ Error raster_arc(ArcShape shape, Rect box, Point start, Point end, Stroke pen, b
                     outline.bottom,
                     int64_t{outline.right} - outline.left + 1,
                     int64_t{outline.bottom} - outline.top + 1};
+    oval.expect_rows(oval.bounds().intersection(clip).height());
     paint_figure(ArcFigure{oval, shape, start, end}, pen, fill, clip, sink);
     return Error::none;
 }

@@ -225,12 +225,6 @@ uint8_t pitch_and_family_of(const FaceDesign& design) {
 
 }  // namespace
 
-std::optional<std::string> installed_family(std::string_view name) {
-    const std::vector<Candidate>& faces = family_faces(plain_name(name));
-    if (faces.empty()) return std::nullopt;
-    return faces.front().family;
-}
-
 std::optional<FaceChoice> choose_face(const LogFont& log_font) {
     const std::string_view name = plain_name(log_font.face_name);
     const int32_t weight = log_font.weight > 0 ? std::min(log_font.weight, 1000) : font_weight::normal;

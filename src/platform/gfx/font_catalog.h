@@ -28,7 +28,4 @@ struct FaceChoice {
 // None only when not even a generic face can be found.
 std::optional<FaceChoice> choose_face(const LogFont& log_font);
 
-// Installed faces only (not the substitution table): the family's name as fontconfig spells it.
-std::optional<std::string> installed_family(std::string_view name);
-
 }  // namespace qs::gfx

@@ -47,7 +47,7 @@ private:
 class PolyFigure final : public Figure {
 public:
     PolyFigure(std::span<const Point> points, std::span<const size_t> counts, bool closed, PolygonRule rule)
-        : rule_(rule) {
+        : closed_(closed), rule_(rule) {
         bounds_ = {points[0].x, points[0].y, points[0].x, points[0].y};
         for (Point p : points) {
             bounds_.left = std::min(bounds_.left, p.x);
@@ -58,51 +58,60 @@ public:
         ++bounds_.right;
         ++bounds_.bottom;
         size_t first = 0;
+        const auto add_edge = [&](Point from, Point to) {
+            edges_.push_back({from, to});
+            lines_.push_back({DigitalLine{from, to}, std::min(from.y, to.y), std::max(from.y, to.y)});
+            if (closed_) fill_edges_.emplace_back(PolygonEdge{from, to});
+        };
         for (size_t count : counts) {
             const std::span<const Point> contour = points.subspan(first, count);
             first += count;
-            for (size_t i = 0; i + 1 < contour.size(); ++i) edges_.push_back({contour[i], contour[i + 1]});
-            if (closed && contour.size() > 1) edges_.push_back({contour.back(), contour.front()});
+            for (size_t i = 0; i + 1 < contour.size(); ++i) add_edge(contour[i], contour[i + 1]);
+            if (closed && contour.size() > 1) add_edge(contour.back(), contour.front());
             contour_ends_.push_back(edges_.size());
         }
-        closed_ = closed;
     }
 
     Rect bounds() const override { return bounds_; }
 
     void outline_row(int32_t y, Runs& out) const override {
-        for (const PolygonEdge& edge : edges_) {
-            if (y < std::min(edge.from.y, edge.to.y) || y > std::max(edge.from.y, edge.to.y)) continue;
-            DigitalLine{edge.from, edge.to}.row(y, out);
+        for (const EdgeLine& edge : lines_) {
+            if (y >= edge.top && y <= edge.bottom) edge.line.row(y, out);
         }
     }
 
     void inside_row(int32_t y, Runs& out) const override {
-        if (closed_) polygon_row(edges_, rule_, y, crossings_, out);
+        if (closed_) polygon_row(fill_edges_, rule_, y, crossings_, out);
     }
 
     void solid_row(int32_t y, Runs& out) const override { inside_row(y, out); }
 
-    // Edge by edge, each without its last pixel.
+    // Edge by edge, each without its last pixel; where edges meet or cross, a pixel is painted once by each.
     void stroke_row(int32_t y, Rect area, SpanSink& sink, Runs& outline) const override {
-        for (const PolygonEdge& edge : edges_) {
-            if (y < std::min(edge.from.y, edge.to.y) || y > std::max(edge.from.y, edge.to.y)) continue;
-            const Run run = DigitalLine{edge.from, edge.to}.row_run(y);
+        std::vector<Run>& painted = painted_;
+        painted.clear();
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const EdgeLine& edge = lines_[i];
+            if (y < edge.top || y > edge.bottom) continue;
+            const Run run = edge.line.row_run(y);
             if (run.left >= run.right) continue;
             outline.add(run.left, run.right);
-            Run painted = run;
-            if (y == edge.to.y) {
+            Run pen = run;
+            const Point to = edges_[i].to;
+            if (y == to.y) {
                 // The last pixel lies at the end the edge runs to.
-                if (painted.left == edge.to.x) {
-                    ++painted.left;
+                if (pen.left == to.x) {
+                    ++pen.left;
                 } else {
-                    --painted.right;
+                    --pen.right;
                 }
             }
-            painted.left = std::max(painted.left, area.left);
-            painted.right = std::min(painted.right, area.right);
-            if (painted.left < painted.right) sink.span(Ink::pen, y, painted.left, painted.right);
+            pen.left = std::max(pen.left, area.left);
+            pen.right = std::min(pen.right, area.right);
+            if (pen.left < pen.right) painted.push_back(pen);
         }
+        sort_few(std::span<Run>{painted}, [](const Run& a, const Run& b) { return a.left < b.left; });
+        if (!painted.empty()) sink.spans(Ink::pen, y, painted);
         outline.normalize();
         outline.clip(area.left, area.right);
     }
@@ -118,7 +127,7 @@ public:
                 ++contour;
                 travelled = 0;
             }
-            const DigitalLine line{edges_[i].from, edges_[i].to};
+            const DigitalLine& line = lines_[i].line;
             int64_t first = 0, last = 0;
             line.steps_within(clip, first, last);
             last = std::min(last, line.steps() - 1);
@@ -133,12 +142,20 @@ public:
     }
 
 private:
+    struct EdgeLine {
+        DigitalLine line;
+        int32_t top, bottom;  // the rows it lights, both included
+    };
+
     std::vector<PolygonEdge> edges_;
+    std::vector<EdgeLine> lines_;
+    std::vector<FillEdge> fill_edges_;
     std::vector<size_t> contour_ends_;  // the index after each contour's last edge
-    bool closed_ = false;
+    bool closed_;
     PolygonRule rule_;
     Rect bounds_;
     mutable std::vector<PolygonCrossing> crossings_;
+    mutable std::vector<Run> painted_;
 };
 
 bool all_within_range(std::span<const Point> points) {
@@ -147,10 +164,31 @@ bool all_within_range(std::span<const Point> points) {
 
 }  // namespace
 
-DigitalLine::DigitalLine(Point from, Point to) : from_(from), dx_(int64_t{to.x} - from.x), dy_(int64_t{to.y} - from.y) {
-    major_ = std::max(std::abs(dx_), std::abs(dy_));
-    x_major_ = std::abs(dx_) >= std::abs(dy_);
+namespace {
+
+// Row y's quotient for a line (see row_step_).
+SteppedQuotient row_steps(Point from, int64_t dx, int64_t dy, int64_t major, bool x_major) {
+    if (major == 0 || (x_major && dy == 0)) return {0, 0, 1};
+    if (!x_major) {
+        // round_half_down(step dx, major) with step = |y - from.y|.
+        const int64_t slope = dy > 0 ? 2 * dx : -2 * dx;
+        return {major - 1 - from.y * slope, slope, 2 * major};
+    }
+    // Row k = y - from.y begins at the step ceil((2k major - major + 1) / 2dy) going down, and, going up, the row
+    // above it ends where floor((-2k major - major - 1) / -2dy) + 1 says.
+    if (dy > 0) return {-major + 2 * dy - 2 * from.y * major, 2 * major, 2 * dy};
+    return {-major - 1 + 2 * from.y * major, -2 * major, -2 * dy};
 }
+
+}  // namespace
+
+DigitalLine::DigitalLine(Point from, Point to)
+    : from_(from),
+      dx_(int64_t{to.x} - from.x),
+      dy_(int64_t{to.y} - from.y),
+      major_(std::max(std::abs(dx_), std::abs(dy_))),
+      x_major_(std::abs(dx_) >= std::abs(dy_)),
+      row_step_(row_steps(from, dx_, dy_, major_, x_major_)) {}
 
 Point DigitalLine::pixel(int64_t step) const {
     if (major_ == 0) return from_;
@@ -193,7 +231,7 @@ Run DigitalLine::row_run(int32_t y) const {
     if (!x_major_) {
         const int64_t step = (y - int64_t{from_.y}) * sign(dy_);
         if (step < 0 || step > major_) return {};
-        const int32_t x = pixel(step).x;
+        const auto x = static_cast<int32_t>(from_.x + row_step_.at(y));
         return {x, x + 1};
     }
     // Row k of the line (counted from its start) holds the steps s with round_half_down(s dy, major) = k, that is
@@ -202,12 +240,15 @@ Run DigitalLine::row_run(int32_t y) const {
     int64_t begin = 0, end = major_ + 1;
     if (dy_ == 0) {
         if (k != 0) return {};
-    } else if (dy_ > 0) {
-        begin = ceil_div(2 * k * major_ - major_ + 1, 2 * dy_);
-        end = ceil_div(2 * k * major_ + major_ + 1, 2 * dy_);
     } else {
-        begin = floor_div(-2 * k * major_ - major_ - 1, -2 * dy_) + 1;
-        end = floor_div(-2 * k * major_ + major_ - 1, -2 * dy_) + 1;
+        // One row's end is the next one's beginning: the lower row's quotient is asked for first.
+        if (dy_ > 0) {
+            begin = row_step_.at(y);
+            end = row_step_.at(int64_t{y} + 1);
+        } else {
+            end = row_step_.at(int64_t{y} - 1) + 1;
+            begin = row_step_.at(y) + 1;
+        }
     }
     begin = std::max<int64_t>(begin, 0);
     end = std::min(end, major_ + 1);

@@ -10,7 +10,7 @@ namespace qs::gfx::raster {
 namespace {
 
 void emit(SpanSink& sink, Ink ink, int32_t y, const Runs& runs) {
-    for (const Run& run : runs.runs()) sink.span(ink, y, run.left, run.right);
+    if (!runs.empty()) sink.spans(ink, y, runs.runs());
 }
 
 // Alternating lengths of dash and gap, in pixels, starting with a dash.
@@ -25,7 +25,7 @@ void Runs::normalize() {
     if (runs_.size() < 2) return;
     // Most rows are made left to right already.
     const auto by_left = [](const Run& a, const Run& b) { return a.left < b.left; };
-    if (!std::is_sorted(runs_.begin(), runs_.end(), by_left)) std::sort(runs_.begin(), runs_.end(), by_left);
+    if (!std::is_sorted(runs_.begin(), runs_.end(), by_left)) sort_few(std::span<Run>{runs_}, by_left);
     size_t kept = 0;
     for (size_t i = 1; i < runs_.size(); ++i) {
         if (runs_[i].left <= runs_[kept].right) {
@@ -54,6 +54,8 @@ void Runs::subtract(const Runs& other) {
 }
 
 void Runs::clip(int32_t left, int32_t right) {
+    // Mostly the whole row lies inside already, which the outermost ends of normalised runs tell.
+    if (runs_.empty() || (runs_.front().left >= left && runs_.back().right <= right)) return;
     size_t kept = 0;
     for (Run run : runs_) {
         run.left = std::max(run.left, left);
@@ -151,16 +153,6 @@ Nib::Nib(int32_t width) : top_(-(width / 2)) {
 
 namespace {
 
-// The rows of a figure's outline, one after another in one buffer.
-struct OutlineRows {
-    std::vector<Run> runs;
-    std::vector<size_t> starts;  // where each row's runs begin, and after the last where they end
-
-    std::span<const Run> row(size_t index) const {
-        return std::span<const Run>{runs}.subspan(starts[index], starts[index + 1] - starts[index]);
-    }
-};
-
 struct PaintRows {
     Runs row, outline, stroke;
     OutlineRows outline_rows;
@@ -180,32 +172,45 @@ void paint_wide(const Figure& figure, Stroke pen, bool fill, Rect clip, SpanSink
     const int32_t first_outline_row = area.top - reach_after;
     const size_t outline_count = static_cast<size_t>(area.height()) + static_cast<size_t>(pen.width);
     OutlineRows& outline_rows = rows.outline_rows;
-    outline_rows.runs.clear();
-    outline_rows.starts.clear();
+    outline_rows.clear();
     for (size_t i = 0; i < outline_count; ++i) {
-        outline_rows.starts.push_back(outline_rows.runs.size());
         const int32_t y = first_outline_row + static_cast<int32_t>(i);
-        if (y < shape.top || y >= shape.bottom) continue;
         Runs& outline = rows.outline;
         outline.clear();
-        figure.outline_row(y, outline);
-        outline.normalize();
-        // What lies further from the area than the pen reaches cannot paint in it.
-        outline.clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
-        outline_rows.runs.insert(outline_rows.runs.end(), outline.runs().begin(), outline.runs().end());
+        if (y >= shape.top && y < shape.bottom) {
+            figure.outline_row(y, outline);
+            outline.normalize();
+            // What lies further from the area than the pen reaches cannot paint in it.
+            outline.clip(wrapping_sub(area.left, reach_after), wrapping_add(area.right, reach_before));
+        }
+        outline_rows.add(outline);
     }
-    outline_rows.starts.push_back(outline_rows.runs.size());
 
     Runs& stroke = rows.stroke;
     Runs& row = rows.row;
+    const auto stamp = [&](std::span<const Run> source, Run tip) {
+        for (const Run& run : source) stroke.add(int64_t{run.left} + tip.left, int64_t{run.right} - 1 + tip.right);
+    };
     for (int32_t y = area.top; y < area.bottom; ++y) {
         stroke.clear();
+        // The nib's rows share their centre, so where outline rows next to one another are alike (along a straight
+        // or steep edge) the widest of their rows of the nib covers what the others would stamp.
+        std::span<const Run> alike;
+        Run widest;
         for (int32_t dy = nib.top(); dy < nib.bottom(); ++dy) {
             const Run tip = nib.row(dy);
-            for (const Run& run : outline_rows.row(static_cast<size_t>(y - dy - first_outline_row))) {
-                stroke.add(int64_t{run.left} + tip.left, int64_t{run.right} - 1 + tip.right);
+            const std::span<const Run> source = outline_rows.row(static_cast<size_t>(y - dy - first_outline_row));
+            if (dy != nib.top() && tip.left < tip.right && widest.left < widest.right &&
+                std::equal(source.begin(), source.end(), alike.begin(), alike.end(),
+                           [](const Run& a, const Run& b) { return a.left == b.left && a.right == b.right; })) {
+                widest = {std::min(widest.left, tip.left), std::max(widest.right, tip.right)};
+                continue;
             }
+            if (dy != nib.top()) stamp(alike, widest);
+            alike = source;
+            widest = tip;
         }
+        stamp(alike, widest);
         stroke.normalize();
         if (fill) {
             row.clear();

@@ -16,13 +16,29 @@ struct PolygonEdge {
     Point to;
 };
 
+// An edge as the fill meets it, row by row.
+class FillEdge {
+public:
+    explicit FillEdge(PolygonEdge edge);
+
+    bool crosses(int32_t y) const { return y >= top_ && y < bottom_; }
+    // The first pixel at or to the right of the edge on row y.
+    int64_t crossing(int32_t y) const { return crossing_.at(y); }
+    int32_t direction() const { return direction_; }  // +1 for an edge that runs down, -1 for one that runs up
+
+private:
+    int32_t top_, bottom_;
+    int32_t direction_;
+    SteppedQuotient crossing_;
+};
+
 struct PolygonCrossing {
-    int64_t x;          // the first pixel at or to the right of the edge
-    int32_t direction;  // +1 for an edge that runs down, -1 for one that runs up
+    int64_t x;
+    int32_t direction;
 };
 
 // `scratch` keeps its storage from row to row.
-void polygon_row(std::span<const PolygonEdge> edges, PolygonRule rule, int32_t y, std::vector<PolygonCrossing>& scratch,
+void polygon_row(std::span<const FillEdge> edges, PolygonRule rule, int32_t y, std::vector<PolygonCrossing>& scratch,
                  Runs& out);
 
 }  // namespace qs::gfx::raster

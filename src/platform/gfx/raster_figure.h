@@ -2,6 +2,7 @@
 // line, and the painter that turns a figure, a pen and a brush into runs for a sink.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -23,10 +24,21 @@ constexpr int32_t clamp32(int64_t value) {
     return static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
 }
 
-struct Run {
-    int32_t left = 0;
-    int32_t right = 0;  // not included
-};
+// Sorts the few items a row holds (runs, crossings) by insertion, which for so few is quickest; many by std::sort.
+template <typename T, typename Before>
+void sort_few(std::span<T> items, Before before) {
+    constexpr size_t few = 24;
+    if (items.size() > few) {
+        std::sort(items.begin(), items.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < items.size(); ++i) {
+        const T item = items[i];
+        size_t j = i;
+        for (; j > 0 && before(item, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
 
 // The pixels of one row as runs; normalize() sorts them and merges what touches.
 class Runs {
@@ -39,6 +51,7 @@ public:
     void normalize();
     // Both normalised.
     void subtract(const Runs& other);
+    // Normalised.
     void clip(int32_t left, int32_t right);
     void clear() { runs_.clear(); }
     bool empty() const { return runs_.empty(); }
@@ -47,6 +60,28 @@ public:
 private:
     std::vector<Run> runs_;
     std::vector<Run> spare_;  // what subtract() builds, kept so that a row reused for each line allocates once
+};
+
+// The runs of rows one after another, in one buffer.
+class OutlineRows {
+public:
+    void clear() {
+        runs_.clear();
+        ends_.clear();
+    }
+    void add(const Runs& row) {
+        runs_.insert(runs_.end(), row.runs().begin(), row.runs().end());
+        ends_.push_back(runs_.size());
+    }
+    size_t count() const { return ends_.size(); }
+    std::span<const Run> row(size_t index) const {
+        const size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::span<const Run>{runs_}.subspan(begin, ends_[index] - begin);
+    }
+
+private:
+    std::vector<Run> runs_;
+    std::vector<size_t> ends_;
 };
 
 // A T borrowed from this thread's pool for the time of one shape and given back after it, so that drawing shape
@@ -90,6 +125,40 @@ private:
     uint32_t period_ = 1;
 };
 
+// floor((base + k slope) / divisor) for a positive divisor, worked out by a step from the last answer when asked
+// for k one after the other, as rows are.
+class SteppedQuotient {
+public:
+    SteppedQuotient(int64_t base, int64_t slope, int64_t divisor)
+        : base_(base),
+          slope_(slope),
+          divisor_(divisor),
+          slope_quotient_(floor_div(slope, divisor)),
+          slope_remainder_(slope - slope_quotient_ * divisor) {}
+
+    int64_t at(int64_t k) const {
+        if (k == k_ + 1 && k_ != INT64_MIN) {
+            quotient_ += slope_quotient_;
+            remainder_ += slope_remainder_;
+            if (remainder_ >= divisor_) {
+                remainder_ -= divisor_;
+                ++quotient_;
+            }
+        } else if (k != k_) {
+            const int64_t n = base_ + k * slope_;
+            quotient_ = floor_div(n, divisor_);
+            remainder_ = n - quotient_ * divisor_;
+        }
+        k_ = k;
+        return quotient_;
+    }
+
+private:
+    int64_t base_, slope_, divisor_, slope_quotient_, slope_remainder_;
+    mutable int64_t k_ = INT64_MIN;
+    mutable int64_t quotient_ = 0, remainder_ = 0;
+};
+
 // A line between two pixel centres, lit as the nearest pixels along its major axis; where the line passes exactly
 // half-way between two pixels the upper or left one is lit, whichever way the line runs, so that a line and its
 // reverse light the same pixels.
@@ -103,13 +172,16 @@ public:
     void steps_within(Rect clip, int64_t& first, int64_t& last) const;
     // The pixels on row `y`, which always lie side by side.
     void row(int32_t y, Runs& out) const;
-    // The same as one run, empty when the line misses the row.
+    // The same as one run, empty when the line misses the row; quickest for one row after another, downwards.
     Run row_run(int32_t y) const;
 
 private:
     Point from_;
     int64_t dx_, dy_, major_;
     bool x_major_;
+    // Of row y: the first step on it, or on the row above for a line running up (x major), or its pixel's offset
+    // from the start along x (y major).
+    SteppedQuotient row_step_;
 };
 
 // The outline of a shape as pixels a thin pen would paint, and the pixels it encloses, row by row.

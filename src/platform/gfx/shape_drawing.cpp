@@ -23,15 +23,19 @@ public:
         gap_.visible = pen_.visible && dc.background_mode() == BackgroundMode::opaque;
     }
 
-    void span(Ink ink, int32_t y, int32_t left, int32_t right) override {
-        switch (ink) {
-            case Ink::brush: dc_.fill_span(y, left, right, brush_); break;
-            case Ink::pen: dc_.fill_span(y, left, right, pen_); break;
-            case Ink::pen_gap: dc_.fill_span(y, left, right, gap_); break;
-        }
-    }
+    void span(Ink ink, int32_t y, int32_t left, int32_t right) override { dc_.fill_span(y, left, right, paint(ink)); }
+    void spans(Ink ink, int32_t y, std::span<const Run> runs) override { dc_.fill_spans(y, runs, paint(ink)); }
 
 private:
+    const Paint& paint(Ink ink) const {
+        switch (ink) {
+            case Ink::brush: return brush_;
+            case Ink::pen: return pen_;
+            case Ink::pen_gap: break;
+        }
+        return gap_;
+    }
+
     DeviceContext& dc_;
     Paint pen_;
     Paint brush_;

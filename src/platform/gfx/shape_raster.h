@@ -27,6 +27,12 @@ enum class Ink : uint8_t {
     pen_gap,  // the gaps of a dashed or dotted pen: painted in the background colour, unless it is transparent
 };
 
+// Pixels side by side on one row.
+struct Run {
+    int32_t left = 0;
+    int32_t right = 0;  // not included
+};
+
 class SpanSink {
 public:
     virtual ~SpanSink() = default;
@@ -34,6 +40,10 @@ public:
     // with one ink, except that a thin pen draws a polyline or polygon edge by edge: where edges cross, or meet at a
     // sharp corner, a pixel is painted once by each.
     virtual void span(Ink ink, int32_t y, int32_t left, int32_t right) = 0;
+    // Paints runs of one row, given left to right; where two overlap, their shared pixels are painted once by each.
+    virtual void spans(Ink ink, int32_t y, std::span<const Run> runs) {
+        for (const Run& run : runs) span(ink, y, run.left, run.right);
+    }
 };
 
 struct Stroke {

@@ -240,11 +240,6 @@ int32_t DeviceContext::char_width(uint8_t code) const {
     return font == nullptr ? 0 : logical_length_x(*this, font->char_width(code));
 }
 
-std::string DeviceContext::text_face() const {
-    const Font* font = device_font(*this);
-    return font == nullptr ? std::string() : font->face_name();
-}
-
 std::optional<OutlineMetrics> DeviceContext::outline_text_metrics() const {
     const Font* font = device_font(*this);
     if (font == nullptr) return std::nullopt;

@@ -40,9 +40,7 @@ enum ClassBit : uint8_t {
     lower_bit = 4,
     digit_bit = 8,
     space_bit = 16,
-    blank_bit = 32,
-    control_bit = 64,
-    xdigit_bit = 128,
+    control_bit = 32,
 };
 
 struct CaseTables {
@@ -67,13 +65,9 @@ constexpr CaseTables make_case_tables() {
         letter_pair(byte_in_set(case_pairs[i]), byte_in_set(case_pairs[i + 1]));
     }
     for (const char32_t c : lower_only) t.classes[byte_in_set(c)] |= alpha_bit | lower_bit;
-    for (unsigned c = '0'; c <= '9'; ++c) t.classes[c] |= digit_bit | xdigit_bit;
-    for (unsigned c = 'a'; c <= 'f'; ++c) {
-        t.classes[c] |= xdigit_bit;
-        t.classes[c - 32] |= xdigit_bit;
-    }
+    for (unsigned c = '0'; c <= '9'; ++c) t.classes[c] |= digit_bit;
     for (unsigned c = '\t'; c <= '\r'; ++c) t.classes[c] |= space_bit;
-    for (const unsigned c : {0x09u, 0x20u, 0xA0u}) t.classes[c] |= space_bit | blank_bit;
+    for (const unsigned c : {0x20u, 0xA0u}) t.classes[c] |= space_bit;
     for (unsigned c = 0; c < 0x20; ++c) t.classes[c] |= control_bit;
     for (const unsigned c : {0x7Fu, 0x81u, 0x8Du, 0x8Fu, 0x90u, 0x9Du}) t.classes[c] |= control_bit;
     return t;
@@ -298,11 +292,8 @@ bool is_alpha(uint8_t byte) { return has_class(byte, alpha_bit); }
 bool is_upper(uint8_t byte) { return has_class(byte, upper_bit); }
 bool is_lower(uint8_t byte) { return has_class(byte, lower_bit); }
 bool is_digit(uint8_t byte) { return has_class(byte, digit_bit); }
-bool is_alnum(uint8_t byte) { return has_class(byte, alpha_bit | digit_bit); }
 bool is_space(uint8_t byte) { return has_class(byte, space_bit); }
-bool is_blank(uint8_t byte) { return has_class(byte, blank_bit); }
 bool is_control(uint8_t byte) { return has_class(byte, control_bit); }
-bool is_xdigit(uint8_t byte) { return has_class(byte, xdigit_bit); }
 bool is_punct(uint8_t byte) { return !has_class(byte, alpha_bit | digit_bit | space_bit | control_bit); }
 
 std::string to_upper(std::string_view text) {
@@ -316,26 +307,6 @@ std::string to_lower(std::string_view text) {
     for (char& c : out) c = lower_of(c);
     return out;
 }
-
-void make_upper(std::span<char> text) {
-    for (char& c : text) {
-        if (c == '\0') break;
-        c = upper_of(c);
-    }
-}
-
-void make_lower(std::span<char> text) {
-    for (char& c : text) {
-        if (c == '\0') break;
-        c = lower_of(c);
-    }
-}
-
-size_t next_char(std::string_view text, size_t position) {
-    return position < text.size() && text[position] != '\0' ? position + 1 : position;
-}
-
-size_t previous_char(size_t position) { return position > 0 ? position - 1 : 0; }
 
 int compare_text(std::string_view a, std::string_view b) { return compare(a, b, true); }
 int compare_text_ignoring_case(std::string_view a, std::string_view b) { return compare(a, b, false); }

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,31 +19,20 @@ inline char lower_of(char c) { return static_cast<char>(lower_of(static_cast<uin
 bool is_alpha(uint8_t byte);
 bool is_upper(uint8_t byte);
 bool is_lower(uint8_t byte);
-bool is_digit(uint8_t byte);  // only 0 to 9: superscripts and fractions are punctuation
-bool is_alnum(uint8_t byte);
+bool is_digit(uint8_t byte);    // only 0 to 9: superscripts and fractions are punctuation
 bool is_space(uint8_t byte);    // tab, line feed, vertical tab, form feed, CR, blank and the no-break space
-bool is_blank(uint8_t byte);    // tab, blank and the no-break space
 bool is_punct(uint8_t byte);    // printable, neither letter, digit nor space
 bool is_control(uint8_t byte);  // 0 to 31, 127 and the five bytes that the character set leaves undefined
-bool is_xdigit(uint8_t byte);
 inline bool is_alpha(char c) { return is_alpha(static_cast<uint8_t>(c)); }
 inline bool is_upper(char c) { return is_upper(static_cast<uint8_t>(c)); }
 inline bool is_lower(char c) { return is_lower(static_cast<uint8_t>(c)); }
 inline bool is_digit(char c) { return is_digit(static_cast<uint8_t>(c)); }
-inline bool is_alnum(char c) { return is_alnum(static_cast<uint8_t>(c)); }
 inline bool is_space(char c) { return is_space(static_cast<uint8_t>(c)); }
 inline bool is_punct(char c) { return is_punct(static_cast<uint8_t>(c)); }
 
-// Case conversion of whole texts. The in-place forms stop at a NUL, as the system's do.
+// Case conversion of whole texts.
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
-void make_upper(std::span<char> text);
-void make_lower(std::span<char> text);
-
-// The position of the character after the one at `position`: every character is one byte here, and a NUL or the
-// end of the text is never passed. The one before never goes below 0.
-size_t next_char(std::string_view text, size_t position);
-size_t previous_char(size_t position);
 
 // Word-sort comparison of the system, negative, zero or positive. Letters come after digits, digits after
 // punctuation and symbols; accented letters sort with their base letter, æ œ ß as two letters. Differences weigh

@@ -77,13 +77,6 @@ int64_t calendar_now_ns() {
 
 int64_t unix_time_now() { return floor_div(calendar_now_ns(), 1'000'000'000); }
 
-SystemTime system_time_now() {
-    const int64_t now = calendar_now_ns();
-    SystemTime fields = utc_fields(floor_div(now, 1'000'000'000)).value_or(SystemTime{});
-    fields.milliseconds = static_cast<uint16_t>(floor_div(now, 1'000'000) - floor_div(now, 1'000'000'000) * 1000);
-    return fields;
-}
-
 SystemTime local_time_now() {
     const int64_t now = calendar_now_ns();
     SystemTime fields = local_fields(floor_div(now, 1'000'000'000)).value_or(SystemTime{});

@@ -39,7 +39,6 @@ void set_calendar_clock(CalendarClock clock);
 int64_t calendar_now_ns();
 int64_t unix_time_now();  // whole seconds
 
-SystemTime system_time_now();  // UTC
 SystemTime local_time_now();
 
 // Seconds west of UTC of the local zone's standard time, daylight saving left out.

@@ -173,11 +173,6 @@ uint32_t global_size(MemHandle handle) {
     return block && block->data ? block->size : 0;
 }
 
-uint16_t global_flags(MemHandle handle) {
-    const Block* block = find(handle);
-    return block ? block->flags : 0;
-}
-
 bool global_is_discarded(MemHandle handle) {
     const Block* block = find(handle);
     return block && !block->data;

@@ -39,7 +39,6 @@ uint8_t* global_address(MemHandle handle);
 bool global_is_valid(MemHandle handle);
 // The size in bytes; 0 for an invalid or discarded block.
 uint32_t global_size(MemHandle handle);
-uint16_t global_flags(MemHandle handle);
 bool global_is_discarded(MemHandle handle);
 // Sets or clears memory_flag::discardable in place; the previous state.
 bool global_set_discardable(MemHandle handle, bool discardable);

@@ -121,9 +121,4 @@ WindowId caret_window() { return caret.window; }
 bool caret_shown() { return caret.window != WindowId::none && caret.hidden == 0 && caret.drawn; }
 uint32_t caret_blink_time() { return blink_time; }
 
-void set_caret_blink_time(uint32_t ms) {
-    blink_time = ms;
-    restart_blink();
-}
-
 }  // namespace qs::ui

@@ -19,7 +19,6 @@ Point caret_position();
 WindowId caret_window();
 bool caret_shown();  // visible and, at this moment, drawn
 uint32_t caret_blink_time();
-void set_caret_blink_time(uint32_t ms);
 
 // Keeps the caret off while a scope draws where it may stand.
 class [[nodiscard]] HiddenCaret {

@@ -88,11 +88,6 @@ ClipboardFormat register_clipboard_format(std::string_view name) {
     return first_registered_format + static_cast<ClipboardFormat>(board.names.size() - 1);
 }
 
-std::optional<std::string_view> clipboard_format_name(ClipboardFormat format) {
-    if (format < first_registered_format || format - first_registered_format >= board.names.size()) return std::nullopt;
-    return board.names[format - first_registered_format];
-}
-
 OpenClipboard::OpenClipboard(WindowId window) {
     if (board.open) return;
     board.open = true;
@@ -143,14 +138,5 @@ bool clipboard_format_available(ClipboardFormat format) {
     if (!board.open) follow_desktop();
     return board.data.count(format) != 0;
 }
-
-std::vector<ClipboardFormat> clipboard_formats() {
-    if (!board.open) follow_desktop();
-    std::vector<ClipboardFormat> formats;
-    for (const auto& [format, data] : board.data) formats.push_back(format);
-    return formats;
-}
-
-WindowId clipboard_owner() { return board.owner; }
 
 }  // namespace qs::ui

@@ -22,7 +22,6 @@ inline constexpr ClipboardFormat first_registered_format = 0xC000;
 
 // The same number for the same name (compared without regard to case); 0 for an empty name.
 ClipboardFormat register_clipboard_format(std::string_view name);
-std::optional<std::string_view> clipboard_format_name(ClipboardFormat format);
 
 // The clipboard, open for one window for the length of a scope (OpenClipboard and CloseClipboard); only one can
 // be open at a time. What was set reaches the desktop when it closes.
@@ -45,7 +44,5 @@ private:
     bool opened_ = false;
 };
 bool clipboard_format_available(ClipboardFormat format);
-std::vector<ClipboardFormat> clipboard_formats();
-WindowId clipboard_owner();
 
 }  // namespace qs::ui

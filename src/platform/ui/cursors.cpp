@@ -17,7 +17,6 @@ struct CursorTable {
     std::map<CursorId, host::HostCursor> cursors;
     uint32_t next_custom = first_made_cursor;
     CursorId current{};
-    int32_t show_count = 0;
 };
 CursorTable* table = nullptr;
 
@@ -45,7 +44,7 @@ std::optional<host::SystemCursor> system_cursor_of(StandardCursor id) {
 void show_current() {
     if (!table) return;
     const auto found = table->cursors.find(table->current);
-    const bool shown = table->show_count >= 0 && found != table->cursors.end();
+    const bool shown = found != table->cursors.end();
     state().host->set_cursor(shown ? found->second : host::HostCursor::none);
 }
 
@@ -102,13 +101,6 @@ CursorId set_cursor(CursorId cursor) {
 }
 
 CursorId current_cursor() { return table ? table->current : CursorId::none; }
-
-int32_t show_cursor(bool show) {
-    if (!table) return 0;
-    table->show_count += show ? 1 : -1;
-    show_current();
-    return table->show_count;
-}
 
 Point cursor_position() { return state().mouse; }
 

@@ -36,8 +36,6 @@ bool destroy_cursor(CursorId cursor);  // standard cursors stay
 // Answers the cursor shown before.
 CursorId set_cursor(CursorId cursor);
 CursorId current_cursor();
-// ShowCursor: a count that shows the cursor while it is 0 or more; answers the new count.
-int32_t show_cursor(bool show);
 Point cursor_position();  // on the screen
 
 }  // namespace qs::ui

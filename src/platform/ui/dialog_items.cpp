@@ -27,11 +27,6 @@ std::string dialog_item_text(WindowId dialog, int32_t id) {
     return text;
 }
 
-bool set_dialog_item_int(WindowId dialog, int32_t id, int32_t value, bool is_signed) {
-    const std::string text = is_signed ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
-    return set_dialog_item_text(dialog, id, text);
-}
-
 std::optional<int32_t> dialog_item_int(WindowId dialog, int32_t id, bool is_signed) {
     std::string text = dialog_item_text(dialog, id);
     // Leading and trailing blanks are allowed, as the system allows them.

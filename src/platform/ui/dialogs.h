@@ -114,7 +114,6 @@ WindowId dialog_item(WindowId dialog, int32_t id);
 LResult send_dialog_item_message(WindowId dialog, int32_t id, MessageId message, WParam wparam = 0, LParam lparam = 0);
 bool set_dialog_item_text(WindowId dialog, int32_t id, std::string_view text);
 std::string dialog_item_text(WindowId dialog, int32_t id);
-bool set_dialog_item_int(WindowId dialog, int32_t id, int32_t value, bool is_signed);
 // The number in an item's text; nothing when it holds none (or one out of range).
 std::optional<int32_t> dialog_item_int(WindowId dialog, int32_t id, bool is_signed);
 bool check_dialog_button(WindowId dialog, int32_t id, WParam check);

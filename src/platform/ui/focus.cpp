@@ -83,12 +83,6 @@ WindowId activate(WindowId id, bool ask_desktop) {
 
 WindowId active_window() { return state().active; }
 
-bool set_foreground_window(WindowId window) {
-    if (!is_window(window)) return false;
-    set_active_window(window);
-    return true;
-}
-
 WindowId set_focus(WindowId id) {
     State& ui = state();
     const WindowId previous = ui.focus;

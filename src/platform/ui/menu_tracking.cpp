@@ -69,7 +69,6 @@ public:
 
     // From the menu bar: `open` opens the pull-down of `item`; a `system_item` opens the system menu.
     void start_bar(int32_t item, bool open, bool by_mouse);
-    void start_popup(MenuId menu, Point at, TrackFlags flags);
     void run();
     void end() { done_ = true; }
 
@@ -87,7 +86,6 @@ private:
     bool has_system() const { return (window_style(owner_) & WS_SYSMENU) != 0; }
     // The bar's selection runs over its titles and, after them, the system menu.
     int32_t system_index() const { return bar_count(); }
-    bool from_bar() const { return !levels_.empty() && levels_[0].window == WindowId::none; }
 
     void select(size_t level, int32_t index);
     void repaint(size_t level);
@@ -134,33 +132,6 @@ void Tracker::start_bar(int32_t item, bool open, bool by_mouse) {
     if (!by_mouse && levels_.size() > 1) move_in_popup(1);
 }
 
-void Tracker::start_popup(MenuId menu, Point at, TrackFlags flags) {
-    send_message(owner_, WM_ENTERMENULOOP, 1, 0);
-    if (!(flags & TPM_NONOTIFY)) {
-        send_message(owner_, WM_INITMENU, static_cast<WParam>(raw(menu)), 0);
-        send_message(owner_, WM_INITMENUPOPUP, static_cast<WParam>(raw(menu)), 0);
-    }
-    MenuRecord* record = find_menu(menu);
-    if (!record) {
-        done_ = true;
-        return;
-    }
-    const Size size = layout_popup(*record);
-    if (flags & TPM_CENTERALIGN) at.x -= size.width / 2;
-    if (flags & TPM_RIGHTALIGN) at.x -= size.width;
-    const Rect screen = window_rect(desktop_window());
-    at.x = std::clamp(at.x, screen.left, std::max(screen.left, screen.right - size.width));
-    at.y = std::clamp(at.y, screen.top, std::max(screen.top, screen.bottom - size.height));
-    const WindowId window = create_window({.class_name = popup_class,
-                                           .style = WS_POPUP,
-                                           .extended_style = WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-                                           .rect = Rect::at(at, size),
-                                           .parent = owner_});
-    popup_views()[window] = {menu, -1};
-    show_window(window, SW_SHOWNA);
-    levels_.push_back({menu, window, -1});
-}
-
 void Tracker::repaint(size_t level) {
     if (level >= levels_.size()) return;
     Level& shown = levels_[level];
@@ -180,7 +151,7 @@ void Tracker::select(size_t level, int32_t index) {
     uint32_t id = 0;
     MenuFlags flags = 0;
     MenuId menu = shown.menu;
-    if (from_bar() && level == 0 && index == system_index() && has_system()) {
+    if (level == 0 && index == system_index() && has_system()) {
         menu = system_menu(owner_, false);
         flags = MF_POPUP | MF_SYSMENU;
     } else if (MenuRecord* record = find_menu(shown.menu);
@@ -248,11 +219,11 @@ void Tracker::open_popup(size_t parent, int32_t index) {
     popup_views()[window] = {menu, -1};
     show_window(window, SW_SHOWNA);
     levels_.push_back({menu, window, -1});
-    if (levels_.size() == 2 && from_bar()) repaint(0);
+    if (levels_.size() == 2) repaint(0);
 }
 
 void Tracker::close_from(size_t level) {
-    const bool closing_first = from_bar() && level <= 1 && levels_.size() > 1;
+    const bool closing_first = level <= 1 && levels_.size() > 1;
     while (levels_.size() > std::max<size_t>(level, 1)) {
         const WindowId window = levels_.back().window;
         levels_.pop_back();
@@ -423,7 +394,7 @@ void Tracker::key(uint8_t virtual_key, uint8_t character) {
         case VK_ESCAPE:
             if (in_popup && deepest > 0) {
                 close_from(deepest);
-                if (from_bar() && levels_.size() == 1) repaint(0);
+                if (levels_.size() == 1) repaint(0);
             } else {
                 done_ = true;
             }
@@ -433,7 +404,7 @@ void Tracker::key(uint8_t virtual_key, uint8_t character) {
         case VK_LEFT:
             if (in_popup && deepest > 1) {
                 close_from(deepest);
-            } else if (from_bar()) {
+            } else {
                 move_bar(-1);
             }
             return;
@@ -447,7 +418,7 @@ void Tracker::key(uint8_t virtual_key, uint8_t character) {
                     return;
                 }
             }
-            if (from_bar()) move_bar(1);
+            move_bar(1);
             return;
         }
         case VK_UP:
@@ -579,21 +550,6 @@ void menu_key_command(WindowId window, uint8_t character) {
 
 }  // namespace detail
 
-int32_t track_popup_menu(MenuId menu, TrackFlags flags, Point screen, WindowId owner) {
-    if (tracking || !is_menu(menu) || !is_window(owner)) return 0;
-    Tracker tracker(owner, MenuId::none);
-    ScopedValue<Tracker*> guard(tracking, &tracker);
-    tracker.start_popup(menu, screen, flags);
-    tracker.run();
-    if (flags & TPM_RETURNCMD) return tracker.chose() ? static_cast<int32_t>(tracker.chosen()) : 0;
-    deliver(tracker);
-    return tracker.chose() ? 1 : 0;
-}
-
 bool menu_tracking() { return tracking != nullptr; }
-
-void end_menu() {
-    if (tracking) tracking->end();
-}
 
 }  // namespace qs::ui

@@ -259,28 +259,6 @@ bool append_menu_bitmap(MenuId menu, MenuFlags flags, uintptr_t item, std::share
     return true;
 }
 
-bool insert_menu(MenuId menu, uint32_t where, MenuFlags flags, uintptr_t item, std::string_view text) {
-    MenuRecord* record = find_menu(menu);
-    if (!record) return false;
-    if ((flags & MF_POPUP) && !find_menu(MenuId{static_cast<uint32_t>(item)})) return false;
-    size_t index = record->items.size();
-    MenuRecord* target = record;
-    MenuId target_id = menu;
-    if (flags & MF_BYPOSITION) {
-        // A position past the end appends, as in Windows.
-        index = std::min<size_t>(where, record->items.size());
-    } else {
-        const FoundItem found = find_item(menu, where, flags);
-        if (!found.item) return false;
-        target = find_menu(found.menu);
-        target_id = found.menu;
-        index = found.index;
-    }
-    target->items.insert(target->items.begin() + static_cast<ptrdiff_t>(index), make_item(flags, item, text));
-    bar_changed(target_id);
-    return true;
-}
-
 bool modify_menu(MenuId menu, uint32_t where, MenuFlags flags, uintptr_t item, std::string_view text) {
     const FoundItem found = find_item(menu, where, flags);
     if (!found.item) return false;
@@ -337,13 +315,6 @@ uint32_t menu_state(MenuId menu, uint32_t where, MenuFlags flags) {
         state = (state & 0xFF) | (popup ? static_cast<uint32_t>(popup->items.size()) : 0) << 8;
     }
     return state;
-}
-
-bool hilite_menu_item(WindowId window, MenuId menu, uint32_t where, MenuFlags flags) {
-    const FoundItem found = find_item(menu, where, flags | MF_BYPOSITION);
-    if (!found.item || window_menu(window) != menu) return false;
-    paint_bar(window, (flags & MF_HILITE) ? static_cast<int32_t>(found.index) : -1, false);
-    return true;
 }
 
 int32_t menu_item_count(MenuId menu) {

@@ -41,17 +41,6 @@ inline constexpr MenuFlags MF_MOUSESELECT = 0x8000;
 inline constexpr uint32_t menu_item_absent = 0xFFFFFFFF;
 inline constexpr uint16_t menu_closed = 0xFFFF;
 
-// TrackPopupMenu flags.
-using TrackFlags = uint32_t;
-
-inline constexpr TrackFlags TPM_LEFTALIGN = 0x0000;
-inline constexpr TrackFlags TPM_LEFTBUTTON = 0x0000;
-inline constexpr TrackFlags TPM_RIGHTBUTTON = 0x0002;
-inline constexpr TrackFlags TPM_CENTERALIGN = 0x0004;
-inline constexpr TrackFlags TPM_RIGHTALIGN = 0x0008;
-inline constexpr TrackFlags TPM_NONOTIFY = 0x0080;
-inline constexpr TrackFlags TPM_RETURNCMD = 0x0100;
-
 // The system menu's own command: a click on the menu bar (wParam of WM_SYSCOMMAND, before masking).
 inline constexpr uintptr_t SC_MOUSEMENU = 0xF090;
 
@@ -66,7 +55,6 @@ bool is_menu(MenuId menu);
 // `item` is the command id, or the MenuId of the pull-down for MF_POPUP. MF_SEPARATOR (or an empty text with
 // neither MF_STRING nor MF_POPUP) makes a separator.
 bool append_menu(MenuId menu, MenuFlags flags, uintptr_t item, std::string_view text);
-bool insert_menu(MenuId menu, uint32_t where, MenuFlags flags, uintptr_t item, std::string_view text);
 bool modify_menu(MenuId menu, uint32_t where, MenuFlags flags, uintptr_t item, std::string_view text);
 // An item that shows a bitmap in place of a text (the system menu's icon on a bar).
 bool append_menu_bitmap(MenuId menu, MenuFlags flags, uintptr_t item, std::shared_ptr<const gfx::Bitmap> bitmap);
@@ -82,7 +70,6 @@ uint32_t enable_menu_item(MenuId menu, uint32_t where, MenuFlags flags);
 uint32_t check_menu_item(MenuId menu, uint32_t where, MenuFlags flags);
 // The item's flags; for a pull-down the count of its items in the high byte.
 uint32_t menu_state(MenuId menu, uint32_t where, MenuFlags flags);
-bool hilite_menu_item(WindowId window, MenuId menu, uint32_t where, MenuFlags flags);
 int32_t menu_item_count(MenuId menu);  // -1 for no menu
 // The command id at a position; -1 (all bits) for a pull-down or no item.
 uint32_t menu_item_id(MenuId menu, int32_t position);
@@ -101,12 +88,7 @@ bool draw_menu_bar(WindowId window);
 // makes the window a copy that it may change; `revert` puts back the standard one and answers none.
 MenuId system_menu(WindowId window, bool revert);
 
-// Shows a pop-up menu at a point of the screen and tracks it until an item is chosen or it is dismissed. The
-// command goes to `owner` as WM_COMMAND, or is answered with TPM_RETURNCMD (0 for none).
-int32_t track_popup_menu(MenuId menu, TrackFlags flags, Point screen, WindowId owner);
 // Whether a menu is being tracked.
 bool menu_tracking();
-// Dismisses the menu being tracked, as a click elsewhere does.
-void end_menu();
 
 }  // namespace qs::ui

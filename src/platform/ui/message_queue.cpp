@@ -188,7 +188,6 @@ bool peek_message(Message& message, WindowId filter, MessageId min, MessageId ma
     present();
     if (!find_message(message, filter, min, max, flags & PM_REMOVE)) return false;
     if (flags & PM_REMOVE) {
-        state().last_time = message.time;
         state().last_point = message.point;
     }
     return true;
@@ -264,7 +263,6 @@ LResult dispatch_message(const Message& message) {
     return send_message(message.window, message.message, message.wparam, message.lparam);
 }
 
-uint32_t message_time() { return state().last_time; }
 Point message_point() { return state().last_point; }
 
 bool run_modal_loop(const std::function<bool()>& done, const std::function<bool(Message&)>& filter) {

@@ -91,15 +91,6 @@ void add_update(Window& window, const gfx::Region& client_area, bool erase, bool
 WindowSurface client_surface(WindowId window) { return surface_of(window, true); }
 WindowSurface window_surface(WindowId window) { return surface_of(window, false); }
 
-void mark_drawn(WindowId id, const Rect& client) {
-    Window* window = find(id);
-    if (!window) return;
-    Window* top = top_level_window_of(*window);
-    if (!top) return;
-    mark_dirty(*top,
-               gfx::Region(client.offset(surface_offset(*window, true))).intersected(visible_area(*window, false)));
-}
-
 bool invalidate_region(WindowId id, const gfx::Region& region, bool erase) {
     Window* window = find(id);
     if (!window) return false;
@@ -162,22 +153,6 @@ bool update_window(WindowId id) {
     if (!window->update.empty() && is_visible(id)) send_message(id, WM_PAINT);
     // Children repaint after their parent, as they lie on top of it.
     for (const WindowId child : child_windows(id)) update_window(child);
-    return true;
-}
-
-bool redraw_window(WindowId id, const Rect* rect, const gfx::Region* region, RedrawFlags flags) {
-    Window* window = find(id);
-    if (!window) return false;
-    const gfx::Region area = region ? *region : gfx::Region(rect ? *rect : Rect::at({}, window->client.size()));
-    if (flags & RDW_INVALIDATE) {
-        add_update(*window, area, (flags & RDW_ERASE) != 0, !(flags & RDW_NOCHILDREN));
-        if (flags & RDW_FRAME) window->frame_pending = true;
-    }
-    if (flags & RDW_VALIDATE) {
-        window->update = window->update.subtracted(area);
-        if (flags & RDW_NOERASE) window->erase_pending = false;
-    }
-    if (flags & RDW_UPDATENOW) update_window(id);
     return true;
 }
 

@@ -104,25 +104,6 @@ void WindowDc::release() {
     dc_.reset();
 }
 
-bool scroll_window(WindowId window, Point delta, const Rect* scroll, const Rect* clip) {
-    WindowDc dc = get_dc(window);
-    if (!dc) return false;
-    // Only what shows can move; what is hidden behind other windows comes back through painting.
-    const Rect whole = client_rect(window);
-    const Rect from = scroll ? *scroll : whole;
-    const Rect within = clip ? clip->intersection(whole) : whole;
-    gfx::Region uncovered;
-    if (!dc->scroll(delta, &from, &within, &uncovered)) return false;
-    // Pending updates move with the pixels they belong to.
-    const gfx::Region pending = update_region(window);
-    if (!pending.empty()) {
-        validate_rect(window, nullptr);
-        invalidate_region(window, pending.offset(delta), true);
-    }
-    invalidate_region(window, uncovered, true);
-    return true;
-}
-
 PaintDc::PaintDc(WindowId window) : dc_(window, true), info_(take_update(window)) {
     if (!dc_) return;
     dc_.clip_to(info_.region);

@@ -49,10 +49,6 @@ inline WindowDc get_window_dc(WindowId window) { return WindowDc(window, false);
 // pixels, which it takes the whole screen to make up. It draws nowhere.
 gfx::DeviceContext screen_information_context();
 
-// ScrollWindowEx: moves the pixels of `scroll` (client coordinates; all of the client area without one) by `delta`
-// within `clip` and adds what was uncovered to the update region, erased.
-bool scroll_window(WindowId window, Point delta, const Rect* scroll = nullptr, const Rect* clip = nullptr);
-
 // BeginPaint: takes the update region, clips a client context to it, and erases the background through
 // WM_ERASEBKGND (whose wParam points to the gfx::DeviceContext) when the region asks for it. The caret is off
 // while painting.

@@ -201,7 +201,6 @@ void ui_start(host::Host& host) {
     if (running) ui_stop();
     running = new State();
     running->host = &host;
-    running->last_time = host.now_ms();
     auto desktop_window = std::make_unique<Window>();
     desktop_window->id = WindowId{running->next_window++};
     desktop_window->style = WS_VISIBLE;
@@ -237,13 +236,6 @@ bool register_class(WindowClass window_class) {
     window_class.window_extra = std::clamp(window_class.window_extra, 0, 4096);
     state().classes.emplace(key, std::make_shared<const WindowClass>(std::move(window_class)));
     return true;
-}
-
-bool unregister_class(std::string_view name) {
-    const std::string key = lower(name);
-    for (const auto& [id, window] : state().windows)
-        if (window->window_class && lower(window->window_class->name) == key) return false;
-    return state().classes.erase(key) != 0;
 }
 
 const WindowClass* find_class(std::string_view name) {
@@ -458,17 +450,9 @@ ExtendedStyle window_extended_style(WindowId id) {
     return window ? window->extended_style : 0;
 }
 
-void set_window_extended_style(WindowId id, ExtendedStyle style) {
-    if (Window* window = find(id)) window->extended_style = style;
-}
-
 int32_t window_control_id(WindowId id) {
     Window* window = find(id);
     return window ? window->control_id : 0;
-}
-
-void set_window_control_id(WindowId id, int32_t control_id) {
-    if (Window* window = find(id)) window->control_id = control_id;
 }
 
 int32_t window_long(WindowId id, int32_t offset) {
@@ -486,16 +470,6 @@ int32_t set_window_long(WindowId id, int32_t offset, int32_t value) {
     std::memcpy(&previous, window->extra.data() + offset, 4);
     std::memcpy(window->extra.data() + offset, &value, 4);
     return previous;
-}
-
-intptr_t window_user_data(WindowId id) {
-    Window* window = find(id);
-    return window ? window->user_data : 0;
-}
-
-intptr_t set_window_user_data(WindowId id, intptr_t value) {
-    Window* window = find(id);
-    return window ? std::exchange(window->user_data, value) : 0;
 }
 
 // ---- Relations
@@ -593,8 +567,6 @@ Point screen_to_client(WindowId id, Point point) {
     Window* window = find(id);
     return window ? point - client_origin_on_screen(*window) : point;
 }
-
-Point map_point(WindowId from, WindowId to, Point point) { return screen_to_client(to, client_to_screen(from, point)); }
 
 Rect adjust_window_rect(const Rect& client, WindowStyle style, bool has_menu, ExtendedStyle extended_style) {
     // The insets do not depend on the size, so those of a large window give the answer.

@@ -26,7 +26,6 @@ struct Window {
     std::vector<WindowId> children;  // front to back
     int32_t control_id = 0;
     std::vector<uint8_t> extra;
-    intptr_t user_data = 0;
     bool has_menu = false;
     bool minimized = false;
     bool maximized = false;
@@ -78,7 +77,6 @@ struct State {
     uint32_t next_timer = first_thread_timer;
     bool quit_posted = false;
     int32_t quit_code = 0;
-    uint32_t last_time = 0;
     Point last_point;
 
     WindowId active{};

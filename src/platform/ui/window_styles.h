@@ -108,17 +108,4 @@ inline constexpr PositionFlags SWP_HIDEWINDOW = 0x0080;
 // Where SetWindowPos puts a window in the stacking order, in place of a window to go behind.
 enum class Stacking : uint8_t { behind, top, bottom, topmost, not_topmost };
 
-// RedrawWindow flags.
-using RedrawFlags = uint32_t;
-
-inline constexpr RedrawFlags RDW_INVALIDATE = 0x0001;
-inline constexpr RedrawFlags RDW_ERASE = 0x0004;
-inline constexpr RedrawFlags RDW_VALIDATE = 0x0008;
-inline constexpr RedrawFlags RDW_NOERASE = 0x0020;
-inline constexpr RedrawFlags RDW_NOCHILDREN = 0x0040;
-inline constexpr RedrawFlags RDW_ALLCHILDREN = 0x0080;
-inline constexpr RedrawFlags RDW_UPDATENOW = 0x0100;
-inline constexpr RedrawFlags RDW_ERASENOW = 0x0200;
-inline constexpr RedrawFlags RDW_FRAME = 0x0400;
-
 }  // namespace qs::ui

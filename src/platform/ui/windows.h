@@ -61,7 +61,6 @@ struct WindowClass {
 
 // False when the name is taken or the class has no procedure.
 [[nodiscard]] bool register_class(WindowClass window_class);
-bool unregister_class(std::string_view name);
 const WindowClass* find_class(std::string_view name);
 
 // ---- Creating and destroying
@@ -104,15 +103,10 @@ std::string_view window_class_name(WindowId id);
 WindowStyle window_style(WindowId id);
 void set_window_style(WindowId id, WindowStyle style);
 ExtendedStyle window_extended_style(WindowId id);
-void set_window_extended_style(WindowId id, ExtendedStyle style);
 int32_t window_control_id(WindowId id);
-void set_window_control_id(WindowId id, int32_t control_id);
 // The class's window data, 32 bits at a byte offset; 0 outside it.
 int32_t window_long(WindowId id, int32_t offset);
 int32_t set_window_long(WindowId id, int32_t offset, int32_t value);
-// A pointer's worth of data for the window's owner (GWL_USERDATA).
-intptr_t window_user_data(WindowId id);
-intptr_t set_window_user_data(WindowId id, intptr_t value);
 
 // ---- Relations and stacking
 
@@ -139,7 +133,6 @@ Rect window_rect(WindowId id);
 Rect client_rect(WindowId id);
 Point client_to_screen(WindowId id, Point point);
 Point screen_to_client(WindowId id, Point point);
-Point map_point(WindowId from, WindowId to, Point point);
 // The window rectangle whose client area is `client`, for the style and with or without a menu bar.
 Rect adjust_window_rect(const Rect& client, WindowStyle style, bool has_menu, ExtendedStyle extended_style = 0);
 
@@ -185,7 +178,6 @@ bool is_enabled(WindowId id);
 // activation changes.
 WindowId set_active_window(WindowId id);
 WindowId active_window();
-bool set_foreground_window(WindowId window);
 WindowId set_focus(WindowId id);  // WM_KILLFOCUS and WM_SETFOCUS; answers the previous focus
 WindowId focus_window();
 WindowId set_capture(WindowId id);
@@ -209,7 +201,6 @@ bool update_rect(WindowId id, Rect* bounds, bool erase);
 gfx::Region update_region(WindowId id);
 // Sends WM_PAINT now when the window has an update region.
 bool update_window(WindowId id);
-bool redraw_window(WindowId id, const Rect* rect, const gfx::Region* region, RedrawFlags flags);
 
 // Where a window's pixels are: the back buffer of its top-level window, the offset of its client area (or of the
 // whole window) in it, and the part of the buffer that the window may draw on. WS_CLIPCHILDREN leaves out the
@@ -221,9 +212,6 @@ struct WindowSurface {
 };
 WindowSurface client_surface(WindowId window);
 WindowSurface window_surface(WindowId window);  // from the window's top-left corner, non-client area included
-// Tells the layer that pixels of a window's client area changed outside a device context; they reach the host at
-// the next present.
-void mark_drawn(WindowId id, const Rect& client);
 
 // BeginPaint takes the update region (sending WM_ERASEBKGND first when it asks for erasing) and validates it.
 struct PaintInfo {
@@ -262,7 +250,6 @@ bool translate_message(const Message& message);
 LResult dispatch_message(const Message& message);
 // Whether any message waits, without taking it.
 bool message_waiting();
-uint32_t message_time();  // of the last message taken from the queue
 Point message_point();
 
 // A nested modal loop: takes and dispatches messages until `done` answers true. WM_QUIT ends it too and is

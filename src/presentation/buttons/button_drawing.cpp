@@ -6,6 +6,7 @@
 #include "foundation/flowline/world_records.h"
 #include "foundation/flowline/worlds.h"
 #include "foundation/geometry/rectangles.h"
+#include "foundation/store/record_files.h"
 #include "platform/ui/system_metrics.h"
 #include "platform/ui/window_dc.h"
 #include "presentation/buttons/native_looks.h"
@@ -191,10 +192,6 @@ Rect band_of(const ButtonRecord& record, uint8_t index) {
     return band;
 }
 
-RecordId picture_id(WorldNumber world, uint16_t number) {
-    return static_cast<RecordId>(static_cast<int32_t>(uint32_t{world} << 16 | number));
-}
-
 struct FrameRequest {
     gfx::DeviceContext& dc;
     const ButtonRecord& record;
@@ -227,7 +224,7 @@ void draw_frame(const FrameRequest& r) {
     const Rect band = band_of(record, r.parts.picture_index);
     clr_select_palette(r.dc);
     if ((r.flags & button_draw::cached) != 0) {
-        (void)pig_draw_cached_in_rect(r.dc, picture_id(r.world, record.look), band, r.frame, r.cache);
+        (void)pig_draw_cached_in_rect(r.dc, record_id(r.world, record.look), band, r.frame, r.cache);
         return;
     }
     const HeldRecord picture = HeldRecord::load(r.world, record.look);

@@ -22,7 +22,7 @@ inline constexpr uint8_t cached = 0x20;        // custom pictures through the bi
 }  // namespace button_draw
 
 // Draws in the button's world, or the running piece's when the id has none; nothing without a world or record.
-// `cache` carries the caller's clip and handlers for draw flag 0x20.
+// `cache` carries the caller's clip and handlers for button_draw::cached.
 void btn_draw(gfx::DeviceContext& dc, ButtonId id, std::string_view label, DrawingState state, const Rect& rect,
               uint8_t flags, const PigCacheRequest& cache = {});
 // Checked and enabled choose the state's look (checked and disabled is always state 7, and so on); labels are

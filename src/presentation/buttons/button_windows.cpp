@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/os/integers.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/dialogs.h"
@@ -41,15 +42,19 @@ constexpr int32_t size = 18;
 
 constexpr size_t custbutt_label_room = 255;
 
-uint16_t button_number(WindowId window) {
-    return static_cast<uint16_t>(ui::window_long(window, custbutt_data::button) & 0xFFFF);
+// A u16 kept in the low half of a window long, beside whatever the high half holds.
+uint16_t word_at(WindowId window, int32_t offset) {
+    return low_word(static_cast<uint32_t>(ui::window_long(window, offset)));
 }
 
-void set_button_number(WindowId window, uint16_t number) {
-    // The u16 shares its long with the low half of the state.
-    const int32_t both = ui::window_long(window, custbutt_data::button);
-    (void)ui::set_window_long(window, custbutt_data::button, static_cast<int32_t>((both & ~0xFFFF) | number));
+void set_word_at(WindowId window, int32_t offset, uint16_t value) {
+    const int32_t both = ui::window_long(window, offset);
+    (void)ui::set_window_long(window, offset, static_cast<int32_t>((both & ~0xFFFF) | value));
 }
+
+// The button's number shares its long with the low half of the state.
+uint16_t button_number(WindowId window) { return word_at(window, custbutt_data::button); }
+void set_button_number(WindowId window, uint16_t number) { set_word_at(window, custbutt_data::button, number); }
 
 int32_t get(WindowId window, int32_t offset) { return ui::window_long(window, offset); }
 void put(WindowId window, int32_t offset, int32_t value) { (void)ui::set_window_long(window, offset, value); }
@@ -117,15 +122,6 @@ constexpr std::array<uint8_t, 8> disabled_checkerboard{0xAA, 0x55, 0xAA, 0x55, 0
 // D OR NOT P: the checkerboard's black squares leave the picture, its white ones whiten it.
 constexpr gfx::RasterOp destination_or_not_pattern{0x00AF0229};
 constexpr Rect disabled_area{0, 0, 128, 128};
-
-uint16_t word_at(WindowId window, int32_t offset) {
-    return static_cast<uint16_t>(ui::window_long(window, offset) & 0xFFFF);
-}
-
-void set_word_at(WindowId window, int32_t offset, uint16_t value) {
-    const int32_t both = ui::window_long(window, offset);
-    (void)ui::set_window_long(window, offset, static_cast<int32_t>((both & ~0xFFFF) | value));
-}
 
 bool has_style(WindowId window, ui::WindowStyle bit) { return (ui::window_style(window) & bit) != 0; }
 int32_t bevel_of(WindowId window) { return has_style(window, bmpbutt_style::thin_bevel) ? 1 : 2; }
@@ -204,7 +200,8 @@ void paint_framed(WindowId window, gfx::DeviceContext& dc, uint16_t bitmap, bool
     }
     if (bitmap != 0) {
         const int32_t offset = ui::window_long(window, bmpbutt_data::offset);
-        const Point at{static_cast<int16_t>(offset & 0xFFFF), static_cast<int16_t>(offset >> 16 & 0xFFFF)};
+        const auto both = static_cast<uint32_t>(offset);
+        const Point at{static_cast<int16_t>(low_word(both)), static_cast<int16_t>(high_word(both))};
         (void)sym_blit_masked(dc, bitmap_resource(bitmap), at + moved, SymbolMode::and_screen);
     }
 }
@@ -300,10 +297,10 @@ void bmpbutt_release(WindowId window, LParam lparam) {
 void bmpbutt_set_bitmap(WindowId window, WParam number, LParam lparam) {
     const auto n = static_cast<uint16_t>(number);
     const auto bits = static_cast<uint32_t>(lparam);
-    if ((bits >> 16) != 0) {
+    if (high_word(bits) != 0) {
         set_word_at(window, bmpbutt_data::normal_bitmap, n);
         set_word_at(window, bmpbutt_data::pressed_bitmap, n);
-    } else if ((bits & 0xFFFF) != 0) {
+    } else if (low_word(bits) != 0) {
         set_word_at(window, bmpbutt_data::pressed_bitmap, n);
     } else {
         set_word_at(window, bmpbutt_data::normal_bitmap, n);

@@ -87,7 +87,7 @@ std::unique_ptr<ShapeObject> gfx_new_rect(const DrawAttributes& attributes, cons
 std::unique_ptr<ShapeObject> gfx_new_oval(const DrawAttributes& attributes, const Rect& bounds, uint16_t flags);
 std::unique_ptr<GroupObject> gfx_new_group(uint16_t flags);
 
-// The class data of a group as the stage's saved list holds it; the members come back with message 106.
+// The class data of a group as the stage's saved list holds it; the members come back with OBJ_RESTORE_STATE.
 std::unique_ptr<DisplayObject> gfx_decode_group(ByteReader& data);
 
 // A group's members in their saved form (kind numbers for procedures), and back.

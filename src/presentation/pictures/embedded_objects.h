@@ -9,8 +9,8 @@
 
 namespace qs {
 
-// Draws a packed text object (opcode 152) of a picture of `icon`, its embedded values shown for the icon; damaged
-// when the text cannot be read.
+// Draws a packed text object (pig_op::text_object) of a picture of `icon`, its embedded values shown for the icon;
+// damaged when the text cannot be read.
 PigResult pig_draw_embedded_text(gfx::DeviceContext& dc, const PigEmbeddedObject& object, IconId icon);
 
 // The picture drawn as pig_draw draws it, with its text objects.

@@ -22,8 +22,8 @@ struct PigBitmap {
     uint16_t referenced_number = 0;
 };
 
-// The current record, of opcode 96 or 101: damaged when its parts lie outside it or its record, missing_record
-// when the record it names cannot be had.
+// The current record, a pig_op::bitmap_reference or pig_op::bitmap: damaged when its parts lie outside it or its
+// record, missing_record when the record it names cannot be had.
 PigResult pig_read_bitmap(const PigStream& stream, PigBitmap& bitmap);
 
 }  // namespace qs

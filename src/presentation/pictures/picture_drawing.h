@@ -13,10 +13,11 @@
 
 namespace qs {
 
-// Draws an embedded object (opcode 152 or 153) into the context; a result other than done ends the picture.
+// Draws an embedded object (pig_op::text_object or pig_op::ole_object) into the context; a result other than done ends
+// the picture.
 using PigEmbeddedHandler =
     std::function<PigResult(gfx::DeviceContext& dc, const PigEmbeddedObject& object, const PigClip& clip)>;
-// Sees a record meant for the caller (opcode 7).
+// Sees a record meant for the caller (pig_op::caller_record).
 using PigRecordCallback = std::function<void(ByteSpan record, uint16_t tag, const PigClip& clip)>;
 
 struct PigDrawRequest {

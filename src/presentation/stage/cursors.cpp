@@ -11,6 +11,7 @@
 #include "foundation/flowline/selectors.h"
 #include "foundation/flowline/worlds.h"
 #include "platform/os/bytes.h"
+#include "platform/os/integers.h"
 #include "platform/ui/cursors.h"
 #include "presentation/stage/program_artwork.h"
 #include "presentation/stage/stored_cursor.h"
@@ -38,8 +39,8 @@ std::unique_ptr<CursorTable> table;
 
 bool is_hidden() { return table && table->hide_count < 0; }
 
-int32_t file_of(CursorRef cursor) { return static_cast<int32_t>(static_cast<uint32_t>(cursor.id) >> 16); }
-int32_t index_of(CursorRef cursor) { return cursor.id & 0xFFFF; }
+int32_t file_of(CursorRef cursor) { return high_word(static_cast<uint32_t>(cursor.id)); }
+int32_t index_of(CursorRef cursor) { return low_word(static_cast<uint32_t>(cursor.id)); }
 
 ui::CursorId custom_handle(CursorRef cursor) {
     const auto file = table->files.find(static_cast<WorldNumber>(file_of(cursor)));
@@ -215,7 +216,7 @@ void cur_load_file_cursors(WorldNumber file) {
     if (!table) return;
     std::map<int32_t, ui::CursorId>& cursors = table->files[file];
     const uint32_t record = cur_file_record_id(file);
-    const RecordRef id{file, static_cast<RecordNumber>(record & 0xFFFF)};
+    const RecordRef id{file, low_word(record)};
     if (!id) return;
     (void)fg_enum(id, [&](uint16_t tag, MutableByteSpan data, bool&) {
         const ui::CursorId made = create_stored(data);

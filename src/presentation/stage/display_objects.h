@@ -137,7 +137,7 @@ struct DisplayMessage {
     ObjectId object_id = ObjectId::none;          // target of 17, answerer of 29, -1 after a cursor hit
     int32_t result = 0;                           // the forwarded message's answer (17)
     const ObjectCallback* callback = nullptr;     // 29
-    uint8_t frame_mode = 0;                       // the DrawMode of message 0's grey frame
+    uint8_t frame_mode = 0;                       // the DrawMode of OBJ_DRAW's grey frame
     DisplayMessage* forwarded = nullptr;          // the forwarded message's block (17)
     DisplayObject* hit = nullptr;                 // the object that answered a hit test
     const DrawAttributes* attributes = nullptr;   // 33
@@ -227,8 +227,8 @@ RectList dsp_draw_objects(ObjectList& list, uint16_t planes, RectList region, gf
 RectList dsp_render_plane(ObjectList& list, uint16_t planes, RectList dirty, gfx::DeviceContext* source,
                           gfx::DeviceContext& target);
 
-// Deletes the removed objects, after message 37 to every object and 12 to each one deleted; nothing while a walk
-// holds the list. Whether anything was deleted.
+// Deletes the removed objects, after OBJ_BEFORE_PURGE to every object and OBJ_FREE to each one deleted; nothing while a
+// walk holds the list. Whether anything was deleted.
 bool dsp_purge_list(ObjectList& list, bool forward);
 
 // Message 17 down the main list; the answer of the object that took it, 0 when none did.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/keys/key_codes.h"
 #include "foundation/utilities/os_version.h"
 #include "platform/os/clock.h"
 #include "platform/os/virtual_keys.h"
@@ -353,7 +354,7 @@ bool sb_button_still_down() {
          {ui::WM_LBUTTONDOWN, ui::WM_LBUTTONDBLCLK, ui::WM_NCLBUTTONDOWN, ui::WM_NCLBUTTONDBLCLK}) {
         if (ui::peek_message(message, {}, press, press, ui::PM_NOREMOVE)) return false;
     }
-    return (ui::async_key_state(os::VK_LBUTTON) & 0x8000) != 0;
+    return (ui::async_key_state(os::VK_LBUTTON) & key_state_bit::down) != 0;
 }
 
 void sb_set_old_style(bool old_style) { old_style_option = old_style; }

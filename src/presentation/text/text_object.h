@@ -78,12 +78,12 @@ RefreshedList txt_object_refresh(TextObject& object, gfx::DeviceContext* dc);
 // Applies new bounds with a new layout; the layout's error (8002 when the lines would not fit the table).
 [[nodiscard]] Error txt_object_set_bounds(TextObject& object, const Rect& bounds, gfx::DeviceContext* dc);
 
-// What message 20 carries in its data: whose expressions are shown, and how (the modes of ev_embed_refresh).
+// What OBJ_REFRESH carries in its data: whose expressions are shown, and how (the modes of ev_embed_refresh).
 struct EmbedRefreshRequest {
     IconId icon = 0;
     int16_t mode = 0;
 };
-// What message 21 carries in its data: the expression whose value changed, and the value.
+// What OBJ_PROPERTY_CHANGED carries in its data: the expression whose value changed, and the value.
 struct PropertyChange {
     PropertyTag property = 0;
     const Value* value = nullptr;

@@ -65,7 +65,7 @@ int32_t clamped(double value, int32_t highest) {
     return value >= highest ? highest : static_cast<int32_t>(value);
 }
 
-bool is_root(IconId icon) { return (static_cast<uint32_t>(icon) & 0xFFFF) == icon_number::root; }
+bool is_root(IconId icon) { return number_of(icon) == icon_number::root; }
 
 // Whether the icon's kind keeps a whole-stage flag, and its selector.
 std::optional<PropertySelector> whole_stage_selector(IconId icon, TransitionUse use) {

@@ -27,7 +27,7 @@ void dlg_select_item_text(WindowId dialog, int32_t id, int32_t start, int32_t en
 bool dlg_item_is_edit(WindowId dialog, int32_t id);
 // Whether a window is of one of the edit classes ("edit", "calcedit", "sedit").
 bool dlg_window_is_edit(WindowId control);
-// Sets the state of the player's own controls: their message 1025 with the value.
+// Sets the state of the player's own controls: the message after the first user message, with the value.
 void dlg_send_item_user1(WindowId dialog, int32_t id, int16_t value);
 // The first button with the default push-button style; 0 when none.
 int32_t dlg_default_button_id(WindowId dialog);

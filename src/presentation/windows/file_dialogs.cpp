@@ -43,10 +43,8 @@ constexpr int32_t standard_new_layout = 2000;
 // The notification of the name field's selection, as the older dialog sends it.
 constexpr uint16_t name_selection_changed = 768;
 
-constexpr AlertNumber dialog_problem{9};
 constexpr AlertNumber file_dialog_failed{91};
 constexpr AlertNumber name_too_long{239};
-constexpr int32_t setup_failed_subtext = 2;
 constexpr int32_t volume_subtext = 2;
 
 // The dialog being shown; a hook may open another, which nests.
@@ -274,7 +272,7 @@ std::optional<FileSpec> dlg_open_file(const FileDialogRequest& request,
                                       std::span<const FormatArgument> title_arguments) {
     const std::optional<std::string> filter = filter_of(request);
     if (!filter) {
-        (void)msg_alert(dialog_problem, setup_failed_subtext);
+        (void)msg_alert(alert::dialog_problem, dialog_problem_subtext::setup_failed);
         return std::nullopt;
     }
     const bool newer_shell = ut_new_shell();

@@ -54,10 +54,6 @@ using namespace dialog_records;
 
 namespace {
 
-constexpr AlertNumber dialog_problem{9};
-constexpr int32_t creation_failed_subtext = 1;
-constexpr int32_t setup_failed_subtext = 2;
-constexpr int32_t cancel_refused_subtext = 3;
 constexpr int32_t default_inset = 4;  // a dialog placed by default sits this far inside the main window's corner
 constexpr int16_t newer_shell_layouts = 3000;
 
@@ -195,7 +191,7 @@ WindowId dlg_create_woid(int16_t layout, intptr_t user_data, const Point* at) {
     framework().creating = 0;
     if (window == WindowId::none || !record_of(window)) {
         if (window != WindowId::none) (void)ui::destroy_window(window);
-        (void)msg_alert(dialog_problem, creation_failed_subtext);
+        (void)msg_alert(alert::dialog_problem, dialog_problem_subtext::creation_failed);
         return WindowId::none;
     }
     if (!ut_new_shell()) fit_client_to_layout(window, *found);
@@ -231,7 +227,7 @@ WindowId dlg_create_woid(int16_t layout, intptr_t user_data, const Point* at) {
             if (DialogRecord* failed = record_of(window)) enable_again(*failed);
         }
         wnd_destroy(window);
-        (void)msg_alert(dialog_problem, setup_failed_subtext);
+        (void)msg_alert(alert::dialog_problem, dialog_problem_subtext::setup_failed);
         return WindowId::none;
     }
     (void)send(window, woid_event::shown);
@@ -292,7 +288,8 @@ int32_t dlg_woid_default_handler(int32_t code, WoidEvent& event) {
             if (event.item == ok_result) {
                 close_with(window, ok_result);
             } else if (event.item == cancel_result) {
-                if (send(window, woid_event::cancel) == 0) (void)msg_alert(dialog_problem, cancel_refused_subtext);
+                if (send(window, woid_event::cancel) == 0)
+                    (void)msg_alert(alert::dialog_problem, dialog_problem_subtext::cancel_refused);
                 close_with(window, cancel_result);
             }
             return 0;

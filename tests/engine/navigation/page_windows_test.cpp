@@ -13,6 +13,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/system_metrics.h"
+#include "platform/ui/window_dc.h"
 #include "platform/ui/windows.h"
 #include "presentation/text/standard_fonts.h"
 #include "support/player.h"
@@ -121,6 +122,21 @@ TEST(FindWindow, ThePieceGivesItsOwnTextsAndTheSecondLayoutListsEveryHit) {
     EXPECT_EQ(ui::dialog_item_text(dlg_find_window(), 8), "Word/Phrase:");
 }
 
+// The Find window opens again where it was closed, not at the framework's default place that it passes through.
+TEST(FindWindow, OpensAgainWhereItWasClosed) {
+    Book story = book();
+    Player player{story.piece};
+    player.run();
+    WindowId find = dlg_open_find({.icon = story.pages[0]});
+    ASSERT_NE(find, WindowId::none);
+    const Rect kept = ui::window_rect(find).offset({-30, 20});
+    (void)ui::move_window(find, kept);
+    dlg_close_page_windows();
+    find = dlg_open_find({.icon = story.pages[0]});
+    ASSERT_NE(find, WindowId::none);
+    EXPECT_EQ(ui::window_rect(find), kept);
+}
+
 TEST(RecentPagesWindow, ShowsTheNewestPagesAndRefillsAsPagesAreEntered) {
     Book story = book();
     story.piece.setting(selector::piece::recent_pages_count, 3);
@@ -169,6 +185,59 @@ TEST(RecentPagesWindow, IsWideEnoughForItsWholeCaption) {
         EXPECT_GE(ui::window_rect(recent).width(), fnt_stock_text_width(nullptr, StandardFont{8}, shown) + buttons);
         EXPECT_EQ(ui::window_rect(ui::dialog_item(recent, 3)).size(), ui::client_rect(recent).size());
     }
+}
+
+// With no place of its own remembered, the window is as large as its list needs: three rows while the history is
+// shorter, a row for each page beyond that, and each title in full. A place it was closed in is kept next time.
+TEST(RecentPagesWindow, WithoutARememberedPlaceItIsSizedToItsList) {
+    PieceBuilder piece;
+    const auto frame = piece.root().add(framework("Course"));
+    std::vector<IconId> pages;
+    for (const char* title : {"Start", "Second", "A page whose title is longer than the caption of the window"}) {
+        const auto page = frame.add(map(title));
+        page.add(wait());
+        pages.push_back(page.id());
+    }
+    Player player{piece};
+    player.run();
+    const auto open_recent = [&] {
+        EXPECT_TRUE(ex_hylk_navigate({.icon = pages[0], .kind = NavKind::recent_pages_window}));
+        return dlg_recent_pages_window();
+    };
+    const auto rows_shown = [](WindowId recent) {
+        const WindowId list = ui::dialog_item(recent, 3);
+        return ui::client_rect(list).height() / static_cast<int32_t>(ui::send_message(list, ui::LB_GETITEMHEIGHT));
+    };
+
+    WindowId recent = open_recent();
+    ASSERT_TRUE(ui::is_window(recent));
+    ASSERT_EQ(list_items(recent, 3).size(), 1u);
+    EXPECT_EQ(rows_shown(recent), 3) << "three rows at least";
+    dlg_close_page_windows();
+    ex_hylk_set_window_rect(NavWindow::recent_pages, {});
+
+    for (const IconId page : {pages[1], pages[2], pages[0]}) {
+        ASSERT_TRUE(ex_hylk_go_to_page(page, false, false));
+        player.run();
+    }
+    recent = open_recent();
+    ASSERT_EQ(list_items(recent, 3).size(), 4u);
+    EXPECT_EQ(rows_shown(recent), 4);
+    const WindowId list = ui::dialog_item(recent, 3);
+    ui::WindowDc dc(list, true);
+    ASSERT_TRUE(dc);
+    (void)dc->select_font(static_cast<gfx::FontId>(ui::send_message(list, ui::WM_GETFONT)));
+    for (const std::string& title : list_items(recent, 3))
+        EXPECT_GE(ui::client_rect(list).width(), dc->text_extent(title).width + 4) << title;
+    EXPECT_EQ(ui::window_rect(list).size(), ui::client_rect(recent).size());
+
+    const Rect kept = ui::window_rect(recent).offset({5, 5});
+    (void)ui::move_window(recent, kept);
+    dlg_close_page_windows();
+    ASSERT_TRUE(ex_hylk_go_to_page(pages[1], false, false));
+    player.run();
+    recent = open_recent();
+    EXPECT_EQ(ui::window_rect(recent), kept) << "the remembered place, not the list's";
 }
 
 }  // namespace

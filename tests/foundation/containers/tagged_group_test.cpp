@@ -46,9 +46,9 @@ TEST(TaggedGroup, SizingAnItemKeepsItsBytesAndClearsNewOnes) {
     const MemHandle group = mg_new();
     ASSERT_TRUE(mg_set(group, 1, bytes_of("abc")));
     ASSERT_TRUE(mg_set(group, 2, bytes_of("z")));
-    ASSERT_TRUE(mg_set_length(group, 1, 6));
+    ASSERT_TRUE(mg_set_ex(group, 1, nullptr, 6, GroupLimit::within_64k));
     EXPECT_EQ(bytes_in(group), hex("0100 0600 'abc' 000000  0200 0100 'z' 00  0000"));
-    ASSERT_TRUE(mg_set_length(group, 3, 1));
+    ASSERT_TRUE(mg_set_ex(group, 3, nullptr, 1, GroupLimit::within_64k));
     EXPECT_EQ(mg_size(bytes_in(group)), 24u);
     mg_free(group);
 }

@@ -37,11 +37,11 @@ TEST(FileListing, HandsOutEachEntryAsAReference) {
     EXPECT_EQ(folders, (std::vector<bool>{true, true, false, false, true}));
     EXPECT_EQ(listed(FileSpec{"C:\\Course\\*.TXT"}), (std::vector<std::string>{"C:\\Course\\b.txt"}));
 
-    EXPECT_EQ(fs_find_first_pattern(FileSpec{"C:\\Course\\"}, 0, "*.wav"), file_error::no_such_file);
+    EXPECT_EQ(fs_find_first_pattern(FileSpec{"C:\\Course\\"}, "*.wav"), file_error::no_such_file);
     FileSpec entry;
     bool is_folder = false;
     EXPECT_FALSE(fs_find_next(entry, is_folder));
-    EXPECT_EQ(fs_find_first_pattern(FileSpec{"C:\\Nowhere\\"}, 0, "*.*"), file_error::no_such_file);
+    EXPECT_EQ(fs_find_first_pattern(FileSpec{"C:\\Nowhere\\"}, "*.*"), file_error::no_such_file);
 }
 
 TEST(FilePlaces, EachDriveKeepsACurrentFolder) {

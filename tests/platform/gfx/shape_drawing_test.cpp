@@ -73,6 +73,29 @@ TEST(ShapeDrawing, ShapesStayInsideTheClipRegion) {
     EXPECT_EQ(canvas.picture(), "###.....\n###..###\n###..###\n");
 }
 
+// A thin pen paints a polygon edge by edge, so in exclusive-or the pixel where two edges cross is painted twice and
+// shows the background again; a clip of two rectangles on the same rows cuts each edge's runs apart.
+TEST(ShapeDrawing, CrossingEdgesInExclusiveOrPaintTheirSharedPixelOnceEach) {
+    Canvas canvas{{11, 9}, PixelFormat::rgb32, white};
+    const std::array<Rect, 2> parts{Rect{0, 0, 4, 9}, Rect{5, 0, 11, 9}};
+    const Region clip = Region::of_rects(parts);
+    (void)canvas.dc.select_clip_region(&clip);
+    (void)canvas.dc.select_pen(Pen::solid(colors::white));
+    (void)canvas.dc.select_brush(Brush::null());
+    (void)canvas.dc.set_rop2(Rop2::xor_pen);
+    ASSERT_TRUE(canvas.dc.polygon(std::vector<Point>{{1, 1}, {9, 7}, {9, 1}, {1, 7}}));
+    EXPECT_EQ(canvas.picture(), R"(...........
+.#.......#.
+.###...###.
+.#....#..#.
+.#.......#.
+.#.#..##.#.
+.##.....##.
+.#.......#.
+...........
+)");
+}
+
 TEST(ShapeDrawing, PolygonFillsByTheContextsFillMode) {
     const std::vector<Point> star{{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
     Canvas canvas{{21, 20}, PixelFormat::rgb32, white};

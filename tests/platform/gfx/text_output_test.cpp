@@ -243,12 +243,10 @@ TEST(TextOutput, AContextStartsWithTheSystemFontAndAnswersForTheSelectedOne) {
     DeviceContext dc;
     EXPECT_EQ(dc.text_metrics(), find_font(stock_font(StockFont::system))->metrics());
     EXPECT_EQ(dc.text_metrics().height, 16);
-    EXPECT_EQ(dc.text_face(), "System");
     EXPECT_FALSE(dc.outline_text_metrics());
 
     const FontId font = create_font(arial(-13));
     (void)dc.select_font(font);
-    EXPECT_EQ(dc.text_face(), "Arial");
     EXPECT_EQ(dc.char_width('M'), find_font(font)->char_width('M'));
     ASSERT_TRUE(dc.outline_text_metrics());
     EXPECT_EQ(dc.outline_text_metrics()->em_square, 2048);
@@ -256,7 +254,7 @@ TEST(TextOutput, AContextStartsWithTheSystemFontAndAnswersForTheSelectedOne) {
 
     // A deleted font leaves the context drawing in the system font.
     EXPECT_TRUE(delete_font(font));
-    EXPECT_EQ(dc.text_face(), "System");
+    EXPECT_EQ(dc.text_metrics(), find_font(stock_font(StockFont::system))->metrics());
 }
 
 }  // namespace

@@ -51,15 +51,6 @@ TEST(Codepage, ClassesFollowTheCharacterSet) {
     }
 }
 
-TEST(Codepage, InPlaceCaseStopsAtTheNul) {
-    char text[] = "ab\0cd";
-    make_upper(text);
-    EXPECT_EQ(std::string(text, 5), std::string("AB\0cd", 5));
-    EXPECT_EQ(next_char("a", 0), 1u);
-    EXPECT_EQ(next_char("a", 1), 1u);
-    EXPECT_EQ(next_char(std::string_view{"\0b", 2}, 0), 0u);
-}
-
 TEST(Codepage, WordSortPutsCaseAndMarksLast) {
     // Each text sorts before the next one.
     const std::vector<std::string> order = {

@@ -76,7 +76,7 @@ TEST(GlobalMemory, DiscardingKeepsTheHandleButNotTheBytes) {
     EXPECT_TRUE(global_discard(plain));
 
     EXPECT_TRUE(global_set_discardable(kept, false));
-    EXPECT_FALSE(global_flags(kept) & memory_flag::discardable);
+    EXPECT_FALSE(global_set_discardable(kept, false));
     ASSERT_TRUE(global_resize(kept, 4, memory_flag::zero_init));
     EXPECT_FALSE(global_is_discarded(kept));
     EXPECT_EQ(global_size(kept), 4u);

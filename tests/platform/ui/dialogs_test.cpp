@@ -151,8 +151,7 @@ TEST_F(Dialogs, MnemonicsChooseTheirControls) {
 
 TEST_F(Dialogs, ItemOperationsReadAndWriteTextsNumbersAndChecks) {
     open(form);
-    EXPECT_TRUE(set_dialog_item_int(dialog, 10, -42, true));
-    EXPECT_EQ(dialog_item_text(dialog, 10), "-42");
+    set_dialog_item_text(dialog, 10, "-42");
     EXPECT_EQ(dialog_item_int(dialog, 10, true), -42);
     EXPECT_EQ(dialog_item_int(dialog, 10, false), std::nullopt);
     set_dialog_item_text(dialog, 10, " 17 ");

@@ -73,8 +73,6 @@ TEST_F(Menus, ItemsAnswerTheirStateAndChangeIt) {
     EXPECT_EQ(menu_string(file, 0, MF_BYPOSITION), "&Open...\tCtrl+O");
     EXPECT_EQ(menu_state(file, 1, MF_BYPOSITION), MF_SEPARATOR);
     EXPECT_EQ(menu_state(file, 999, MF_BYCOMMAND), menu_item_absent);
-    EXPECT_TRUE(insert_menu(file, exit_id, MF_STRING, 555, "&Close"));
-    EXPECT_EQ(menu_item_id(file, 2), 555u);
     EXPECT_TRUE(delete_menu(bar, 1, MF_BYPOSITION));
     EXPECT_FALSE(is_menu(edit));
     EXPECT_FALSE(is_menu(size));
@@ -219,19 +217,6 @@ TEST_F(Menus, AltSpaceOpensTheSystemMenuWhoseItemsComeAsSystemCommands) {
     EXPECT_TRUE(commands().empty());
     EXPECT_EQ(system_menu(window, true), MenuId::none);
     EXPECT_FALSE(is_menu(system));
-}
-
-TEST_F(Menus, TrackPopupMenuCanAnswerTheCommand) {
-    host.on_starved = [&](host::ScriptedHost&) {
-        const auto open = popups();
-        ASSERT_EQ(open.size(), 1u);
-        host.key_down(host_of(window), VK_DOWN);
-        host.key_down(host_of(window), VK_RETURN);
-        host.on_starved = nullptr;
-    };
-    EXPECT_EQ(track_popup_menu(file, TPM_RETURNCMD, {200, 200}, window), static_cast<int32_t>(open_id));
-    drain();
-    EXPECT_TRUE(commands().empty());
 }
 
 TEST_F(Menus, AWindowsBarGoesWithIt) {

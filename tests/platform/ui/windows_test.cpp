@@ -189,18 +189,6 @@ TEST_F(Windows, ADrawingHeldAcrossAWaitIsPresentedAtTheWait) {
     EXPECT_EQ(shown(window, {0, 0}), 0u);
 }
 
-TEST_F(Windows, ScrollingMovesThePixelsAndLeavesTheUncoveredPartToPaint) {
-    const WindowId window = top({0, 0, 40, 20});
-    drain();
-    fill_client(window, {0, 0, 10, 20}, rgb(255, 0, 0));
-    ASSERT_TRUE(scroll_window(window, {20, 0}));
-    present();
-    EXPECT_EQ(shown(window, {25, 5}), 0xFF0000u);
-    Rect bounds;
-    ASSERT_TRUE(update_rect(window, &bounds, false));
-    EXPECT_EQ(bounds, (Rect{0, 0, 20, 20}));
-}
-
 // A top-level window given another size keeps what still fits of its picture, on the desktop too, and paints only
 // the new area; a class that redraws on a change of width or height paints the whole client area again.
 TEST_F(Windows, ANewSizeKeepsThePictureThatStillFitsAndPaintsOnlyTheRest) {

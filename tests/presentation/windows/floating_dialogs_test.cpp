@@ -216,8 +216,8 @@ TEST_F(FloatingDialogs, OwnerDrawnItemsComeOneBasedAndALongTextComesEmpty) {
     dlg_list_set_selection(dialog, pages_list, 2);
     EXPECT_EQ(dlg_list_get_selection(dialog, pages_list), 2);
     drawn.clear();
-    (void)ui::redraw_window(ui::dialog_item(dialog, pages_list), nullptr, nullptr,
-                            ui::RDW_INVALIDATE | ui::RDW_UPDATENOW);
+    (void)ui::invalidate_rect(ui::dialog_item(dialog, pages_list), nullptr, false);
+    (void)ui::update_window(ui::dialog_item(dialog, pages_list));
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(drawn[0], (std::pair<int32_t, std::string>{1, "Rivers"}));
     EXPECT_EQ(drawn[1], (std::pair<int32_t, std::string>{2, ""}));
