@@ -5,6 +5,8 @@
 
 #include "course_pages.h"
 #include "engine/display/engine_objects.h"
+#include "engine/display/erasing.h"
+#include "engine/interaction/responses.h"
 #include "engine/motion/motion_icon.h"
 #include "engine/motion/paths.h"
 #include "engine/session/response_statistics.h"
@@ -101,7 +103,8 @@ private:
 
 // Clears the stage and shows a question's page; what the question shows besides follows, then its Interaction.
 void show_page(test::PieceBuilder& piece, PigWriter picture) {
-    piece.root().add(test::icon_of(IconKind::erase, "Clear the stage").with(selector::erase::mode, 2));
+    piece.root().add(
+        test::icon_of(IconKind::erase, "Clear the stage").with(selector::erase::mode, erase_mode::everything));
     piece.root().add(test::display("Question").with_graphics(piece.add_record(picture.finish())));
 }
 
@@ -227,7 +230,7 @@ void ask_drag(test::PieceBuilder& piece) {
                          .with_property(tag::expression::motion_rate, compiled(piece, "1")));
     Question quiz = ask(piece, "Tidy up");
     quiz.answer(area_response(ResponseType::target_area, "Basket", basket)
-                    .with(selector::response::target_drop_placement, 2)
+                    .with(selector::response::target_drop_placement, static_cast<uint32_t>(DropPlacement::centre))
                     .with_property(tag::icon::target_objects, test::display_objects({ball_icon.number()})),
                 Verdict::right, true, "Thank you: the ball is in its basket.");
 }
@@ -277,11 +280,12 @@ void ask_fruit(test::PieceBuilder& piece) {
                     Verdict::unjudged, false, {});
         top = static_cast<int16_t>(top + 40);
     }
-    quiz.answer(test::response(ResponseType::conditional, "Both fruits")
-                    .with(selector::response::conditional_matching, 1)
-                    .with_property(tag::expression::condition,
-                                   compiled(piece, "Checked@\"Apple\" & Checked@\"Pear\" & ~Checked@\"Carrot\"")),
-                Verdict::right, true, "Right: apples and pears are fruit, a carrot is a root.");
+    quiz.answer(
+        test::response(ResponseType::conditional, "Both fruits")
+            .with(selector::response::conditional_matching, static_cast<uint32_t>(ConditionalMatching::while_true))
+            .with_property(tag::expression::condition,
+                           compiled(piece, "Checked@\"Apple\" & Checked@\"Pear\" & ~Checked@\"Carrot\"")),
+        Verdict::right, true, "Right: apples and pears are fruit, a carrot is a root.");
 }
 
 // Typing against the clock.
@@ -320,7 +324,8 @@ void show_results(test::PieceBuilder& piece) {
                           "is kept between sessions too: close the player at any time and it goes on where you left "
                           "off.",
                           note, note_style));
-    piece.root().add(test::icon_of(IconKind::erase, "Clear the stage").with(selector::erase::mode, 2));
+    piece.root().add(
+        test::icon_of(IconKind::erase, "Clear the stage").with(selector::erase::mode, erase_mode::everything));
     test::IconSpec results = test::display("Results").with_graphics(piece.add_record(picture.finish()));
     for (size_t n = 0; n < score.expressions.size(); ++n) {
         results.with_property(static_cast<PropertyTag>(first_result_place + n), compiled(piece, score.expressions[n]));

@@ -215,10 +215,10 @@ TEST_F(OpeningAPiece, RecordsThatCannotBeKeptAreReportedByTheirOwnName) {
 TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {
     drives.put("Lessons/learner.qpp", as_text(PieceBuilder{}.file("WSTU")));
     drives.put("Lessons/intro.qpp", as_text(titled_piece("Welcome aboard")));
-    ui.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, "C:\\Lessons\\learner.qpp\r");
         // The alert is answered at once; the dialog then comes back for a second choice.
-        ui.then([&](WindowId again) { keys(again, "C:\\Lessons\\intro.qpp\r"); });
+        UiSession::then([&](WindowId again) { keys(again, "C:\\Lessons\\intro.qpp\r"); });
     });
     app_open_start_piece("");
     EXPECT_EQ(caption(), "Welcome aboard");
@@ -227,7 +227,7 @@ TEST_F(OpeningAPiece, TheDialogIsShownAgainUntilAPieceOpens) {
 }
 
 TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
-    ui.then([&](WindowId dialog) { keys(dialog, "\x1b"); });
+    UiSession::then([&](WindowId dialog) { keys(dialog, "\x1b"); });
     app_open_start_piece("C:\\Lessons\\nowhere.qpp");
     EXPECT_EQ(app_current_file().world_slot, 0);
     EXPECT_TRUE(close_waits());
@@ -235,9 +235,9 @@ TEST_F(OpeningAPiece, CancellingTheDialogClosesTheMainWindow) {
 
 TEST_F(OpeningAPiece, TheDialogKeepsTheCoursesFolderThroughCancelAndTypingANameOpensItsPiece) {
     drives.put("Lessons/lesson.qpp", as_text(titled_piece("Lesson one")));
-    ui.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, "Lessons\r");
-        ui.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+        UiSession::then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
     });
     opn_open_dialog_loop();
     ui::Message close;
@@ -245,7 +245,7 @@ TEST_F(OpeningAPiece, TheDialogKeepsTheCoursesFolderThroughCancelAndTypingANameO
     EXPECT_EQ(ini_get_string(setting::courses_folder), "C:\\Lessons\\");
 
     ASSERT_EQ(os::set_current_folder("C:\\"), Error::none);
-    ui.then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
+    UiSession::then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
     opn_open_dialog_loop();
     EXPECT_EQ(caption(), "Lesson one");
     EXPECT_EQ(app_current_file().piece->GetName().value_or(""), "lesson.qpp");
@@ -265,7 +265,7 @@ TEST_F(OpeningAPiece, ALibraryOnTheSearchPathIsFoundAndAMissingOneIsAskedFor) {
     ini_put_string(setting::search_path, "C:\\Shared");
 
     std::string title, asked;
-    ui.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         title = ui::window_text(dialog);
         asked = ui::dialog_item_text(dialog, file_layout::question_text);
         keys(dialog, "\x1b");

@@ -307,20 +307,44 @@ PieceBuilder& PieceBuilder::button_version(Bytes item) {
     return *this;
 }
 
-std::map<RecordNumber, Bytes> PieceBuilder::records() const {
+// The records as they are made, and the world header that names them.
+struct PieceBuilder::Made {
     std::map<RecordNumber, Bytes> records;
     WorldHeader header;
-    RecordNumber next_record = world_header_record + 1;
-    auto store = [&](HeaderWord word, Bytes bytes) {
-        header.words[word] = next_record;
-        records[next_record++] = std::move(bytes);
-    };
+    RecordNumber next = world_header_record + 1;
 
+    // Puts the bytes in the next record, which the header's word names.
+    void store(HeaderWord word, Bytes bytes) {
+        header.words[word] = next;
+        records[next++] = std::move(bytes);
+    }
+};
+
+std::map<RecordNumber, Bytes> PieceBuilder::records() const {
+    Made made;
     const IconNumber highest = icons_.rbegin()->first;
     const uint16_t count = std::max<uint16_t>(node_count_, static_cast<uint16_t>(highest + 1));
-    header.words[header_word::node_count] = count;
+    made.header.words[header_word::node_count] = count;
+    const std::map<IconNumber, uint32_t> title_refs = store_names(made, count);
+    made.store(header_word::text_styles, styles_ ? *styles_ : empty_style_record());
+    if (!variables_.empty()) store_variables(made);
+    if (!cursors_.empty()) made.store(header_word::cursors, stored_group(cursors_));
+    if (!buttons_.empty()) made.store(header_word::buttons, stored_group(buttons_));
+    if (!links_.empty() || !libraries_.empty()) store_library_links(made);
+    if (!functions_.empty()) store_functions(made);
+    for (const auto& [word, bytes] : extra_records_) made.store(word, bytes);
+    store_icons(made, title_refs);
 
-    // Titles, link names and the tables indexed by icon number.
+    if (made.next > first_own_record) throw std::length_error("records");
+    std::map<RecordNumber, Bytes> records = std::move(made.records);
+    records.insert(own_records_.begin(), own_records_.end());
+    records[world_header_record] = encode_world_header(made.header);
+    if (!indexed_texts_.empty() || !keywords_.empty()) add_word_indexes(records, indexed_texts_, keywords_);
+    return records;
+}
+
+// Titles, link names and the tables indexed by icon number; the title of each icon, as an offset in the name table.
+std::map<IconNumber, uint32_t> PieceBuilder::store_names(Made& made, uint16_t count) const {
     NameTable titles;
     NameTable link_names;
     std::map<IconNumber, uint32_t> title_refs;
@@ -334,59 +358,57 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
         if (!built.spec.link_name.empty()) flag_words[number] = link_names.add(built.spec.link_name) << 8;
         if (built.spec.world_flag) flag_words[number] |= 1;
     }
-    store(header_word::name_table, titles.bytes());
+    made.store(header_word::name_table, titles.bytes());
     ByteWriter flags;
     for (uint32_t word : flag_words) flags.u32(word);
-    store(header_word::flag_table, flags.take());
-    if (!link_names.empty()) store(header_word::link_names, link_names.bytes());
+    made.store(header_word::flag_table, flags.take());
+    if (!link_names.empty()) made.store(header_word::link_names, link_names.bytes());
     if (name_index_) {
         ByteWriter index;
         for (uint16_t hash : hashes) index.u16(hash);
-        store(header_word::name_index, index.take());
+        made.store(header_word::name_index, index.take());
     }
-    store(header_word::text_styles, styles_ ? *styles_ : empty_style_record());
-    if (!variables_.empty()) store_variables(store);
-    if (!cursors_.empty()) store(header_word::cursors, stored_group(cursors_));
-    if (!buttons_.empty()) store(header_word::buttons, stored_group(buttons_));
+    return title_refs;
+}
 
-    // Library links.
-    if (!links_.empty() || !libraries_.empty()) {
-        NameTable link_item_names;
-        std::vector<LinkItem> items;
-        for (const LinkSpec& spec : links_) {
-            const auto offset = static_cast<int32_t>(spec.name.empty() ? 0 : link_item_names.add(spec.name));
-            items.push_back({link_flag::in_use, spec.library, spec.icon, static_cast<int16_t>(spec.kind), offset});
-        }
-        store(header_word::link_table, lib_encode_link_table(items));
-        store(header_word::link_item_names, link_item_names.bytes());
-        std::vector<LibraryListElement> elements;
-        std::map<PropertyTag, Bytes> files;
-        for (size_t n = 0; n < libraries_.size(); ++n) {
-            const auto number = static_cast<LibraryNumber>(first_library_number + n);
-            elements.push_back({library_flag::in_use, number});
-            if (!libraries_[n].empty()) files[static_cast<PropertyTag>(number)] = libraries_[n];
-        }
-        store(header_word::library_list, lib_encode_library_list(elements));
-        if (!files.empty()) store(header_word::library_files, stored_group(files));
+void PieceBuilder::store_library_links(Made& made) const {
+    NameTable link_item_names;
+    std::vector<LinkItem> items;
+    for (const LinkSpec& spec : links_) {
+        const auto offset = static_cast<int32_t>(spec.name.empty() ? 0 : link_item_names.add(spec.name));
+        items.push_back({link_flag::in_use, spec.library, spec.icon, static_cast<int16_t>(spec.kind), offset});
     }
-    if (!functions_.empty()) {
-        std::map<PropertyTag, Bytes> names, signatures, libraries, exports;
-        for (size_t index = 0; index < functions_.size(); ++index) {
-            const auto tag = static_cast<PropertyTag>(index + 1);
-            const UserFunction& function = functions_[index];
-            names[tag] = stored_text(function.name);
-            if (!function.signature.empty()) signatures[tag] = stored_text(function.signature);
-            if (!function.library.empty()) libraries[tag] = function.library;
-            if (!function.export_name.empty()) exports[tag] = stored_text(function.export_name);
-        }
-        store(header_word::function_names, stored_group(names));
-        if (!signatures.empty()) store(header_word::function_signatures, stored_group(signatures));
-        if (!libraries.empty()) store(header_word::function_libraries, stored_group(libraries));
-        if (!exports.empty()) store(header_word::function_exports, stored_group(exports));
+    made.store(header_word::link_table, lib_encode_link_table(items));
+    made.store(header_word::link_item_names, link_item_names.bytes());
+    std::vector<LibraryListElement> elements;
+    std::map<PropertyTag, Bytes> files;
+    for (size_t n = 0; n < libraries_.size(); ++n) {
+        const auto number = static_cast<LibraryNumber>(first_library_number + n);
+        elements.push_back({library_flag::in_use, number});
+        if (!libraries_[n].empty()) files[static_cast<PropertyTag>(number)] = libraries_[n];
     }
-    for (const auto& [word, bytes] : extra_records_) store(word, bytes);
+    made.store(header_word::library_list, lib_encode_library_list(elements));
+    if (!files.empty()) made.store(header_word::library_files, stored_group(files));
+}
 
-    // Node and property blocks, group by group.
+void PieceBuilder::store_functions(Made& made) const {
+    std::map<PropertyTag, Bytes> names, signatures, libraries, exports;
+    for (size_t index = 0; index < functions_.size(); ++index) {
+        const auto tag = static_cast<PropertyTag>(index + 1);
+        const UserFunction& function = functions_[index];
+        names[tag] = stored_text(function.name);
+        if (!function.signature.empty()) signatures[tag] = stored_text(function.signature);
+        if (!function.library.empty()) libraries[tag] = function.library;
+        if (!function.export_name.empty()) exports[tag] = stored_text(function.export_name);
+    }
+    made.store(header_word::function_names, stored_group(names));
+    if (!signatures.empty()) made.store(header_word::function_signatures, stored_group(signatures));
+    if (!libraries.empty()) made.store(header_word::function_libraries, stored_group(libraries));
+    if (!exports.empty()) made.store(header_word::function_exports, stored_group(exports));
+}
+
+// Node and property blocks, group by group.
+void PieceBuilder::store_icons(Made& made, const std::map<IconNumber, uint32_t>& title_refs) const {
     for (unsigned group = 0; group < icon_group_count; ++group) {
         const auto first = icons_.lower_bound(static_cast<IconNumber>(group << 8));
         const auto last = icons_.lower_bound(static_cast<IconNumber>((group + 1) << 8));
@@ -427,15 +449,9 @@ std::map<RecordNumber, Bytes> PieceBuilder::records() const {
             if (!spec.properties.empty()) groups[slot_of(number)] = stored_group(spec.properties);
         }
         if (nodes.size() > 0xFFFF) throw std::length_error("node block");
-        store(header_word::node_block(group), nodes.take());
-        store(header_word::property_block(group), pb_encode(groups));
+        made.store(header_word::node_block(group), nodes.take());
+        made.store(header_word::property_block(group), pb_encode(groups));
     }
-
-    if (next_record > first_own_record) throw std::length_error("records");
-    records.insert(own_records_.begin(), own_records_.end());
-    records[world_header_record] = encode_world_header(header);
-    if (!indexed_texts_.empty() || !keywords_.empty()) add_word_indexes(records, indexed_texts_, keywords_);
-    return records;
 }
 
 PieceBuilder& PieceBuilder::indexed_text(IconNumber icon, std::string words) {
@@ -448,8 +464,7 @@ PieceBuilder& PieceBuilder::keywords(IconNumber icon, std::vector<std::string> k
     return *this;
 }
 
-template <typename Store>
-void PieceBuilder::store_variables(Store& store) const {
+void PieceBuilder::store_variables(Made& made) const {
     constexpr size_t value_size = 22;
     constexpr size_t key_limit = 40;
     std::map<PropertyTag, Bytes> names;
@@ -469,10 +484,10 @@ void PieceBuilder::store_variables(Store& store) const {
             throw std::runtime_error("hash table");
         }
     }
-    store(header_word::variable_names, stored_group(names));
-    store(header_word::initial_values_by_id, stored_group(values));
-    store(header_word::initial_values, flat.take());
-    if (variable_hash_) store(header_word::variable_hash, ht_stored_bytes(table));
+    made.store(header_word::variable_names, stored_group(names));
+    made.store(header_word::initial_values_by_id, stored_group(values));
+    made.store(header_word::initial_values, flat.take());
+    if (variable_hash_) made.store(header_word::variable_hash, ht_stored_bytes(table));
 }
 
 SoundHeader pcm_header() {

@@ -188,8 +188,12 @@ private:
         std::vector<IconNumber> lists[3];
     };
     Icon add(IconNumber parent, ChildList list, IconSpec spec);
-    template <typename Store>
-    void store_variables(Store& store) const;
+    struct Made;
+    std::map<IconNumber, uint32_t> store_names(Made& made, uint16_t count) const;
+    void store_variables(Made& made) const;
+    void store_library_links(Made& made) const;
+    void store_functions(Made& made) const;
+    void store_icons(Made& made, const std::map<IconNumber, uint32_t>& title_refs) const;
 
     std::map<IconNumber, Built> icons_;
     std::vector<LinkSpec> links_;

@@ -14,6 +14,7 @@
 #include "engine/interaction/judging.h"
 #include "engine/interaction/perpetual_responses.h"
 #include "engine/interaction/response_areas.h"
+#include "engine/interaction/responses.h"
 #include "engine/interaction/text_matching.h"
 #include "engine/kernel/jumps.h"
 #include "engine/kernel/kernel.h"
@@ -328,7 +329,7 @@ TEST(Interaction, AConditionThatTurnsTrueWhileTheInteractionWaitsChoosesItsRespo
     quiz.add(text("skip", exit_branch));
     quiz.add(response(ResponseType::conditional, "When ready")
                  .branching(exit_branch)
-                 .with(selector::response::conditional_matching, 2)
+                 .with(selector::response::conditional_matching, static_cast<uint32_t>(ConditionalMatching::on_change))
                  .with_property(tag::expression::condition, condition)
                  .with_property(dependency_tag(tag::expression::condition), depends_on_ready));  // 9
     Player player{piece};
@@ -358,7 +359,7 @@ TEST(Interaction, AConditionOnALayerIsJudgedAgainWhenTheDisplayIsRestacked) {
     quiz.add(text("skip", exit_branch));
     quiz.add(response(ResponseType::conditional, "When on top")
                  .branching(exit_branch)
-                 .with(selector::response::conditional_matching, 2)
+                 .with(selector::response::conditional_matching, static_cast<uint32_t>(ConditionalMatching::on_change))
                  .with_property(tag::expression::condition, condition)
                  .with_property(dependency_tag(tag::expression::condition), depends_on_layer));  // 10
     Player player{piece};

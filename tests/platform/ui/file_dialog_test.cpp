@@ -11,6 +11,7 @@ namespace qs::ui::test {
 namespace {
 
 using namespace qs::os;
+using qs::test::UiSession;
 
 class FileDialog : public UiTest {
 protected:
@@ -55,7 +56,7 @@ TEST(FileTypes, AFilterGivesDescriptionsAndPatterns) {
 
 TEST_F(FileDialog, ListsTheFolderAndAnswersANameWithTheDefaultExtension) {
     std::vector<std::string> files, folders;
-    session.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         files = items(dialog, file_control::file_list);
         folders = items(dialog, file_control::folder_list);
         keys(dialog, "one\r");
@@ -75,12 +76,12 @@ TEST_F(FileDialog, ListsTheFolderAndAnswersANameWithTheDefaultExtension) {
 
 TEST_F(FileDialog, AMissingFileIsRefusedAndCancelAnswersNothing) {
     bool refused = false;
-    session.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, "missing\r");
-        session.then([&, dialog](WindowId box) {
+        UiSession::then([&, dialog](WindowId box) {
             refused = box != dialog && window_text(box) == "Open";
-            keys(box, "\r");                                                // the complaint's OK
-            session.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });  // then Escape cancels
+            keys(box, "\r");                                                   // the complaint's OK
+            UiSession::then([&, dialog](WindowId) { keys(dialog, "\x1b"); });  // then Escape cancels
         });
     });
     EXPECT_FALSE(open_file_name(request));
@@ -98,7 +99,7 @@ TEST_F(FileDialog, ChoosingAnotherTypeListsItsFilesAndTheHookHearsOfIt) {
         if (message == WM_NOTIFY) notices.push_back(reinterpret_cast<const FileNotify*>(lparam)->code);
         return 0;
     };
-    session.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         send_dialog_item_message(dialog, file_control::type_combo, CB_SETCURSEL, 1);
         send_message(dialog, WM_COMMAND, command_wparam(file_control::type_combo, CBN_SELCHANGE),
                      static_cast<LParam>(raw(dialog_item(dialog, file_control::type_combo))));
@@ -117,16 +118,16 @@ TEST_F(FileDialog, ChoosingAnotherTypeListsItsFilesAndTheHookHearsOfIt) {
 TEST_F(FileDialog, AFolderTypedOrChosenInTheListIsOpened) {
     std::vector<std::string> files;
     std::string after_typing;
-    session.then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, "extra\r");
-        session.then([&, dialog](WindowId) {
+        UiSession::then([&, dialog](WindowId) {
             files = items(dialog, file_control::file_list);
             after_typing = current_folder();
             // In the folder list, the first entry is the root; Enter there opens it.
             set_dialog_focus(dialog, dialog_item(dialog, file_control::folder_list));
             send_dialog_item_message(dialog, file_control::folder_list, LB_SETCURSEL, 0);
             keys(dialog, "\r");
-            session.then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+            UiSession::then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
         });
     });
     EXPECT_FALSE(open_file_name(request));

@@ -9,12 +9,13 @@ namespace qs::ui::test {
 namespace {
 
 using namespace qs::os;
+using qs::test::UiSession;
 
 class MessageBox : public UiTest {
 protected:
     // Keys for the box once it is up: a modal loop never starves while timers run, so a timer brings them.
     void then_keys(const std::vector<std::pair<uint8_t, uint8_t>>& keys) {
-        session.then([this, keys](WindowId box) {
+        UiSession::then([this, keys](WindowId box) {
             shown_text = window_text(box);
             for (const auto& [virtual_key, character] : keys) {
                 host.key_down(host_window_of(box), virtual_key, character);

@@ -62,32 +62,46 @@ control	button	IDOK	176 178 50 14	WS_TABSTOP WS_GROUP BS_DEFPUSHBUTTON	OK
 control	button	IDCANCEL	234 178 50 14	WS_TABSTOP	Cancel
 )";
 
+// The controls of the dialog above that its procedure fills in and reads.
+namespace showcase_control {
+inline constexpr int32_t name = 10;
+inline constexpr int32_t slow = 20;
+inline constexpr int32_t medium = 21;
+inline constexpr int32_t fast = 22;
+inline constexpr int32_t play_sound = 30;
+inline constexpr int32_t lesson = 40;
+inline constexpr int32_t course = 41;
+inline constexpr int32_t pages = 50;
+inline constexpr int32_t chosen_page = 51;
+}  // namespace showcase_control
+
 LResult showcase_procedure(WindowId dialog, MessageId message, WParam wparam, LParam) {
+    namespace control = showcase_control;
     if (message == WM_INITDIALOG) {
         for (const char* lesson : {"Introduction", "Shapes", "Colours", "Motion", "Sound", "Summary"})
-            send_dialog_item_message(dialog, 40, CB_ADDSTRING, 0, reinterpret_cast<LParam>(lesson));
-        send_dialog_item_message(dialog, 40, CB_SETCURSEL, 1);
+            send_dialog_item_message(dialog, control::lesson, CB_ADDSTRING, 0, reinterpret_cast<LParam>(lesson));
+        send_dialog_item_message(dialog, control::lesson, CB_SETCURSEL, 1);
         for (const char* course : {"Algebra", "Botany", "Chemistry"})
-            send_dialog_item_message(dialog, 41, CB_ADDSTRING, 0, reinterpret_cast<LParam>(course));
+            send_dialog_item_message(dialog, control::course, CB_ADDSTRING, 0, reinterpret_cast<LParam>(course));
         for (int page = 1; page <= 24; ++page) {
             const std::string text = "Page " + std::to_string(page);
-            send_dialog_item_message(dialog, 50, LB_ADDSTRING, 0, reinterpret_cast<LParam>(text.c_str()));
+            send_dialog_item_message(dialog, control::pages, LB_ADDSTRING, 0, reinterpret_cast<LParam>(text.c_str()));
         }
-        check_radio_button(dialog, 20, 22, 21);
-        check_dialog_button(dialog, 30, BST_CHECKED);
+        check_radio_button(dialog, control::slow, control::fast, control::medium);
+        check_dialog_button(dialog, control::play_sound, BST_CHECKED);
         return 1;
     }
     if (message != WM_COMMAND) return 0;
     const auto id = static_cast<int32_t>(static_cast<uint16_t>(wparam));
     const auto code = static_cast<uint16_t>(wparam >> 16);
-    if (id == 50 && code == LBN_SELCHANGE) {
-        const LResult index = send_dialog_item_message(dialog, 50, LB_GETCURSEL);
-        set_dialog_item_text(dialog, 51, "Chose item " + std::to_string(index + 1));
+    if (id == control::pages && code == LBN_SELCHANGE) {
+        const LResult index = send_dialog_item_message(dialog, control::pages, LB_GETCURSEL);
+        set_dialog_item_text(dialog, control::chosen_page, "Chose item " + std::to_string(index + 1));
     }
     if (id == IDOK || id == IDCANCEL) {
         std::fprintf(stderr, "dialog: %s, name \"%s\", lesson %ld\n", id == IDOK ? "OK" : "Cancel",
-                     dialog_item_text(dialog, 10).c_str(),
-                     static_cast<long>(send_dialog_item_message(dialog, 40, CB_GETCURSEL)));
+                     dialog_item_text(dialog, control::name).c_str(),
+                     static_cast<long>(send_dialog_item_message(dialog, control::lesson, CB_GETCURSEL)));
         if (!end_dialog(dialog, id)) return 1;
         if (!dialog_result(dialog)) return 1;
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,7 +80,6 @@ protected:
         ASSERT_EQ(os::write_profile_string(os::windows_folder() + "\\WIN.INI", "windows", "device", value),
                   Error::none);
     }
-    static void then(std::function<void(WindowId)> act) { UiSession::then(std::move(act)); }
 
     ScratchDrives drives;
     UiSession ui;
@@ -145,14 +143,14 @@ TEST_F(ScreenPrinting, OnlyOkInTheOptionsGoesOnAndCancelStopsSilently) {
 
     set_printer("Page,lp,LPT1:");
     std::string shown;
-    then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         shown = ui::dialog_item_text(dialog, 100);
         ui.host.type(ui::host_window_of(dialog), "\x1b");
     });
     EXPECT_FALSE(prn_setup_dialog());
     EXPECT_EQ(shown, "Page");
     EXPECT_EQ(alerts.size(), 1u);
-    then([&](WindowId dialog) { ui.host.type(ui::host_window_of(dialog), "\r"); });
+    UiSession::then([&](WindowId dialog) { ui.host.type(ui::host_window_of(dialog), "\r"); });
     EXPECT_TRUE(prn_setup_dialog());
 }
 

@@ -36,8 +36,6 @@ protected:
         ut_set_version_report(std::nullopt);
         ini_close();
     }
-    // Acts on the active window once a dialog is up.
-    static void then(std::function<void(WindowId)> act) { UiSession::then(std::move(act)); }
     void keys(WindowId window, std::string_view text) { ui.host.type(ui::host_window_of(window), text); }
     static void choose_type(WindowId dialog, int index) {
         (void)ui::send_dialog_item_message(dialog, ui::file_control::type_combo, ui::CB_SETCURSEL, index);
@@ -68,7 +66,7 @@ TEST_F(FileDialogs, TheTitleNamesTheFileAndAllFilesKeepsTheExtensionOfTheTypeBef
     request.filter_text = "Pieces|*.qpp|Notes|*.txt|All files|*.*|";
     std::string title;
     WindowKind kind{};
-    then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         title = ui::window_text(dialog);
         kind = wnd_get_kind(dialog);
         choose_type(dialog, 1);
@@ -90,7 +88,7 @@ TEST_F(FileDialogs, WithoutADefaultExtensionTheNextTypesIsAddedOnEitherShell) {
     request.filter_text = "Everything|*.*|Pieces|*.qpp|";
     for (const bool older : {false, true}) {
         if (older) use_older_shell();
-        then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
+        UiSession::then([&](WindowId dialog) { keys(dialog, "lesson\r"); });
         const std::optional<FileSpec> chosen = dlg_open_file(request);
         ASSERT_TRUE(chosen) << older;
         EXPECT_EQ(chosen->GetName().value_or(""), "lesson.qpp");
@@ -108,7 +106,7 @@ TEST_F(FileDialogs, OnTheOlderShellALongNameInADeepFolderIsCutBeforeItsExtension
     ASSERT_EQ(os::set_current_folder(folder), Error::none);
     FileDialogRequest request;
     request.filter_number = file_types::pieces;
-    then([&](WindowId dialog) { keys(dialog, std::string(100, 'n') + ".qpp\r"); });
+    UiSession::then([&](WindowId dialog) { keys(dialog, std::string(100, 'n') + ".qpp\r"); });
     const std::optional<FileSpec> chosen = dlg_open_file(request);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->GetName().value_or(""), kept + ".qpp");
@@ -117,12 +115,12 @@ TEST_F(FileDialogs, OnTheOlderShellALongNameInADeepFolderIsCutBeforeItsExtension
     // With no room left for any of the name, it stays as typed and the open fails.
     const std::string typed = "notes." + std::string(80, 'e');
     std::string left;
-    then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, typed + "\r");
-        then([&, dialog](WindowId complaint) {
+        UiSession::then([&, dialog](WindowId complaint) {
             left = ui::dialog_item_text(dialog, ui::file_control::name_edit);
             keys(complaint, "\r");
-            then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+            UiSession::then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
         });
     });
     EXPECT_FALSE(dlg_open_file(request));
@@ -140,12 +138,12 @@ TEST_F(FileDialogs, ALongNameOnAVolumeOfShortNamesIsRefusedAndAskedAgain) {
     std::function<void(WindowId)> answer = [&](WindowId dialog) {
         if (++shown == 1) {
             keys(dialog, "\r");
-            then(answer);
+            UiSession::then(answer);
         } else {
             keys(dialog, "\x1b");
         }
     };
-    then(answer);
+    UiSession::then(answer);
     EXPECT_FALSE(dlg_open_file(request));
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(alerts.size(), 1u);
@@ -158,9 +156,9 @@ TEST_F(FileDialogs, TheFolderOfAKindIsRememberedAfterCancelAndNobodyToAnswerCanc
     FileDialogRequest request;
     request.filter_number = file_types::pieces;
     request.folder_kind = FolderKind::movies;
-    then([&](WindowId dialog) {
+    UiSession::then([&](WindowId dialog) {
         keys(dialog, "extra\r");
-        then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
+        UiSession::then([&, dialog](WindowId) { keys(dialog, "\x1b"); });
     });
     EXPECT_FALSE(dlg_open_file(request));
     EXPECT_EQ(ini_get_string(setting::movies_folder), "C:\\Lessons\\Extra\\");
