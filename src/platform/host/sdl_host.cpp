@@ -136,9 +136,9 @@ public:
             unmade_[id] = {spec};
             return id;
         }
-        SDL_Window* window = make(spec);
+        SDL_Window* window = make(id, spec);
         if (!window) {
-            kinds_.erase(id);
+            forget(id);
             return Error::out_of_memory;
         }
         windows_[id] = window;
@@ -173,6 +173,7 @@ public:
 
     void set_window_content(HostWindow window, Rect content) override {
         if (const auto unmade = unmade_.find(window); unmade != unmade_.end()) unmade->second.spec.content = content;
+        if (const auto placing = placing_.find(window); placing != placing_.end()) placing->second = content.top_left();
         SDL_Window* sdl = find(window);
         if (!sdl) return;
         SDL_SetWindowPosition(sdl, content.left, content.top);
@@ -446,9 +447,10 @@ private:
     }
 
     // A new window, shown or hidden as the spec says; a hidden one of the same kind is taken again when there is one.
-    SDL_Window* make(const WindowSpec& spec) {
+    SDL_Window* make(HostWindow id, const WindowSpec& spec) {
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
         SDL_Window* window = reuse(spec.decorated, spec.takes_focus);
+        if (!window && spec.decorated) placing_[id] = spec.content.top_left();
         if (window) {
             SDL_SetWindowTitle(window, os::utf8_from_ansi(spec.title).c_str());
             SDL_SetWindowPosition(window, spec.content.left, spec.content.top);
@@ -468,7 +470,7 @@ private:
     void make_shown(HostWindow id) {
         const Unmade unmade = unmade_[id];
         unmade_.erase(id);
-        SDL_Window* window = make(unmade.spec);
+        SDL_Window* window = make(id, unmade.spec);
         if (!window) {
             forget(id);
             return;
@@ -484,8 +486,35 @@ private:
         if (unmade.minimized) SDL_MinimizeWindow(window);
     }
 
+    // The desktop frames a newly made window, at first with no frame known to the library, so that the frame's
+    // corner goes where the content was asked for and the content one title bar lower; a window taken again was
+    // framed before and is placed right. Once the desktop tells how thick the frame is, the window is put back
+    // where its content belongs, once, and the desktop's first place is not told on, as the window does not stay
+    // there. A desktop that places it elsewhere again, or frames it without saying so, has the last word, and the
+    // window layer follows it.
+    bool settle_place(HostWindow id, Point at) {
+        const auto placing = placing_.find(id);
+        if (placing == placing_.end()) return false;
+        SDL_Window* sdl = find(id);
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool framed = sdl && SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) == 0 &&
+                            (top | left | bottom | right) != 0;
+        if (at == placing->second) {
+            placing_.erase(placing);
+            return false;
+        }
+        if (!framed) {
+            placing_.erase(placing);
+            return false;
+        }
+        SDL_SetWindowPosition(sdl, placing->second.x, placing->second.y);
+        placing_.erase(placing);
+        return true;
+    }
+
     void forget(HostWindow window) {
         kinds_.erase(window);
+        placing_.erase(window);
         presented_.erase(window);
         owners_.erase(window);
         std::erase_if(owners_, [&](const auto& owned) { return owned.second == window; });
@@ -590,7 +619,9 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChanged{id, WindowChange::focus_lost};
             case SDL_WINDOWEVENT_MINIMIZED: return WindowChanged{id, WindowChange::minimized};
             case SDL_WINDOWEVENT_RESTORED: return WindowChanged{id, WindowChange::restored};
-            case SDL_WINDOWEVENT_MOVED: return WindowChanged{id, WindowChange::moved, {window.data1, window.data2}};
+            case SDL_WINDOWEVENT_MOVED:
+                if (settle_place(id, {window.data1, window.data2})) return std::nullopt;
+                return WindowChanged{id, WindowChange::moved, {window.data1, window.data2}};
             default: return std::nullopt;
         }
     }
@@ -610,6 +641,7 @@ private:
         bool minimized = false;
     };
     std::map<HostWindow, Unmade> unmade_;  // windows not shown yet
+    std::map<HostWindow, Point> placing_;  // where the content of a window just shown belongs, until it is there
     struct Retired {
         SDL_Window* window = nullptr;
         Kind kind;
