@@ -422,36 +422,44 @@ void PieceBuilder::store_icons(Made& made, const std::map<IconNumber, uint32_t>&
         std::vector<Bytes> groups(icon_group_slots);
         for (auto it = first; it != last; ++it) {
             const auto& [number, built] = *it;
-            const IconSpec& spec = built.spec;
-            Bytes kind_data = spec.kind_data;
-            if (spec.kind == IconKind::framework) {
-                if (kind_data.size() < framework_lists_size) kind_data.resize(framework_lists_size);
-                for (size_t list = 1; list < 3; ++list) {
-                    const IconNumber head = built.lists[list].empty() ? 0 : built.lists[list].front();
-                    kind_data[2 * (list - 1)] = static_cast<uint8_t>(head);
-                    kind_data[2 * (list - 1) + 1] = static_cast<uint8_t>(head >> 8);
-                }
-            }
-            auto next_of = [&, number = number](IconNumber parent) -> IconNumber {
-                if (parent == 0) return 0;
-                for (const auto& list : icons_.at(parent).lists) {
-                    const auto at = std::find(list.begin(), list.end(), number);
-                    if (at != list.end()) return at + 1 == list.end() ? 0 : *(at + 1);
-                }
-                return 0;
-            };
-            const auto ref = title_refs.count(number) != 0 ? title_refs.at(number) : 0;
-            Bytes common = spec.common;
-            common.resize(nd_common_length(spec.common_type));
-            nodes.seek(2 * slot_of(number)).u16(static_cast<uint16_t>(nodes.size())).seek(nodes.size());
-            nodes.u32(node_header_of(spec, ref)).u16(built.parent).u16(next_of(built.parent));
-            nodes.u16(built.lists[0].empty() ? 0 : built.lists[0].front()).bytes(common).bytes(kind_data);
-            if (!spec.properties.empty()) groups[slot_of(number)] = stored_group(spec.properties);
+            const auto title_ref = title_refs.count(number) != 0 ? title_refs.at(number) : 0;
+            write_node(nodes, number, built, title_ref);
+            if (!built.spec.properties.empty()) groups[slot_of(number)] = stored_group(built.spec.properties);
         }
         if (nodes.size() > 0xFFFF) throw std::length_error("node block");
         made.store(header_word::node_block(group), nodes.take());
         made.store(header_word::property_block(group), pb_encode(groups));
     }
+}
+
+// The icon's node at the end of its group's block, and its slot pointing at it. A Framework's kind data begins with
+// the heads of its entry and exit lists.
+void PieceBuilder::write_node(ByteWriter& nodes, IconNumber number, const Built& built, uint32_t title_ref) const {
+    const IconSpec& spec = built.spec;
+    Bytes kind_data = spec.kind_data;
+    if (spec.kind == IconKind::framework) {
+        if (kind_data.size() < framework_lists_size) kind_data.resize(framework_lists_size);
+        for (size_t list = 1; list < 3; ++list) {
+            const IconNumber head = built.lists[list].empty() ? 0 : built.lists[list].front();
+            kind_data[2 * (list - 1)] = static_cast<uint8_t>(head);
+            kind_data[2 * (list - 1) + 1] = static_cast<uint8_t>(head >> 8);
+        }
+    }
+    Bytes common = spec.common;
+    common.resize(nd_common_length(spec.common_type));
+    nodes.seek(2 * slot_of(number)).u16(static_cast<uint16_t>(nodes.size())).seek(nodes.size());
+    nodes.u32(node_header_of(spec, title_ref)).u16(built.parent).u16(next_sibling(number, built.parent));
+    nodes.u16(built.lists[0].empty() ? 0 : built.lists[0].front()).bytes(common).bytes(kind_data);
+}
+
+// The icon after this one in whichever of its parent's lists holds it; 0 at the end, or without a parent.
+IconNumber PieceBuilder::next_sibling(IconNumber number, IconNumber parent) const {
+    if (parent == 0) return 0;
+    for (const auto& list : icons_.at(parent).lists) {
+        const auto at = std::find(list.begin(), list.end(), number);
+        if (at != list.end()) return at + 1 == list.end() ? 0 : *(at + 1);
+    }
+    return 0;
 }
 
 PieceBuilder& PieceBuilder::indexed_text(IconNumber icon, std::string words) {

@@ -194,6 +194,8 @@ private:
     void store_library_links(Made& made) const;
     void store_functions(Made& made) const;
     void store_icons(Made& made, const std::map<IconNumber, uint32_t>& title_refs) const;
+    void write_node(ByteWriter& nodes, IconNumber number, const Built& built, uint32_t title_ref) const;
+    IconNumber next_sibling(IconNumber number, IconNumber parent) const;
 
     std::map<IconNumber, Built> icons_;
     std::vector<LinkSpec> links_;

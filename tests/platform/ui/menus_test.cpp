@@ -151,23 +151,21 @@ TEST_F(Menus, TheKeyboardWalksTheBarAndItsPullDowns) {
 
 TEST_F(Menus, AltAndAMnemonicOpenAPullDownWhoseMnemonicsChoose) {
     const host::HostWindow shown = host_of(window);
-    host.set_modifiers(host::modifier::alt);
-    host.key_down(shown, VK_MENU);
-    host.key_down(shown, 'F', 'f');
-    host.set_modifiers(0);
-    host.key_up(shown, 'F');
-    host.key_up(shown, VK_MENU);
+    const auto alt_f = [&] {
+        host.set_modifiers(host::modifier::alt);
+        host.key_down(shown, VK_MENU);
+        host.key_down(shown, 'F', 'f');
+        host.set_modifiers(0);
+        host.key_up(shown, 'F');
+        host.key_up(shown, VK_MENU);
+    };
+    alt_f();
     host.key_down(shown, 'X', 'x');
     drain();
     drain();
     EXPECT_EQ(commands(), std::vector<uint32_t>{exit_id});
     // Opened from the keyboard, the pull-down starts on its first item, so Enter chooses it.
-    host.set_modifiers(host::modifier::alt);
-    host.key_down(shown, VK_MENU);
-    host.key_down(shown, 'F', 'f');
-    host.set_modifiers(0);
-    host.key_up(shown, 'F');
-    host.key_up(shown, VK_MENU);
+    alt_f();
     host.key_down(shown, VK_RETURN);
     drain();
     drain();
