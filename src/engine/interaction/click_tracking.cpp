@@ -83,7 +83,7 @@ void put_buttons_back(IconId icon) {
 
 Point centre_of(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
 
-void end_flash(Point point) {
+void end_flash() {
     ClickTracker& clicks = tracker();
     if (clicks.inside) {
         // A highlighted choice shows for a moment at least, however quick the click.
@@ -96,7 +96,6 @@ void end_flash(Point point) {
     } else {
         ex_task_enable_all(true);
     }
-    (void)point;
     clicks.matched = 0;
     clicks.flash = 0;
 }
@@ -261,7 +260,7 @@ void ex_click_up(Point point) {
                 (void)object->send(OBJ_MOUSE_UP, &message);
             }
             break;
-        case ClickState::flashing: end_flash(point); break;
+        case ClickState::flashing: end_flash(); break;
         case ClickState::dragging: end_drag(); break;
         case ClickState::click_through:
         case ClickState::plain_press: flowline_click(point); break;
