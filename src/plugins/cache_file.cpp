@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "plugins/cache_entries.h"
 #include "plugins/cache_keys.h"
 
 namespace qs {
@@ -44,8 +45,6 @@ void write_dictionary(ByteWriter& out, const Dictionary& dict) {
         }
     }
 }
-
-DictList* list_of(const Dictionary& dict, const char* key) { return DictList::of(dict.object(key)); }
 
 void write_level(ByteWriter& out, const Dictionary& dict, const char* const* lists) {
     write_dictionary(out, dict);

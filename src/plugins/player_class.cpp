@@ -168,12 +168,8 @@ const IBoaInfoVtbl info_operations{PLG_OBJECT_SLOTS(IBoaInfo), info_get};
 BoaResult player_get_graphics_context(IBoaPlayer*, IBoaGraphicsContext** out) {
     if (out == nullptr) return PLG_E_INVALID_ARG;
     *out = nullptr;
-    void* made = nullptr;
-    if (const BoaResult result =
-            plg_create_instance(boa_get_session(), CLSID_BoaGraphicsContext, IID_IBoaGraphicsContext, &made);
-        result != PLG_OK)
-        return result;
-    auto* context = static_cast<IBoaGraphicsContext*>(made);
+    IBoaGraphicsContext* context = nullptr;
+    if (const BoaResult result = plg_new_graphics_context(&context); result != PLG_OK) return result;
     void* second = nullptr;
     if (const BoaResult result = plg_query(context, IID_IBoaGraphicsContext2, &second); result != PLG_OK) {
         plg_release(context);

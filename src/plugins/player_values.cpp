@@ -219,12 +219,8 @@ BoaResult utils_new_graphics_context(IBoaUtils*, const BoaContextDescriptor* des
     *out = nullptr;
     if (descriptor == nullptr || descriptor->kind < BOA_CONTEXT_WINDOW || descriptor->kind > BOA_CONTEXT_OFFSCREEN)
         return PLG_E_INVALID_ARG;
-    void* made = nullptr;
-    if (const BoaResult result =
-            plg_create_instance(boa_get_session(), CLSID_BoaGraphicsContext, IID_IBoaGraphicsContext, &made);
-        result != PLG_OK)
-        return result;
-    auto* context = static_cast<IBoaGraphicsContext*>(made);
+    IBoaGraphicsContext* context = nullptr;
+    if (const BoaResult result = plg_new_graphics_context(&context); result != PLG_OK) return result;
     if (const BoaResult result = context->vtbl->SetContext(context, descriptor); result != PLG_OK) {
         plg_release(context);
         return result;
@@ -323,6 +319,14 @@ const IBoaUtilsVtbl plg_utils_operations{
     answers_nothing<Word>,
     answers_nothing<Word>,
 };
+
+BoaResult plg_new_graphics_context(IBoaGraphicsContext** out) {
+    void* made = nullptr;
+    const BoaResult result =
+        plg_create_instance(boa_get_session(), CLSID_BoaGraphicsContext, IID_IBoaGraphicsContext, &made);
+    if (result == PLG_OK) *out = static_cast<IBoaGraphicsContext*>(made);
+    return result;
+}
 
 void plg_copy_cut(std::string_view text, char* buffer, int32_t size) {
     const size_t length = std::min(text.size(), static_cast<size_t>(size) - 1);

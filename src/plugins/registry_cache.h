@@ -12,6 +12,9 @@ namespace qs {
 
 struct PluginSession;
 
+// The table of functions through which plug-ins reach the cache (registry_cache_interface.cpp).
+extern const IBoaCacheVtbl registry_cache_operations;
+
 class RegistryCache : public IBoaCache {
 public:
     static RegistryCache* create(PluginSession& session);
