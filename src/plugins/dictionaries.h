@@ -55,7 +55,7 @@ struct DictEntry {
     uint32_t type = 0;
     uint32_t size = 0;
     std::vector<uint8_t> value;     // the stored bytes of a plain value
-    IBoaUnknown* object = nullptr;  // types 1 and 2, holding one reference
+    IBoaUnknown* object = nullptr;  // of a dictionary or an object, holding one reference
 };
 
 class Dictionary : public IBoaDict {

@@ -258,6 +258,23 @@ void pack_mono_row(uint8_t* bits, int32_t x, int32_t count, const Pixel* in) {
     for (; i < count; ++i) set_mono_bit(bits, x + i, in[i] & 1);
 }
 
+// The source conversion that blits between two contexts use.
+SourceImage source_between(const DeviceContext& target, const DeviceContext& source) {
+    SourceImage image;
+    image.bitmap = source.surface();
+    const bool mono_source = image.bitmap->is_mono();
+    const bool mono_target = target.surface()->is_mono();
+    if (mono_source && !mono_target) {
+        image.conversion = SourceConversion::mono_to_colors;
+        image.zero = target.pixel_of(target.text_color());
+        image.one = target.pixel_of(target.background_color());
+    } else if (!mono_source && mono_target) {
+        image.conversion = SourceConversion::by_background;
+        image.background = source.pixel_of(source.background_color());
+    }
+    return image;
+}
+
 }  // namespace
 
 void run_blit(const BlitRequest& request) {
@@ -350,22 +367,6 @@ void run_blit(const BlitRequest& request) {
             }
         }
     }
-}
-
-SourceImage source_between(const DeviceContext& target, const DeviceContext& source) {
-    SourceImage image;
-    image.bitmap = source.surface();
-    const bool mono_source = image.bitmap->is_mono();
-    const bool mono_target = target.surface()->is_mono();
-    if (mono_source && !mono_target) {
-        image.conversion = SourceConversion::mono_to_colors;
-        image.zero = target.pixel_of(target.text_color());
-        image.one = target.pixel_of(target.background_color());
-    } else if (!mono_source && mono_target) {
-        image.conversion = SourceConversion::by_background;
-        image.background = source.pixel_of(source.background_color());
-    }
-    return image;
 }
 
 bool DeviceContext::blit(const Rect& destination, const DeviceContext* source, const Rect& source_area, RasterOp op) {

@@ -53,7 +53,4 @@ constexpr Rect oriented(Point corner, Point far) {
     return rect;
 }
 
-// The source conversion that blits between two contexts use.
-SourceImage source_between(const DeviceContext& target, const DeviceContext& source);
-
 }  // namespace qs::gfx
