@@ -8,6 +8,7 @@
 #include "app/shutdown.h"
 #include "engine/display/presentation_window.h"
 #include "engine/kernel/kernel.h"
+#include "engine/navigation/piece_jumps.h"
 #include "engine/session/idle.h"
 #include "engine/session/session.h"
 #include "engine/session/user_records.h"
@@ -125,7 +126,7 @@ bool holds_no_session(Error resumed) {
 // that does not resume keeps its records in memory only.
 Error start_session(const CurrentFileState& record, uint32_t flags) {
     if (!record.records) return ex_session_begin(nullptr);
-    const Error resumed = ex_session_resume(*record.records, (flags & open_flag::force_resume) != 0);
+    const Error resumed = ex_session_resume(*record.records, (flags & piece_open::force_resume) != 0);
     if (!failed(resumed)) return Error::none;
     if (!holds_no_session(resumed)) return resumed;
     (void)fs_delete(*record.records);
@@ -221,7 +222,7 @@ Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t fl
     if (nd_get_property(icon_id(record.world_slot, icon_number::root), selector::piece::title_bar) == 0) {
         wnd_show_caption(false);
     }
-    if ((flags & open_flag::skip_resume_icon) == 0) ex_kernel_run_resume_icon();
+    if ((flags & piece_open::skip_resume_icon) == 0) ex_kernel_run_resume_icon();
     return Error::none;
 }
 

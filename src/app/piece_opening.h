@@ -14,11 +14,6 @@
 
 namespace qs {
 
-namespace open_flag {
-inline constexpr uint32_t force_resume = 0x1;
-inline constexpr uint32_t skip_resume_icon = 0x4;
-}  // namespace open_flag
-
 // The title of a piece opened from no file, in the string table.
 inline constexpr StringId untitled_string{1508};
 
@@ -26,7 +21,7 @@ inline constexpr StringId untitled_string{1508};
 void app_open_start_piece(std::string_view command_line);
 
 // Makes the piece the running piece; the records file, when none is given, is the piece's name with "rec" in the
-// records folder. An alert tells what went wrong, except when the file is missing.
+// records folder, and `flags` are piece_open's. An alert tells what went wrong, except when the file is missing.
 [[nodiscard]] Error opn_open_piece(const FileSpec& piece, const FileSpec* records, uint32_t flags);
 
 // Opens the record's file read-only in its world slot, and its world: a piece, or (with `library`) a library, of

@@ -159,13 +159,8 @@ PieceShell piece_shell() {
                 return true;
             },
         .close_piece = app_close_piece,
-        .open_piece =
-            [](const FileSpec& piece, const FileSpec* records, uint32_t flags) {
-                uint32_t open = 0;
-                if ((flags & piece_open::force_resume) != 0) open |= open_flag::force_resume;
-                if ((flags & piece_open::skip_resume_icon) != 0) open |= open_flag::skip_resume_icon;
-                return opn_open_piece(piece, records, open);
-            },
+        .open_piece = [](const FileSpec& piece, const FileSpec* records,
+                         uint32_t flags) { return opn_open_piece(piece, records, flags); },
         .save_records_copy = [](const FileSpec& destination) { return app_save_file_copy(records_slot, destination); },
     };
 }

@@ -19,8 +19,6 @@ namespace qs {
 
 namespace {
 
-constexpr int32_t cannot_open_subtext = 1;
-
 struct WorldLinks {
     bool loaded = false;
     std::vector<LinkItem> items;
@@ -434,7 +432,7 @@ void lib_open_world_libraries(WorldNumber world, bool ask, bool keep_counts) {
             // A file that is there but will not open is worth saying so; a missing one is asked for below.
             const std::string name = lib_get_file_name(number);
             const std::string why = err_text(static_cast<int32_t>(error));
-            (void)msg_alert(alert::file_problem, cannot_open_subtext, name.c_str(), why.c_str());
+            (void)msg_alert(alert::file_problem, alert::cannot_open_subtext, name.c_str(), why.c_str());
         }
         if (lib_get_entry(number) == nullptr || (opened && !ask)) continue;
         const bool cancelled = lib_find_library_dialog(world, number);
