@@ -32,7 +32,6 @@ namespace qs {
 
 namespace {
 
-constexpr StringId product_name{0};
 constexpr size_t caption_room = 128;
 constexpr size_t query_path_room = 261;
 constexpr uint32_t main_icon = 2;
@@ -124,7 +123,7 @@ bool app_register_main_class() {
 
 bool app_create_main_window(ui::ShowCommand show, bool maximize_box) {
     if (main_window.window != WindowId::none) (void)ui::destroy_window(main_window.window);
-    const std::string caption{res_string(product_name).substr(0, caption_room - 1)};
+    const std::string caption{res_string(product_name_string).substr(0, caption_room - 1)};
     const WindowId window = ui::create_window({
         .class_name = main_window_class,
         .text = caption,

@@ -51,7 +51,6 @@ namespace {
 // Shown when a calculation reads or assigns a variable the player refuses.
 constexpr AlertNumber refused_alert{48};
 
-constexpr StringId product_name_string{0};
 constexpr uint16_t first_machine_string = 1350;
 constexpr uint16_t first_system_string = 1360;
 constexpr uint16_t first_word_size_string = 7808;

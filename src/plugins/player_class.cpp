@@ -124,7 +124,6 @@ const IBoaHandleMemVtbl handle_mem_operations{PLG_OBJECT_SLOTS(IBoaHandleMem),
 // --- IBoaInfo
 
 namespace string_id {
-inline constexpr StringId product_name{0};
 inline constexpr StringId version_number{1};
 inline constexpr StringId version_format{2};
 inline constexpr StringId word_size{7810};
@@ -140,7 +139,7 @@ std::string info_text(int32_t selector) {
             const Result<std::string> program = os::program_path();
             return program ? *program : std::string{};
         }
-        case BOA_INFO_PRODUCT_NAME: return std::string(res_string(string_id::product_name));
+        case BOA_INFO_PRODUCT_NAME: return std::string(res_string(product_name_string));
         case BOA_INFO_VERSION: {
             // The version format is "%s (%s)": the number, then the word size.
             std::string text(res_string(string_id::version_format));

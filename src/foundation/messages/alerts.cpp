@@ -12,7 +12,6 @@
 namespace qs {
 namespace {
 
-constexpr StringId product_name{0};
 constexpr int quit_button = 2;  // of alert 207
 // The fatal error that ends the player when not even the missing-alert alert can be shown.
 constexpr int missing_alert_fatal_line = 272;
@@ -59,7 +58,7 @@ std::optional<int> show(AlertNumber number, std::span<const FormatArgument> argu
     const ExpandedText expanded = msg_expand_subtexts(*alert, alert->text, arguments);
     std::array<char, alert_text_room> text;
     const size_t length = vaprintf(text, expanded.text, arguments.subspan(expanded.used));
-    const AlertBox box{std::string{res_string(product_name)}, alert->icon, alert->labels, {text.data(), length}};
+    const AlertBox box{std::string{res_string(product_name_string)}, alert->icon, alert->labels, {text.data(), length}};
     if (ui::ui_started()) ui::message_beep();
     return msg_present(box);
 }

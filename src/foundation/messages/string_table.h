@@ -13,6 +13,9 @@ namespace qs {
 
 enum class StringId : uint16_t {};
 
+// The player's own name, as title bars, alerts and printed pages show it.
+inline constexpr StringId product_name_string{0};
+
 // The text of the number, or nullopt when the table has none (which is not the same as an empty text).
 std::optional<std::string_view> res_find_string(StringId id);
 

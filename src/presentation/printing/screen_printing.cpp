@@ -46,7 +46,6 @@ constexpr std::string_view printer_key = "device";
 constexpr double screen_dots_per_inch = 96.0;
 constexpr double fit_margin = 1.01;
 constexpr double fit_shrink = 0.99;
-constexpr StringId product_name{0};
 constexpr StringId printing_now{3362};
 constexpr int32_t status_text = 100;
 constexpr int32_t detail_text = 115;
@@ -191,7 +190,7 @@ std::unique_ptr<PrintJob> prn_start_job() {
     Result<os::HostFile> host = os::resolve(*file);
     if (!host) return nullptr;
     Result<std::unique_ptr<gfx::PdfPage>> page =
-        gfx::PdfPage::begin(host->host, printer_page, printer_dots_per_inch, res_string(product_name));
+        gfx::PdfPage::begin(host->host, printer_page, printer_dots_per_inch, res_string(product_name_string));
     if (!page) return nullptr;
     auto job = std::make_unique<PrintJob>();
     job->page = std::move(*page);
