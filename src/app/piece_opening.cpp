@@ -52,7 +52,6 @@ constexpr size_t message_name_size = 261;
 constexpr size_t caption_size = 410;
 constexpr size_t file_name_limit = 261;
 // A world's records folder when the settings name none: a folder of its own under the Windows folder.
-constexpr std::string_view default_records_folder = "Q3W_DATA\\";
 
 std::string cut(std::string text, size_t size) {
     if (size == 0) return {};

@@ -1,4 +1,4 @@
-// The world header record (record 1 of a piece, library or user-record file): 606 u16 words, word 0 the node
+// The world header record (record 1 of a piece or library): 606 u16 words, word 0 the node
 // count and every other named word the number of a record of the same file, 0 for none. The words' names, and
 // the one codec that reads them.
 #pragma once

@@ -14,16 +14,6 @@ namespace qs {
 
 namespace {
 
-constexpr std::string_view video_section = "Video";
-constexpr std::string_view port_key = "Port";
-constexpr std::string_view player_key = "Player";
-constexpr std::string_view overlay_key = "Overlay";
-constexpr std::string_view player_driver_key = "PlayerDriver32";
-constexpr std::string_view overlay_driver_key = "OverlayDriver32";
-// Resource string 1535, which the five-byte port field cuts to "Prin".
-constexpr std::string_view default_port = "Printer Port";
-constexpr size_t port_size = 5;
-constexpr size_t path_size = 261;
 // The chosen device's number lies here in a driver's instance data.
 constexpr size_t device_index_at = 4;
 constexpr int16_t failed_open = -3;
@@ -125,28 +115,28 @@ void vdo_init() { record = VideoDeviceRecord{}; }
 void vdo_read_settings() {
     vdo_unload_drivers();
     record = VideoDeviceRecord{};
-    record.port = ini_get_string(video_section, port_key, default_port, port_size);
-    record.player_name = ini_get_string(video_section, player_key, no_video_device, video_device_name_size);
-    record.overlay_name = ini_get_string(video_section, overlay_key, no_video_device, video_device_name_size);
+    record.port = ini_get_string(setting::video_port);
+    record.player_name = ini_get_string(setting::video_player);
+    record.overlay_name = ini_get_string(setting::video_overlay);
     const std::optional<std::string> folder = vdo_driver_folder();
-    const auto driver_path = [&](std::string_view key) {
-        const std::string file = ini_get_string(video_section, key, "", path_size);
+    const auto driver_path = [&](const TextSetting& setting) {
+        const std::string file = ini_get_string(setting);
         return file.empty() || !folder ? std::string{} : *folder + file;
     };
-    record.player_driver = driver_path(player_driver_key);
-    record.overlay_driver = driver_path(overlay_driver_key);
+    record.player_driver = driver_path(setting::video_player_driver);
+    record.overlay_driver = driver_path(setting::video_overlay_driver);
 }
 
 void vdo_write_settings() {
-    (void)ini_put_string(video_section, port_key, record.port);
-    (void)ini_put_string(video_section, player_key, record.player_name);
+    (void)ini_put_string(setting::video_port, record.port);
+    (void)ini_put_string(setting::video_player, record.player_name);
     const auto exists = [](const std::string& path) { return !path.empty() && !failed(os::check_module_image(path)); };
-    (void)ini_put_string(video_section, player_driver_key,
+    (void)ini_put_string(setting::video_player_driver,
                          exists(record.player_driver) ? std::string(os::name_of(record.player_driver)) : std::string{});
-    (void)ini_put_string(video_section, overlay_key, record.overlay_name);
-    (void)ini_put_string(
-        video_section, overlay_driver_key,
-        exists(record.overlay_driver) ? std::string(os::name_of(record.overlay_driver)) : std::string{});
+    (void)ini_put_string(setting::video_overlay, record.overlay_name);
+    (void)ini_put_string(setting::video_overlay_driver, exists(record.overlay_driver)
+                                                            ? std::string(os::name_of(record.overlay_driver))
+                                                            : std::string{});
 }
 
 int32_t vdo_load_drivers() {
