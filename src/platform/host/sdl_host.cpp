@@ -446,7 +446,7 @@ private:
         return window;
     }
 
-    // A new window, shown or hidden as the spec says; a hidden one of the same kind is taken again when there is one.
+    // A new window, shown or hidden as its WindowSpec asks; a hidden one of the same kind is taken again if any.
     SDL_Window* make(HostWindow id, const WindowSpec& spec) {
         const Size size{std::max(spec.content.width(), 1), std::max(spec.content.height(), 1)};
         SDL_Window* window = reuse(spec.decorated, spec.takes_focus);
