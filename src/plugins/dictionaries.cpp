@@ -98,14 +98,7 @@ Dictionary* as_dictionary(void* object) {
 }
 
 BoaResult dict_query(IBoaDict* self, const BoaGuid* iid, void** out) {
-    if (out == nullptr || iid == nullptr) return PLG_E_INVALID_ARG;
-    if (plg_guid_equal(*iid, IID_IUnknown) || plg_guid_equal(*iid, IID_IBoaDict)) {
-        self_of(self)->add_ref();
-        *out = self;
-        return PLG_OK;
-    }
-    *out = nullptr;
-    return PLG_E_NO_INTERFACE;
+    return plg_query_self(self, iid, out, IID_IBoaDict, self_of(self));
 }
 uint32_t dict_add_ref(IBoaDict* self) { return self_of(self)->add_ref(); }
 uint32_t dict_release(IBoaDict* self) { return self_of(self)->release(); }

@@ -136,4 +136,18 @@ void plg_release(void* object);
 
 bool plg_guid_equal(const BoaGuid& a, const BoaGuid& b);
 
+// QueryInterface of an object that answers only as itself, under `own` or IID_IUnknown, counting a reference on the
+// `object` behind `self` when it does.
+template <typename Self, typename Object>
+BoaResult plg_query_self(Self* self, const BoaGuid* iid, void** out, const BoaGuid& own, Object* object) {
+    if (out == nullptr || iid == nullptr) return PLG_E_INVALID_ARG;
+    if (plg_guid_equal(*iid, IID_IUnknown) || plg_guid_equal(*iid, own)) {
+        object->add_ref();
+        *out = self;
+        return PLG_OK;
+    }
+    *out = nullptr;
+    return PLG_E_NO_INTERFACE;
+}
+
 }  // namespace qs

@@ -13,14 +13,7 @@ namespace {
 RegistryCache* cache_of(IBoaCache* self) { return RegistryCache::of(self); }
 
 BoaResult cache_query(IBoaCache* self, const BoaGuid* iid, void** out) {
-    if (out == nullptr || iid == nullptr) return PLG_E_INVALID_ARG;
-    if (plg_guid_equal(*iid, IID_IUnknown) || plg_guid_equal(*iid, IID_IBoaCache)) {
-        cache_of(self)->add_ref();
-        *out = self;
-        return PLG_OK;
-    }
-    *out = nullptr;
-    return PLG_E_NO_INTERFACE;
+    return plg_query_self(self, iid, out, IID_IBoaCache, cache_of(self));
 }
 uint32_t cache_add_ref(IBoaCache* self) { return cache_of(self)->add_ref(); }
 uint32_t cache_release(IBoaCache* self) { return cache_of(self)->release(); }
