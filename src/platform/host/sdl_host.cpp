@@ -499,16 +499,10 @@ private:
         int top = 0, left = 0, bottom = 0, right = 0;
         const bool framed = sdl && SDL_GetWindowBordersSize(sdl, &top, &left, &bottom, &right) == 0 &&
                             (top | left | bottom | right) != 0;
-        if (at == placing->second) {
-            placing_.erase(placing);
-            return false;
-        }
-        if (!framed) {
-            placing_.erase(placing);
-            return false;
-        }
-        SDL_SetWindowPosition(sdl, placing->second.x, placing->second.y);
+        const Point belongs = placing->second;
         placing_.erase(placing);
+        if (at == belongs || !framed) return false;
+        SDL_SetWindowPosition(sdl, belongs.x, belongs.y);
         return true;
     }
 
